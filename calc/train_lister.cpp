@@ -1,0 +1,79 @@
+#include "train_lister.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "extended_arithmetic.h"
+#include "number_text.h"
+#include "result_line.h"
+
+namespace kestrova {
+
+double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c,
+                   std::int32_t d) {
+  return StoreDouble(static_cast<long double>(leadTpi) * a * b / c / d);
+}
+
+double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d) {
+  return StoreDouble(static_cast<long double>(leadTpi) * a / d);
+}
+
+double ThreadErrorPercent(double requiredTpi, double producedTpi) {
+  const long double relative =
+      Divide(static_cast<long double>(requiredTpi) - producedTpi, requiredTpi);
+  return StoreDouble(std::fabs(relative * 100));
+}
+
+TrainLister::TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator)
+    : inputs_(inputs), results_(results), decimalSeparator_(decimalSeparator) {}
+
+bool TrainLister::CompoundWanted(double error, std::int32_t signature) const {
+  return error < inputs_.maxErrorPercent &&
+         std::find(RecentSignatures.begin(), RecentSignatures.end(), signature) ==
+             RecentSignatures.end();
+}
+
+bool TrainLister::SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const {
+  return error < inputs_.maxErrorPercent && driven != LastSimpleDriven && driven != driver;
+}
+
+std::string TrainLister::ValueText(double tpi) const {
+  // A metric pitch is shown from the extended quotient, never rounded to a double first.
+  if (inputs_.metricThread) return ValueText5(Divide(kMillimetresPerInch, tpi), decimalSeparator_);
+  return ValueText5(tpi, decimalSeparator_);
+}
+
+void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                               double tpi, double error, std::int32_t signature) {
+  const std::string value = ValueText(tpi);
+  const std::string errorText = ValueText5(error, decimalSeparator_);
+  results_.Append(ResultLine({"Driven gears  ", std::to_string(a), "  ", std::to_string(b),
+                              "  Driver gears  ", std::to_string(c), "  ", std::to_string(d),
+                              inputs_.unitLabel, value, "    error %  ", errorText}));
+  ++CompoundCount;
+  std::copy_backward(RecentSignatures.begin(), RecentSignatures.end() - 1,
+                     RecentSignatures.end());
+  RecentSignatures.front() = signature;
+}
+
+void TrainLister::ListSimple(std::int32_t a, std::int32_t d, double tpi, double error) {
+  const std::string value = ValueText(tpi);
+  const std::string errorText = ValueText5(error, decimalSeparator_);
+  results_.Append(ResultLine({"Driven gear  ", std::to_string(a), "   Driver gear  ",
+                              std::to_string(d), inputs_.unitLabel, value, "    error %  ",
+                              errorText, "  (Simple)"}));
+  LastSimpleDriven = a;
+}
+
+void TrainLister::ListClosingLines() {
+  if (CompoundCount == 0 && inputs_.maxErrorPercent < kNoMatchAdviceLimit) {
+    results_.Append("No matches found, run again with a bigger allowable error");
+  }
+  if (CompoundCount > 11) {
+    results_.Append(" ");
+    results_.Append(" TRY AGAIN WITH A SMALLER ALLOWABLE ERROR");
+  }
+}
+
+}  // namespace kestrova

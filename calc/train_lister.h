@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "calc_inputs.h"
+#include "calc_window.h"
+
+namespace kestrova {
+
+// The threads per inch a train cuts, and its error in percent against the required thread,
+// each computed with a 64-bit significand and stored as a double.
+double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d);
+double ThreadErrorPercent(double requiredTpi, double producedTpi);
+
+// Writes the lines of one search and keeps the memories that hold back repeats: a compound
+// train whose signature matches one of the last four listed, and a simple train whose
+// driven gear matches that of the last simple train listed.
+class TrainLister {
+ public:
+  TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator);
+
+  bool CompoundWanted(double error, std::int32_t signature) const;
+  bool SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const;
+
+  void ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, double tpi,
+                    double error, std::int32_t signature);
+  void ListSimple(std::int32_t a, std::int32_t d, double tpi, double error);
+  // The advice that follows the last train.
+  void ListClosingLines();
+
+ private:
+  std::string ValueText(double tpi) const;
+
+  const CalcInputs& inputs_;
+  ResultsArea& results_;
+  char decimalSeparator_;
+  std::int32_t CompoundCount = 0;
+  std::int32_t LastSimpleDriven = 0;
+  std::array<std::int32_t, 4> RecentSignatures{1, 1, 1, 1};  // newest first
+};
+
+}  // namespace kestrova

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc_inputs.h"
+
+namespace kestrova {
+
+// What one run of kestrova-calc was asked to do. Entry texts are passed on exactly as
+// given, so that they reach the calculation as if typed into the window.
+struct CommandLine {
+  enum class Action { kCalculate, kHelp, kVersion };
+  Action action = Action::kCalculate;
+  std::string leadscrew;
+  std::string thread;
+  std::string maxError;
+  std::string kludge;
+  // The gear boxes hold the initial gears, or the texts of the gearset file when one is
+  // given; --gears then sets the leading boxes it names, and without a gearset file the
+  // boxes it does not name hold "0".
+  std::optional<std::string> gearsetPath;
+  std::optional<std::vector<std::string>> gears;
+  bool metricLeadscrew = false;
+  bool metricThread = false;
+};
+
+// Throws UsageError for a malformed command line.
+struct UsageError {
+  std::string reason;
+};
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+std::string UsageText();
+
+}  // namespace kestrova
