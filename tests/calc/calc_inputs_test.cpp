@@ -1,0 +1,176 @@
+#include "calc_inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "fake_window.h"
+
+namespace kestrova {
+namespace {
+
+using testing::FakeWindow;
+
+TEST(ReadCalcInputs, WindowDefaults) {
+  FakeWindow window;
+  const CalcInputs inputs = ReadCalcInputs(window, '.');
+  EXPECT_EQ(inputs.leadTpi, 8);
+  EXPECT_EQ(inputs.requiredTpi, 12);
+  EXPECT_EQ(inputs.maxErrorPercent, 1);
+  EXPECT_EQ(inputs.kludgeFactor, 1);
+  EXPECT_FALSE(inputs.metricThread);
+  EXPECT_EQ(inputs.unitLabel, "    TPI   ");
+  const GearTeeth expected = {32, 36, 44, 48, 50, 60, 80, 80, 32, 1, 1, 1,
+                              1,  1,  1,  1,  1,  1,  1,  1,  1,  1, 1, 1};
+  EXPECT_EQ(inputs.teeth, expected);
+  EXPECT_TRUE(window.lines.empty());
+}
+
+TEST(ReadCalcInputs, TeethBelowTwoMarkAnEmptySlot) {
+  FakeWindow window;
+  window.SetGears({"0", "1", "-5", "2", " 32", "$20", "x20", "-2147483648", "2147483647"});
+  const GearTeeth teeth = ReadCalcInputs(window, '.').teeth;
+  const std::vector<std::int32_t> leading(teeth.begin(), teeth.begin() + 9);
+  EXPECT_EQ(leading, (std::vector<std::int32_t>{1, 1, 1, 2, 32, 32, 32, 1, 2147483647}));
+}
+
+struct Conversion {
+  std::string name;
+  std::function<void(FakeWindow&)> setUp;
+  double leadTpi;
+  double requiredTpi;
+  friend void PrintTo(const Conversion& c, std::ostream* out) { *out << c.name; }
+};
+
+class LeadscrewAndThread : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(LeadscrewAndThread, InThreadsPerInch) {
+  FakeWindow window;
+  GetParam().setUp(window);
+  const CalcInputs inputs = ReadCalcInputs(window, '.');
+  EXPECT_EQ(inputs.leadTpi, GetParam().leadTpi);
+  EXPECT_EQ(inputs.requiredTpi, GetParam().requiredTpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadscrewAndThread,
+    ::testing::Values(
+        Conversion{"MetricLeadscrew3mm",
+                   [](FakeWindow& w) {
+                     w.metricLeadscrew = true;
+                     w.entries["Ldst"] = "3";
+                   },
+                   8.466666666666667, 12},
+        // The kludge factor multiplies the leadscrew after its metric conversion.
+        Conversion{"MetricLeadscrew3mmKludge2",
+                   [](FakeWindow& w) {
+                     w.metricLeadscrew = true;
+                     w.entries["Ldst"] = "3";
+                     w.entries["KF"] = "2";
+                   },
+                   16.933333333333334, 12},
+        Conversion{"MetricThread1point5",
+                   [](FakeWindow& w) {
+                     w.metricThread = true;
+                     w.entries["Reqd"] = "1.5";
+                   },
+                   8, 16.933333333333334},
+        Conversion{"KludgeLeavesTheThread", [](FakeWindow& w) { w.entries["KF"] = "2"; }, 16,
+                   12},
+        Conversion{"SpacesAndTrailingSeparator",
+                   [](FakeWindow& w) {
+                     w.entries["Ldst"] = " 12 ";
+                     w.entries["Reqd"] = "12.";
+                   },
+                   12, 12}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ReadCalcInputs, MetricThreadSetsThePitchLabel) {
+  FakeWindow window;
+  window.metricThread = true;
+  EXPECT_EQ(ReadCalcInputs(window, '.').unitLabel, "   Pitch ");
+}
+
+TEST(ReadCalcInputs, SeparatorComesFromTheCaller) {
+  FakeWindow window;
+  window.entries["errormax"] = "1,5";
+  EXPECT_EQ(ReadCalcInputs(window, ',').maxErrorPercent, 1.5);
+  EXPECT_THROW(ReadCalcInputs(window, '.'), EConvertError);
+}
+
+struct Failure {
+  std::string name;
+  std::function<void(FakeWindow&)> setUp;
+  std::string message;
+  bool resultsKept;  // otherwise the results area is left empty
+  friend void PrintTo(const Failure& f, std::ostream* out) { *out << f.name; }
+};
+
+class FailingEntries : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FailingEntries, StopAtTheFirstFailingStep) {
+  FakeWindow window;
+  window.lines = {"previous result"};
+  GetParam().setUp(window);
+  try {
+    ReadCalcInputs(window, '.');
+    FAIL() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), GetParam().message);
+  }
+  const std::vector<std::string> expected =
+      GetParam().resultsKept ? std::vector<std::string>{"previous result"}
+                             : std::vector<std::string>{};
+  EXPECT_EQ(window.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailingEntries,
+    ::testing::Values(
+        Failure{"LeadscrewText", [](FakeWindow& w) { w.entries["Ldst"] = "abc"; },
+                "'abc' is not a valid floating point value", true},
+        Failure{"LeadscrewBeyondDouble", [](FakeWindow& w) { w.entries["Ldst"] = "1e400"; },
+                "Floating point overflow", true},
+        Failure{"MetricLeadscrewZero",
+                [](FakeWindow& w) {
+                  w.metricLeadscrew = true;
+                  w.entries["Ldst"] = ".";
+                },
+                "Floating point division by zero", true},
+        Failure{"GearBeforeLaterEntries",
+                [](FakeWindow& w) {
+                  w.entries["g5"] = "abc";
+                  w.entries["Reqd"] = "xyz";
+                },
+                "'abc' is not a valid integer value", false},
+        Failure{"EmptyGear", [](FakeWindow& w) { w.entries["g24"] = ""; },
+                "'' is not a valid integer value", false},
+        Failure{"GearTrailingSpace", [](FakeWindow& w) { w.entries["g1"] = "32 "; },
+                "'32 ' is not a valid integer value", false},
+        Failure{"RequiredText", [](FakeWindow& w) { w.entries["Reqd"] = "1 2"; },
+                "'1 2' is not a valid floating point value", false},
+        Failure{"KludgeBeyondDouble", [](FakeWindow& w) { w.entries["KF"] = "1e309"; },
+                "Floating point overflow", false},
+        Failure{"LeadscrewTimesKludge",
+                [](FakeWindow& w) {
+                  w.entries["Ldst"] = "1e300";
+                  w.entries["KF"] = "1e10";
+                },
+                "Floating point overflow", false},
+        // The division by zero comes before the maximum error is read.
+        Failure{"MetricThreadZero",
+                [](FakeWindow& w) {
+                  w.metricThread = true;
+                  w.entries["Reqd"] = "0";
+                  w.entries["errormax"] = "bad";
+                },
+                "Floating point division by zero", false},
+        Failure{"MaxErrorOtherSeparator", [](FakeWindow& w) { w.entries["errormax"] = "1,5"; },
+                "'1,5' is not a valid floating point value", false}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,268 @@
+#include "gear_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "fake_window.h"
+#include "search_steps.h"
+
+namespace kestrova {
+namespace {
+
+using testing::FakeWindow;
+
+const std::vector<std::string_view> kAssortedGears = {
+    "20", "25", "30", "35", "40", "45", "50", "55", "60", "65", "70", "75",
+    "80", "90", "100", "110", "120", "127"};
+
+struct Run {
+  std::string name;
+  std::function<void(FakeWindow&)> setUp;
+  std::size_t lineCount;
+  std::vector<std::pair<std::size_t, std::string>> lines;  // index, exact text
+  friend void PrintTo(const Run& run, std::ostream* out) { *out << run.name; }
+};
+
+class Calculation : public ::testing::TestWithParam<Run> {};
+
+TEST_P(Calculation, ListsTheLines) {
+  FakeWindow window;
+  GetParam().setUp(window);
+  RunCalculation(window, '.');
+  ASSERT_EQ(window.lines.size(), GetParam().lineCount);
+  for (const auto& [index, text] : GetParam().lines) {
+    EXPECT_EQ(window.lines[index], text) << "line " << index + 1;
+  }
+}
+
+const std::string kNoMatches = "No matches found, run again with a bigger allowable error";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Calculation,
+    ::testing::Values(
+        Run{"Defaults",
+            [](FakeWindow&) {},
+            3,
+            {{0, "Driven gears  36  80  Driver gears  32  60    TPI   12    error %  0"},
+             {1, "Driven gear  48   Driver gear  32    TPI   12    error %  0  (Simple)"},
+             {2, "Driven gears  48  80  Driver gears  32  80    TPI   12    error %  0"}}},
+        Run{"MaxError3",
+            [](FakeWindow& w) { w.entries["errormax"] = "3"; },
+            26,
+            {{0, "Driven gears  32  80  Driver gears  36  48    TPI   11.85    error %  1.234"},
+             {24, " "},
+             {25, " TRY AGAIN WITH A SMALLER ALLOWABLE ERROR"}}},
+        Run{"MetricThread1point5",
+            [](FakeWindow& w) {
+              w.metricThread = true;
+              w.entries["Reqd"] = "1.5";
+              w.entries["errormax"] = "2";
+            },
+            9,
+            {{0, "Driven gears  36  60  Driver gears  32  32   Pitch 1.505    error %  0.344"},
+             // The same train with its driven gears swapped, five compound lines later.
+             {6, "Driven gears  60  36  Driver gears  32  32   Pitch 1.505    error %  0.344"}}},
+        Run{"EqualSignaturesHoldEachOtherBack",
+            [](FakeWindow& w) {
+              w.SetGears({"20", "100", "45", "60", "25", "80", "30", "90"});
+              w.entries["Reqd"] = "5.926";
+              w.entries["errormax"] = "0.1";
+            },
+            4,
+            {{0, "Driven gears  20  100  Driver gears  45  60    TPI   5.925    error %  0.001"}}},
+        Run{"MaxErrorZeroListsNothing", [](FakeWindow& w) { w.entries["errormax"] = "0"; }, 1,
+            {{0, kNoMatches}}},
+        Run{"MaxError3point9IsBelowTheAdviceLimit",
+            [](FakeWindow& w) {
+              w.entries["Reqd"] = "100";
+              w.entries["errormax"] = "3.9";
+            },
+            1,
+            {{0, kNoMatches}}},
+        Run{"MaxError3point91",
+            [](FakeWindow& w) {
+              w.entries["Reqd"] = "100";
+              w.entries["errormax"] = "3.91";
+            },
+            0,
+            {}},
+        Run{"MaxErrorNextDoubleAbove3point9",
+            [](FakeWindow& w) {
+              w.entries["Reqd"] = "100";
+              w.entries["errormax"] = "3.9000000000000004";
+            },
+            0,
+            {}},
+        Run{"EmptySlotIsNeverPartOfATrain",
+            [](FakeWindow& w) {
+              w.metricThread = true;
+              w.entries["Reqd"] = "0.1";
+            },
+            1,
+            {{0, kNoMatches}}},
+        Run{"ExactTrainInMetricShowsThePitch",
+            [](FakeWindow& w) {
+              w.metricThread = true;
+              w.entries["Reqd"] = "2.1166666666666667";
+            },
+            3,
+            {{0, "Driven gears  36  80  Driver gears  32  60   Pitch 2.116    error %  0"}}},
+        Run{"LongTeethCutTheLineAt80",
+            [](FakeWindow& w) {
+              w.SetGears({"10000", "15000", "12000", "20000", "36000"});
+              w.entries["errormax"] = "5";
+            },
+            3,
+            {{2, "Driven gears  12000  36000  Driver gears  15000  20000    TPI   11.52    "
+                 "error %"}}},
+        // An exact train whose error is floating-point noise shows 0.000, not 1.398.
+        Run{"NoiseErrorShowsAsZero",
+            [](FakeWindow& w) {
+              w.metricLeadscrew = true;
+              w.entries["Ldst"] = "1.5";
+              w.metricThread = true;
+              w.entries["Reqd"] = "1";
+              w.entries["errormax"] = "0.5";
+              w.SetGears(kAssortedGears);
+            },
+            160,
+            {{55, "Driven gears  55  75  Driver gears  25  110   Pitch 1    error %  0.000"}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Calculation, MaxError1000ListsEveryArrangementTheMemoriesAllow) {
+  FakeWindow window;
+  window.entries["errormax"] = "1000";
+  RunCalculation(window, '.');
+  ASSERT_EQ(window.lines.size(), 2594u);
+  const auto simpleLines = std::count_if(window.lines.begin(), window.lines.end(),
+                                         [](const std::string& line) {
+                                           return line.ends_with("(Simple)");
+                                         });
+  EXPECT_EQ(simpleLines, 8);
+  EXPECT_EQ(window.lines[2592], " ");
+  EXPECT_EQ(window.lines[2593], " TRY AGAIN WITH A SMALLER ALLOWABLE ERROR");
+}
+
+TEST(Calculation, SignatureTwinIsNeverListed) {
+  FakeWindow window;
+  window.SetGears({"20", "100", "45", "60", "25", "80", "30", "90"});
+  window.entries["Reqd"] = "5.926";
+  window.entries["errormax"] = "0.1";
+  RunCalculation(window, '.');
+  EXPECT_EQ(TrainSignature(25, 80, 30, 90), 16479);
+  EXPECT_EQ(TrainSignature(20, 100, 45, 60), 16479);
+  for (const std::string& line : window.lines) {
+    EXPECT_FALSE(line.starts_with("Driven gears  25  80  Driver gears  30  90")) << line;
+  }
+}
+
+TEST(Calculation, CommaSeparatorReachesTheLines) {
+  FakeWindow window;
+  window.entries["errormax"] = "3";
+  RunCalculation(window, ',');
+  EXPECT_EQ(window.lines[0],
+            "Driven gears  32  80  Driver gears  36  48    TPI   11,85    error %  1,234");
+}
+
+struct SearchFault {
+  std::string name;
+  std::function<void(FakeWindow&)> setUp;
+  std::string message;
+  std::size_t linesKept;
+  friend void PrintTo(const SearchFault& fault, std::ostream* out) { *out << fault.name; }
+};
+
+class FaultingSearch : public ::testing::TestWithParam<SearchFault> {};
+
+TEST_P(FaultingSearch, EndsWithTheMessageAndKeepsEarlierLines) {
+  FakeWindow window;
+  GetParam().setUp(window);
+  try {
+    RunCalculation(window, '.');
+    FAIL() << "no error";
+  } catch (const EMathError& error) {
+    EXPECT_EQ(error.Message(), GetParam().message);
+  }
+  EXPECT_EQ(window.lines.size(), GetParam().linesKept);
+
+  // Nothing of the failed calculation affects the next one.
+  FakeWindow fresh;
+  RunCalculation(fresh, '.');
+  EXPECT_EQ(fresh.lines.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaultingSearch,
+    ::testing::Values(
+        SearchFault{"InchThreadZero", [](FakeWindow& w) { w.entries["Reqd"] = "0"; },
+                    "Floating point division by zero", 0},
+        SearchFault{"ZeroOverZero",
+                    [](FakeWindow& w) {
+                      w.entries["Reqd"] = "0";
+                      w.entries["Ldst"] = "0";
+                    },
+                    "Invalid floating point operation", 0},
+        // Every error is exactly 100; the first train listed has a pitch of 25.4 / 0.
+        SearchFault{"MetricThreadOfAZeroLeadscrew",
+                    [](FakeWindow& w) {
+                      w.metricThread = true;
+                      w.entries["Ldst"] = "0";
+                      w.entries["errormax"] = "101";
+                    },
+                    "Floating point division by zero", 0},
+        SearchFault{"OverflowAfterSomeLines",
+                    [](FakeWindow& w) {
+                      w.SetGears({"2", "3", "4", "5", "2147483647"});
+                      w.entries["Ldst"] = "1e291";
+                      w.entries["Reqd"] = "1e291";
+                      w.entries["errormax"] = "1000";
+                    },
+                    "Floating point overflow", 15}),
+    [](const auto& info) { return info.param.name; });
+
+// Skipping steps must not change a single line: compare both walks on random gear sets.
+TEST(SearchSteps, ListableStepsMatchEveryStep) {
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> teethDistribution(-3, 130);
+  std::uniform_real_distribution<double> threadDistribution(2, 40);
+  const std::vector<double> maxErrors = {0, 0.5, 2, 10, 1000};
+  for (int run = 0; run < 12; ++run) {
+    CalcInputs inputs;
+    for (std::int32_t& teeth : inputs.teeth) teeth = std::max(1, teethDistribution(random));
+    inputs.leadTpi = threadDistribution(random);
+    inputs.requiredTpi = threadDistribution(random);
+    inputs.maxErrorPercent = maxErrors[static_cast<std::size_t>(run) % maxErrors.size()];
+    inputs.metricThread = run % 2 == 1;
+    inputs.unitLabel = inputs.metricThread ? kMetricUnitLabel : kInchUnitLabel;
+    ASSERT_TRUE(SearchCannotFault(inputs));
+
+    FakeWindow everyStep, listableSteps;
+    TrainLister everyStepLister(inputs, everyStep, '.');
+    TrainLister listableStepsLister(inputs, listableSteps, '.');
+    SearchEveryStep(inputs, everyStepLister);
+    SearchListableSteps(inputs, listableStepsLister);
+    EXPECT_EQ(everyStep.lines, listableSteps.lines) << "run " << run;
+  }
+}
+
+TEST(SearchSteps, ExtremeEntriesTakeTheWalkOverEveryStep) {
+  CalcInputs inputs;
+  inputs.teeth.fill(1);
+  inputs.leadTpi = 8;
+  inputs.requiredTpi = 0;
+  EXPECT_FALSE(SearchCannotFault(inputs));
+  inputs.requiredTpi = 12;
+  EXPECT_TRUE(SearchCannotFault(inputs));
+  inputs.teeth[23] = 2147483647;
+  inputs.leadTpi = 1e290;
+  EXPECT_FALSE(SearchCannotFault(inputs));
+}
+
+}  // namespace
+}  // namespace kestrova
