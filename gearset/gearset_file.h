@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "in_out_error.h"
+
+namespace kestrova {
+
+class FileLayer;
+
+// The gearset file keeps the texts of the 24 teeth entry boxes (g1 to g24), so that a
+// lathe's change gears need not be typed again. It is a plain-text file of one byte per
+// character (Latin-1), every line ended by CR LF: the 24 texts as they are, then a line
+// of one space and two lines for a human reader.
+//
+// The name has no folder part: the file lives in the process's working directory.
+inline constexpr std::string_view GearsetFile = "kestrova.txt";
+
+inline constexpr int kGearsetEntries = 24;
+
+// The texts of g1 to g24 in order, UTF-8.
+using GearsetTexts = std::array<std::string, kGearsetEntries>;
+
+// Receives one loaded text: slot 1 to 24 for g1 to g24, and the text in UTF-8.
+using SetGearsetEntry = std::function<void(int slot, std::string text)>;
+
+// Writes the texts to GearsetFile, unchanged; a character outside Latin-1 is written as
+// "?". The old file is replaced only once the new one is complete on disk: when Save
+// fails, the old file stays exactly as it was. An existing file without any write
+// permission bit is refused ("File access denied").
+// Throws EInOutError.
+void SaveGearset(const GearsetTexts& entryTexts);
+
+// Reads the first 24 lines of the file at `path` and hands each to `setEntry`, slot 1 to
+// 24 in order. Of each line only its first 10 characters are taken, with nothing trimmed;
+// lines the file does not reach, or that come after a byte 26 (Ctrl-Z), are empty texts.
+// Throws EInOutError: when the file cannot be opened, before any setEntry call; when a
+// read fails at line k, after setEntry has had lines 1 to k-1.
+void LoadGearset(const SetGearsetEntry& setEntry, std::string_view path = GearsetFile);
+
+// The same, through the given file layer; tests use it to make single steps fail.
+void SaveGearset(const GearsetTexts& entryTexts, FileLayer& files);
+void LoadGearset(const SetGearsetEntry& setEntry, std::string_view path, FileLayer& files);
+
+}  // namespace kestrova

@@ -1,0 +1,49 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "file_layer.h"
+
+namespace kestrova {
+
+int PosixFileLayer::Open(const char* path, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(path, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ssize_t PosixFileLayer::Read(int fd, void* buffer, std::size_t size) {
+  ssize_t n;
+  do n = ::read(fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+ssize_t PosixFileLayer::Write(int fd, const void* data, std::size_t size) {
+  ssize_t n;
+  do n = ::write(fd, data, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int PosixFileLayer::Fsync(int fd) { return ::fsync(fd); }
+
+int PosixFileLayer::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+int PosixFileLayer::Close(int fd) {
+  // On Linux the descriptor is gone even when close reports EINTR; retrying could close
+  // a descriptor opened meanwhile, and nothing was lost.
+  const int result = ::close(fd);
+  return result < 0 && errno == EINTR ? 0 : result;
+}
+
+int PosixFileLayer::Stat(const char* path, struct stat* info) { return ::stat(path, info); }
+
+int PosixFileLayer::Rename(const char* from, const char* to) { return std::rename(from, to); }
+
+int PosixFileLayer::Unlink(const char* path) { return ::unlink(path); }
+
+}  // namespace kestrova

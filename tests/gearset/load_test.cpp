@@ -1,0 +1,163 @@
+#include <sys/resource.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "file_layer.h"
+#include "working_directory.h"
+
+namespace kestrova {
+namespace {
+
+using LoadTest = InWorkingDirectory;
+
+// Hands out the file one byte per read, as a pipe or a slow disk may: no line end may
+// depend on where a read happens to stop (CR at the end of one read, LF at the start of
+// the next).
+class OneByteReads : public PosixFileLayer {
+ public:
+  ssize_t Read(int fd, void* buffer, std::size_t size) override {
+    return PosixFileLayer::Read(fd, buffer, std::min<std::size_t>(size, 1));
+  }
+};
+
+struct FileCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> leading;  // what g1, g2 ... get; the rest get empty texts
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Lines(int first, int last) {
+  std::string bytes;
+  for (int n = first; n <= last; ++n) bytes += std::to_string(n) + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> Numbers(int first, int last) {
+  std::vector<std::string> texts;
+  for (int n = first; n <= last; ++n) texts.push_back(std::to_string(n));
+  return texts;
+}
+
+class LoadFileTest : public InWorkingDirectory,
+                     public ::testing::WithParamInterface<std::tuple<FileCase, bool>> {};
+
+TEST_P(LoadFileTest, FillsTheBoxesByTheReadingRules) {
+  const auto& [c, oneByteReads] = GetParam();
+  WriteBytes("kestrova.txt", c.bytes);
+  PosixFileLayer posix;
+  OneByteReads slow;
+  const Loaded loaded = LoadAll(oneByteReads ? slow : posix);
+  EXPECT_EQ(loaded.error, "");
+  EXPECT_EQ(loaded.texts, Padded(c.leading));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMadeFiles, LoadFileTest,
+    ::testing::Combine(
+        ::testing::Values(
+            FileCase{"ThreeLines", "40\r\n50\r\n60\r\n", {"40", "50", "60"}},
+            FileCase{"Empty", "", {}},
+            FileCase{"LastLineWithoutLineEnd", "40\r\n50", {"40", "50"}},
+            FileCase{"LfOnlyIsOneLine", "40\n50\n60\n70\n", {"40\n50\n60\n7"}},
+            FileCase{"CrOnly", "40\r50\r60\r", {"40", "50", "60"}},
+            FileCase{"CrThenCrLf", "40\r\r\n60\r\n", {"40", "", "60"}},
+            FileCase{"CtrlZInsideLine5",
+                     "1\r\n2\r\n3\r\n4\r\n5\x1a"
+                     "6\r\n7\r\n",
+                     {"1", "2", "3", "4", "5"}},
+            FileCase{"CtrlZAfterCr", "1\r\x1a\n2\r\n", {"1"}},
+            FileCase{"ThirtyLines", Lines(1, 30), Numbers(1, 24)},
+            FileCase{"LongLineIsCut", "123456789012345\r\n7\r\n", {"1234567890", "7"}},
+            FileCase{"SpacesKept", " 32 \r\n  \r\n", {" 32 ", "  "}},
+            FileCase{"NonAsciiBytes", "\xe9\xfc\r\n\x80\xa0\r\n", {"\u00e9\u00fc", "\u0080\u00a0"}},
+            FileCase{"NulByte", std::string("4\0" "5\r\n", 5), {std::string("4\0" "5", 3)}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "_OneByteReads" : "");
+    });
+
+TEST_F(LoadTest, NoFileIsNotFoundAndSetsNoBox) {
+  const Loaded loaded = LoadAll();
+  EXPECT_EQ(loaded.errorCode, 2);
+  EXPECT_EQ(loaded.error, "File not found");
+  EXPECT_TRUE(loaded.texts.empty());
+}
+
+TEST_F(LoadTest, DirectoryOfThatNameIsAccessDeniedAndSetsNoBox) {
+  std::filesystem::create_directory("kestrova.txt");
+  const Loaded loaded = LoadAll();
+  EXPECT_EQ(loaded.errorCode, 5);
+  EXPECT_EQ(loaded.error, "File access denied");
+  EXPECT_TRUE(loaded.texts.empty());
+}
+
+TEST_F(LoadTest, RemovedWorkingDirectoryIsAnInvalidFilename) {
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove("../gone");
+  const Loaded loaded = LoadAll();
+  EXPECT_EQ(loaded.errorCode, 3);
+  EXPECT_EQ(loaded.error, "Invalid filename");
+  EXPECT_TRUE(loaded.texts.empty());
+}
+
+// A named file (as the command line gives one) whose folder cannot be reached.
+TEST_F(LoadTest, MissingOrNonFolderOnThePathIsAnInvalidFilename) {
+  WriteBytes("plain", "40\r\n");
+  for (const char* path : {"nowhere/kestrova.txt", "plain/kestrova.txt"}) {
+    const Loaded loaded = LoadAll(path);
+    EXPECT_EQ(loaded.error, "Invalid filename") << path;
+    EXPECT_TRUE(loaded.texts.empty()) << path;
+  }
+}
+
+TEST_F(LoadTest, NamedFileElsewhereLoads) {
+  std::filesystem::create_directory("lathe");
+  WriteBytes("lathe/gears.txt", "20\r\n127\r\n");
+  EXPECT_EQ(LoadAll("lathe/gears.txt").texts, Padded({"20", "127"}));
+}
+
+// Serves a file whose first line is a gigabyte of digits, without needing the disk space.
+class GigabyteLine : public PosixFileLayer {
+ public:
+  static constexpr long long kLineLength = 1LL << 30;
+
+  ssize_t Read(int, void* buffer, std::size_t size) override {
+    auto* out = static_cast<char*>(buffer);
+    if (served_ < kLineLength) {
+      const auto n = static_cast<std::size_t>(std::min<long long>(size, kLineLength - served_));
+      std::memset(out, '8', n);
+      served_ += static_cast<long long>(n);
+      return static_cast<ssize_t>(n);
+    }
+    const std::string_view rest = served_ == kLineLength ? "\r\n44\r\n" : "";
+    served_ += 1;
+    std::memcpy(out, rest.data(), rest.size());
+    return static_cast<ssize_t>(rest.size());
+  }
+
+ private:
+  long long served_ = 0;
+};
+
+long MaxResidentKilobytes() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(LoadTest, GigabyteLineLoadsInConstantMemory) {
+  WriteBytes("kestrova.txt", "");  // opened for real, read through GigabyteLine
+  GigabyteLine files;
+  const long before = MaxResidentKilobytes();
+  const Loaded loaded = LoadAll(files);
+  EXPECT_EQ(loaded.texts, Padded({"8888888888", "44"}));
+  EXPECT_LT(MaxResidentKilobytes() - before, 64 * 1024);
+}
+
+}  // namespace
+}  // namespace kestrova
