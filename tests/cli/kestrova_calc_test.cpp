@@ -1,0 +1,119 @@
+// kestrova-calc run as a real process: exit codes, and what goes to stdout and stderr.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace kestrova {
+namespace {
+
+using testing::RunProcess;
+
+const std::string kDefaultLines =
+    "Driven gears  36  80  Driver gears  32  60    TPI   12    error %  0\n"
+    "Driven gear  48   Driver gear  32    TPI   12    error %  0  (Simple)\n"
+    "Driven gears  48  80  Driver gears  32  80    TPI   12    error %  0\n";
+
+// Runs with a fixed locale unless a case sets its own.
+const std::vector<std::string> kPlainLocale = {"LC_ALL=C", "LC_NUMERIC=", "LANG="};
+
+struct Invocation {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;
+  int exitCode;
+  std::string out;  // exact, or a prefix when outIsPrefix
+  std::string err;  // exact, or a prefix when errIsPrefix
+  bool outIsPrefix = false;
+  bool errIsPrefix = false;
+  friend void PrintTo(const Invocation& c, std::ostream* os) { *os << c.name; }
+};
+
+class KestrovaCalc : public ::testing::TestWithParam<Invocation> {};
+
+TEST_P(KestrovaCalc, ExitCodeAndStreams) {
+  const Invocation& c = GetParam();
+  const auto result = RunProcess(KESTROVA_CALC_PATH, c.arguments, c.environment);
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  if (c.outIsPrefix) {
+    EXPECT_TRUE(result.out.starts_with(c.out)) << result.out;
+  } else {
+    EXPECT_EQ(result.out, c.out);
+  }
+  if (c.errIsPrefix) {
+    EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
+  } else {
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KestrovaCalc,
+    ::testing::Values(
+        Invocation{"Defaults", {}, kPlainLocale, 0, kDefaultLines, ""},
+        Invocation{"InvalidLeadscrew",
+                   {"--leadscrew", "abc"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-calc: 'abc' is not a valid floating point value.\n"},
+        Invocation{"EmptyGearBox",
+                   {"--gears", "32,,40"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-calc: '' is not a valid integer value.\n"},
+        Invocation{"SearchFault",
+                   {"--thread=0"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-calc: Floating point division by zero.\n"},
+        // Lines listed before the fault stay printed.
+        Invocation{"OverflowAfterSomeLines",
+                   {"--gears", "2,3,4,5,2147483647", "--leadscrew", "1e291", "--thread", "1e291",
+                    "--max-error", "1000"},
+                   kPlainLocale,
+                   1,
+                   "Driven gear  2   Driver gear  3    TPI   6.66666666666667E290    error %  33.33 \n"
+                   "Driven gears  2  3  Driver gears  4  5    TPI   3E290    error %  70\n",
+                   "kestrova-calc: Floating point overflow.\n",
+                   true},
+        Invocation{"MetricThreadAndCommaLocale",
+                   {"--max-error=3"},
+                   {"LC_ALL=de_DE.UTF-8"},
+                   0,
+                   "Driven gears  32  80  Driver gears  36  48    TPI   11,85    error %  1,234\n",
+                   "",
+                   true},
+        Invocation{"CommaLocaleRejectsAPoint",
+                   {"--max-error", "1.5"},
+                   {"LC_ALL=", "LC_NUMERIC=de_DE.UTF-8", "LANG=C"},
+                   1,
+                   "",
+                   "kestrova-calc: '1.5' is not a valid floating point value.\n"},
+        Invocation{"LangIsTheLastResort",
+                   {"--max-error", "1,5"},
+                   {"LC_ALL=", "LC_NUMERIC=", "LANG=fr_FR.UTF-8"},
+                   0,
+                   "Driven gears  32  80  Driver gears  36  48    TPI   11,85    error %  1,234\n",
+                   "",
+                   true},
+        Invocation{"LcAllOverridesLang",
+                   {"--max-error", "1,5"},
+                   {"LC_ALL=C", "LANG=fr_FR.UTF-8"},
+                   1,
+                   "",
+                   "kestrova-calc: '1,5' is not a valid floating point value.\n"},
+        Invocation{"UnknownOption", {"--bogus"}, kPlainLocale, 2, "",
+                   "kestrova-calc: unknown argument '--bogus'\n\nUsage:", false, true},
+        Invocation{"MissingValue", {"--thread"}, kPlainLocale, 2, "",
+                   "kestrova-calc: --thread needs a value\n", false, true},
+        Invocation{"Help", {"--help"}, kPlainLocale, 0, "Usage: kestrova-calc", "", true},
+        Invocation{"Version", {"--version"}, kPlainLocale, 0, "kestrova-calc ", "", true}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kestrova
