@@ -1,0 +1,3 @@
+#include "run_application.h"
+
+int main(int argc, char** argv) { return kestrova::RunApplication(argc, argv); }

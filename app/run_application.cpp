@@ -1,0 +1,19 @@
+#include "run_application.h"
+
+#include <QApplication>
+
+#include "error_box.h"
+#include "main_window.h"
+
+namespace kestrova {
+
+int RunApplication(int& argc, char** argv) {
+  QApplication application(argc, argv);
+  MessageErrorBox errorBox;
+  TINPT INPT(errorBox);
+  INPT.show();
+  application.exec();
+  return 0;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,18 @@
+#include "application_title.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace kestrova {
+
+QString ApplicationTitle(const QString& programFileName) {
+  const QString stem = programFileName.section(u'.', 0, 0);
+  if (stem.isEmpty()) return stem;
+  return stem.left(1).toUpper() + stem.mid(1).toLower();
+}
+
+QString RunningApplicationTitle() {
+  return ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+}  // namespace kestrova

@@ -1,0 +1,58 @@
+#include "form_look.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+namespace kestrova {
+
+namespace {
+
+const QColor kTeal(0, 128, 128);
+const QColor kDesktop(0, 64, 128);
+const QColor kTextOnDesktop(Qt::white);
+
+// The places and sizes were laid out for "MS Sans Serif", in which this, the widest label
+// caption, takes 130 pixels. A wider stand-in font is narrowed to match, so that every
+// caption still fits its place.
+constexpr const char* kWidestCaption = "Leads screw  turns per inch";
+constexpr int kWidestCaptionWidth = 130;
+
+int CaptionWidth(const QFont& font) {
+  return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(kWidestCaption));
+}
+
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  // Hinted widths do not scale in proportion, so narrow step by step.
+  for (int stretch = QFont::Unstretched;
+       CaptionWidth(font) > kWidestCaptionWidth && stretch > QFont::ExtraCondensed;) {
+    font.setStretch(--stretch);
+  }
+  return font;
+}
+
+}  // namespace
+
+void ApplyFormLook(QWidget& form) {
+  form.setFont(FormFont());
+
+  QPalette palette = form.palette();
+  palette.setColor(QPalette::Window, kTeal);
+  form.setPalette(palette);
+  form.setAutoFillBackground(true);
+}
+
+void ApplyDesktopColour(QLineEdit& entry) {
+  QPalette palette = entry.palette();
+  palette.setColor(QPalette::Base, kDesktop);
+  palette.setColor(QPalette::Text, kTextOnDesktop);
+  entry.setPalette(palette);
+}
+
+}  // namespace kestrova

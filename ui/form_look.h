@@ -1,0 +1,14 @@
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+namespace kestrova {
+
+// The form's font and teal background, inherited by every control on it.
+void ApplyFormLook(QWidget& form);
+
+// The desktop colour that sets the kludge-factor entry apart, with text readable on it.
+void ApplyDesktopColour(QLineEdit& entry);
+
+}  // namespace kestrova
