@@ -24,7 +24,9 @@ constexpr mode_t kNewFileMode = 0666;
 // many the folder is not worth trying further.
 constexpr int kNewFileAttempts = 100;
 
-bool EndsLine(char c) { return c == kCr || c == kEndOfData; }
+bool EndsLine(char c) {
+  return c == kCr || c == kEndOfData;
+}
 
 std::string FolderOf(const std::string& name) {
   const auto slash = name.rfind('/');
@@ -91,8 +93,7 @@ std::string GearsetTextFile::ReadLineText(std::size_t maxChars) {
 void GearsetTextFile::SkipLine() {
   int c;
   while ((c = PeekByte()) != kNoByte && c != kCr) {
-    pos_ = std::find_if(buffer_.begin() + pos_, buffer_.begin() + end_, EndsLine) -
-           buffer_.begin();
+    pos_ = std::find_if(buffer_.begin() + pos_, buffer_.begin() + end_, EndsLine) - buffer_.begin();
   }
   if (c == kCr) {
     ++pos_;

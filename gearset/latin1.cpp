@@ -45,8 +45,8 @@ std::string Latin1FromUtf8(std::string_view utf8) {
     char32_t code = first & (0x7F >> lead.length);
     while (taken < lead.length && i + taken < utf8.size()) {
       const auto next = static_cast<unsigned char>(utf8[i + taken]);
-      const bool fits = taken == 1 ? next >= lead.secondLow && next <= lead.secondHigh
-                                   : (next & 0xC0) == 0x80;
+      const bool fits =
+          taken == 1 ? next >= lead.secondLow && next <= lead.secondHigh : (next & 0xC0) == 0x80;
       if (!fits) break;
       code = code << 6 | (next & 0x3F);
       ++taken;

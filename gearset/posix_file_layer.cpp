@@ -29,9 +29,13 @@ ssize_t PosixFileLayer::Write(int fd, const void* data, std::size_t size) {
   return n;
 }
 
-int PosixFileLayer::Fsync(int fd) { return ::fsync(fd); }
+int PosixFileLayer::Fsync(int fd) {
+  return ::fsync(fd);
+}
 
-int PosixFileLayer::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int PosixFileLayer::Fchmod(int fd, mode_t mode) {
+  return ::fchmod(fd, mode);
+}
 
 int PosixFileLayer::Close(int fd) {
   // On Linux the descriptor is gone even when close reports EINTR; retrying could close
@@ -40,10 +44,16 @@ int PosixFileLayer::Close(int fd) {
   return result < 0 && errno == EINTR ? 0 : result;
 }
 
-int PosixFileLayer::Stat(const char* path, struct stat* info) { return ::stat(path, info); }
+int PosixFileLayer::Stat(const char* path, struct stat* info) {
+  return ::stat(path, info);
+}
 
-int PosixFileLayer::Rename(const char* from, const char* to) { return std::rename(from, to); }
+int PosixFileLayer::Rename(const char* from, const char* to) {
+  return std::rename(from, to);
+}
 
-int PosixFileLayer::Unlink(const char* path) { return ::unlink(path); }
+int PosixFileLayer::Unlink(const char* path) {
+  return ::unlink(path);
+}
 
 }  // namespace kestrova

@@ -97,7 +97,9 @@ struct StepCase {
   const char* error;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SaveStepFailureTest : public SaveFailureTest,
                             public ::testing::WithParamInterface<StepCase> {};

@@ -1,8 +1,8 @@
+#include "in_out_error.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-
-#include "in_out_error.h"
 
 namespace kestrova {
 namespace {
@@ -13,7 +13,9 @@ struct ErrnoCase {
   const char* message;
 };
 
-void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << "errno " << c.err; }
+void PrintTo(const ErrnoCase& c, std::ostream* os) {
+  *os << "errno " << c.err;
+}
 
 class FromErrnoTest : public ::testing::TestWithParam<ErrnoCase> {};
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "latin1.h"
+
+#include <gtest/gtest.h>
 
 namespace kestrova {
 namespace {
@@ -11,7 +11,9 @@ struct Utf8Case {
   std::string latin1;
 };
 
-void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Latin1FromUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -21,21 +23,26 @@ TEST_P(Latin1FromUtf8Test, KeepsLatin1AndMarksTheRest) {
 
 // A broken sequence is one "?" up to the first byte that does not fit, and that byte
 // starts afresh, so a broken character never swallows the digit after it.
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Latin1FromUtf8Test,
-    ::testing::Values(Utf8Case{"Ascii", "32 x-", "32 x-"},
-                      Utf8Case{"FirstAbove127", "\u0080", "\x80"},
-                      Utf8Case{"LastOfLatin1", "\u00ff", "\xff"},
-                      Utf8Case{"FirstPastLatin1", "\u0100", "?"},
-                      Utf8Case{"EuroSign", "\u20ac", "?"},
-                      Utf8Case{"FourBytes", "4\U0001F600", "4?"},
-                      Utf8Case{"CutAtTheEnd", "4\xc3", "4?"},
-                      Utf8Case{"CutBeforeDigit", "\xe2\x82" "4", "?4"},
-                      Utf8Case{"LoneContinuation", "\x80" "4", "?4"},
-                      Utf8Case{"Overlong", "\xc0\xaf", "??"},
-                      Utf8Case{"Surrogate", "\xed\xa0\x80", "???"},
-                      Utf8Case{"PastUnicode", "\xf4\x90\x80\x80", "????"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, Latin1FromUtf8Test,
+                         ::testing::Values(Utf8Case{"Ascii", "32 x-", "32 x-"},
+                                           Utf8Case{"FirstAbove127", "\u0080", "\x80"},
+                                           Utf8Case{"LastOfLatin1", "\u00ff", "\xff"},
+                                           Utf8Case{"FirstPastLatin1", "\u0100", "?"},
+                                           Utf8Case{"EuroSign", "\u20ac", "?"},
+                                           Utf8Case{"FourBytes", "4\U0001F600", "4?"},
+                                           Utf8Case{"CutAtTheEnd", "4\xc3", "4?"},
+                                           Utf8Case{"CutBeforeDigit",
+                                                    "\xe2\x82"
+                                                    "4",
+                                                    "?4"},
+                                           Utf8Case{"LoneContinuation",
+                                                    "\x80"
+                                                    "4",
+                                                    "?4"},
+                                           Utf8Case{"Overlong", "\xc0\xaf", "??"},
+                                           Utf8Case{"Surrogate", "\xed\xa0\x80", "???"},
+                                           Utf8Case{"PastUnicode", "\xf4\x90\x80\x80", "????"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Latin1Test, EveryByteComesBackAsItself) {
   std::string bytes;

@@ -27,7 +27,9 @@ struct FileCase {
   std::vector<std::string> leading;  // what g1, g2 ... get; the rest get empty texts
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string Lines(int first, int last) {
   std::string bytes;
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             FileCase{"ThreeLines", "40\r\n50\r\n60\r\n", {"40", "50", "60"}},
-            FileCase{"Empty", "", {}},
+            FileCase{"Empty", "", {}},  // not even one line
             FileCase{"LastLineWithoutLineEnd", "40\r\n50", {"40", "50"}},
             FileCase{"LfOnlyIsOneLine", "40\n50\n60\n70\n", {"40\n50\n60\n7"}},
             FileCase{"CrOnly", "40\r50\r60\r", {"40", "50", "60"}},
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
             FileCase{"LongLineIsCut", "123456789012345\r\n7\r\n", {"1234567890", "7"}},
             FileCase{"SpacesKept", " 32 \r\n  \r\n", {" 32 ", "  "}},
             FileCase{"NonAsciiBytes", "\xe9\xfc\r\n\x80\xa0\r\n", {"\u00e9\u00fc", "\u0080\u00a0"}},
-            FileCase{"NulByte", std::string("4\0" "5\r\n", 5), {std::string("4\0" "5", 3)}}),
+            FileCase{"NulByte", {'4', '\0', '5', '\r', '\n'}, {{'4', '\0', '5'}}}),
         ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +

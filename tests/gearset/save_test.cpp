@@ -36,7 +36,8 @@ TEST_F(SaveTest, InitialEntriesMakeThe165ByteFile) {
   SaveGearset(kInitialEntries);
   EXPECT_EQ(kInitialFile.size(), 165u);
   EXPECT_EQ(ReadBytes("kestrova.txt"), kInitialFile);
-  EXPECT_EQ(LoadAll().texts, std::vector<std::string>(kInitialEntries.begin(), kInitialEntries.end()));
+  EXPECT_EQ(LoadAll().texts,
+            std::vector<std::string>(kInitialEntries.begin(), kInitialEntries.end()));
 }
 
 // A box's text as it goes to disk and as it comes back. Each case is put in g1 and in
@@ -48,7 +49,9 @@ struct BoxCase {
   std::string loaded;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SaveBoxTest : public InWorkingDirectory, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -69,8 +72,7 @@ TEST_P(SaveBoxTest, GoesToDiskUnchangedAndComesBackCut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, SaveBoxTest,
-    ::testing::Values(BoxCase{"Empty", "", "", ""},
-                      BoxCase{"Spaces", " 32 ", " 32 ", " 32 "},
+    ::testing::Values(BoxCase{"Empty", "", "", ""}, BoxCase{"Spaces", " 32 ", " 32 ", " 32 "},
                       BoxCase{"SignsAndLetters", "-4x,5", "-4x,5", "-4x,5"},
                       BoxCase{"TenDigits", "1234567890", "1234567890", "1234567890"},
                       BoxCase{"FourteenDigits", "12345678901234", "12345678901234", "1234567890"},
