@@ -98,26 +98,29 @@ DecimalDigits RoundTo15Digits(long double magnitude) {
   constexpr int kDecisionDigits = 18;
   constexpr int kShownDigits = 15;
   char buffer[64];
-  const char* end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                  std::chars_format::scientific, kDecisionDigits - 1)
-                        .ptr;
+  char* const bufferEnd = buffer + sizeof buffer;
+  constexpr auto kScientific = std::chars_format::scientific;
+  // Most values are doubles, whose conversion is many times faster and gives the same digits.
+  const double asDouble = static_cast<double>(magnitude);
+  const char* end =
+      asDouble == magnitude
+          ? std::to_chars(buffer, bufferEnd, asDouble, kScientific, kDecisionDigits - 1).ptr
+          : std::to_chars(buffer, bufferEnd, magnitude, kScientific, kDecisionDigits - 1).ptr;
   std::string digits(1, buffer[0]);
-  digits.append(buffer + 2, kDecisionDigits - 1);
+  digits.append(buffer + 2, kShownDigits - 1);
+  int scientificExponent = 0;
   const char* exponentText = buffer + kDecisionDigits + 2;
   if (*exponentText == '+') ++exponentText;
-  int scientificExponent = 0;
   std::from_chars(exponentText, end, scientificExponent);
 
-  const bool roundUp = digits[kShownDigits] >= '5';
-  digits.resize(kShownDigits);
-  if (roundUp) {
+  // A sixteenth digit of 5 or more rounds away from zero.
+  if (buffer[kShownDigits + 1] >= '5') {
     int pos = kShownDigits - 1;
     while (pos >= 0 && digits[pos] == '9') digits[pos--] = '0';
     if (pos >= 0) {
       ++digits[pos];
     } else {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
+      digits = "1";
       ++scientificExponent;
     }
   }

@@ -1,6 +1,7 @@
 #include "search_steps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "extended_arithmetic.h"
@@ -14,6 +15,32 @@ constexpr std::int32_t kEmptySlot = 1;
 
 // Far inside the range of a double: no value of any step can come near it.
 constexpr long double kSafeMagnitude = 1e300L;
+
+// Rules a compound train out from a cheap double-precision estimate of the thread it cuts,
+// with a margin far wider than the estimate's error, so that every train the exact
+// computation would accept is still computed exactly.
+class ErrorPrefilter {
+ public:
+  explicit ErrorPrefilter(const CalcInputs& inputs)
+      : required_(inputs.requiredTpi),
+        tolerance_(inputs.maxErrorPercent * std::fabs(inputs.requiredTpi) * 0.01 *
+                       (1 + kRelativeMargin) +
+                   kAbsoluteMargin) {}
+
+  bool RulesOut(double estimatedTpi) const {
+    return std::fabs(required_ - estimatedTpi) >
+           tolerance_ + std::fabs(estimatedTpi) * kEstimateMargin;
+  }
+
+ private:
+  static constexpr double kRelativeMargin = 1e-9;
+  static constexpr double kEstimateMargin = 1e-12;
+  // Covers the coarse steps between subnormal doubles.
+  static constexpr double kAbsoluteMargin = 1e-290;
+
+  double required_;
+  double tolerance_;
+};
 
 }  // namespace
 
@@ -57,10 +84,14 @@ bool SearchCannotFault(const CalcInputs& inputs) {
 
 // The same lines in the same order as SearchEveryStep, for entries that cannot fault.
 // Steps whose trains can never be listed are skipped: those with an empty slot or a
-// repeated index for the compound train. The simple train of a first driven gear depends
+// repeated index for the compound train, and those whose compound thread is estimated to
+// lie far outside the allowed error. The simple train of a first driven gear depends
 // on i and l only and is met first at j = k = 1, before any compound train of that i.
 void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.teeth;
+  const ErrorPrefilter prefilter(inputs);
+  std::array<double, kGearCount> reciprocal{};
+  for (int n = 0; n < kGearCount; ++n) reciprocal[n] = 1.0 / teeth[n];
   for (int i = 0; i < kGearCount; ++i) {
     const std::int32_t a = teeth[i];
     if (a == kEmptySlot) continue;
@@ -83,9 +114,11 @@ void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
         const std::int32_t c = teeth[k];
         if (k == i || k == j || c == kEmptySlot) continue;
         const long double overC = leadTimesAB / c;
+        const double estimatedOverC = static_cast<double>(overC);
         for (int l = 0; l < kGearCount; ++l) {
           const std::int32_t d = teeth[l];
           if (l == i || l == j || l == k || d == kEmptySlot) continue;
+          if (prefilter.RulesOut(estimatedOverC * reciprocal[l])) continue;
           const double compoundTpi = StoreDouble(overC / d);
           const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
           const std::int32_t signature = TrainSignature(a, b, c, d);

@@ -1,6 +1,8 @@
 #include "train_lister.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -9,6 +11,24 @@
 #include "result_line.h"
 
 namespace kestrova {
+
+namespace {
+
+// A teeth count in plain decimal, without a heap allocation.
+class TeethText {
+ public:
+  explicit TeethText(std::int32_t teeth)
+      : length_(static_cast<std::size_t>(
+            std::to_chars(buffer_.data(), buffer_.data() + buffer_.size(), teeth).ptr -
+            buffer_.data())) {}
+  operator std::string_view() const { return {buffer_.data(), length_}; }
+
+ private:
+  std::array<char, 12> buffer_;
+  std::size_t length_;
+};
+
+}  // namespace
 
 double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c,
                    std::int32_t d) {
@@ -48,8 +68,8 @@ void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, s
                                double tpi, double error, std::int32_t signature) {
   const std::string value = ValueText(tpi);
   const std::string errorText = ValueText5(error, decimalSeparator_);
-  results_.Append(ResultLine({"Driven gears  ", std::to_string(a), "  ", std::to_string(b),
-                              "  Driver gears  ", std::to_string(c), "  ", std::to_string(d),
+  results_.Append(ResultLine({"Driven gears  ", TeethText(a), "  ", TeethText(b),
+                              "  Driver gears  ", TeethText(c), "  ", TeethText(d),
                               inputs_.unitLabel, value, "    error %  ", errorText}));
   ++CompoundCount;
   std::copy_backward(RecentSignatures.begin(), RecentSignatures.end() - 1,
@@ -60,9 +80,9 @@ void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, s
 void TrainLister::ListSimple(std::int32_t a, std::int32_t d, double tpi, double error) {
   const std::string value = ValueText(tpi);
   const std::string errorText = ValueText5(error, decimalSeparator_);
-  results_.Append(ResultLine({"Driven gear  ", std::to_string(a), "   Driver gear  ",
-                              std::to_string(d), inputs_.unitLabel, value, "    error %  ",
-                              errorText, "  (Simple)"}));
+  results_.Append(ResultLine({"Driven gear  ", TeethText(a), "   Driver gear  ", TeethText(d),
+                              inputs_.unitLabel, value, "    error %  ", errorText,
+                              "  (Simple)"}));
   LastSimpleDriven = a;
 }
 
