@@ -1,17 +1,23 @@
 #include "gear_entries.h"
 
+#include <algorithm>
+
+#include "gearset_file.h"
 #include "initial_entries.h"
 
 namespace kestrova {
 
 std::array<std::string, kGearCount> GearEntries(const CommandLine& command) {
   std::array<std::string, kGearCount> gears;
-  if (!command.gears) {
+  if (command.gearsetPath) {
+    LoadGearset([&gears](int slot, std::string text) { gears[slot - 1] = std::move(text); },
+                *command.gearsetPath);
+  } else if (command.gears) {
+    gears.fill("0");
+  } else {
     std::copy(kInitialGears.begin(), kInitialGears.end(), gears.begin());
-    return gears;
   }
-  gears.fill("0");
-  std::copy(command.gears->begin(), command.gears->end(), gears.begin());
+  if (command.gears) std::copy(command.gears->begin(), command.gears->end(), gears.begin());
   return gears;
 }
 

@@ -1,6 +1,9 @@
 // kestrova-calc run as a real process: exit codes, and what goes to stdout and stderr.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,67 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"Help", {"--help"}, kPlainLocale, 0, "Usage: kestrova-calc", "", true},
         Invocation{"Version", {"--version"}, kPlainLocale, 0, "kestrova-calc ", "", true}),
     [](const auto& info) { return info.param.name; });
+
+class GearsetOption : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string WriteGearset(const std::string& bytes) {
+    const std::string path = folder_ + "/gears.txt";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(GearsetOption, TakesTheGearsFromTheFile) {
+  std::string file;
+  for (const char* gear : {"32", "36", "44", "48", "50", "60", "80", "80", "32"}) {
+    file += std::string(gear) + "\r\n";
+  }
+  for (int n = 0; n < 15; ++n) file += "0\r\n";
+  const auto result =
+      RunProcess(KESTROVA_CALC_PATH, {"--gearset", WriteGearset(file)}, kPlainLocale);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, kDefaultLines);
+}
+
+// Boxes beyond the file's last line are empty, as after Load in the window; --gears
+// replaces only the boxes it names.
+TEST_F(GearsetOption, GearsOptionReplacesTheLeadingBoxes) {
+  const std::string path = WriteGearset("32\r\n36\r\n");
+  auto result = RunProcess(KESTROVA_CALC_PATH, {"--gearset", path}, kPlainLocale);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "kestrova-calc: '' is not a valid integer value.\n");
+
+  result = RunProcess(KESTROVA_CALC_PATH, {"--gearset", path, "--gears", "48,32,0"},
+                      kPlainLocale);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "kestrova-calc: '' is not a valid integer value.\n");
+
+  std::string file = "1\r\n1\r\n";
+  for (int n = 0; n < 22; ++n) file += "0\r\n";
+  result = RunProcess(KESTROVA_CALC_PATH, {"--gearset", WriteGearset(file), "--gears", "48,32"},
+                      kPlainLocale);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out,
+            "Driven gear  48   Driver gear  32    TPI   12    error %  0  (Simple)\n"
+            "No matches found, run again with a bigger allowable error\n");
+}
+
+TEST_F(GearsetOption, MissingFileIsReportedLikeTheWindowDoes) {
+  const auto result =
+      RunProcess(KESTROVA_CALC_PATH, {"--gearset", folder_ + "/none.txt"}, kPlainLocale);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "kestrova-calc: File not found.\n");
+}
 
 }  // namespace
 }  // namespace kestrova
