@@ -65,14 +65,14 @@ QString FromView(std::string_view text) {
 }
 
 template <typename Control>
-Control* Place(Control* control, const char* name, const QRect& place, const char* hint) {
-  control->setObjectName(QString::fromLatin1(name));
+Control* Place(Control* control, const QString& name, const QRect& place, const char* hint) {
+  control->setObjectName(name);
   control->setGeometry(place);
   if (hint != nullptr) control->setToolTip(QString::fromLatin1(hint));
   return control;
 }
 
-QLineEdit* MakeEntry(QWidget* client, const char* name, const QRect& place,
+QLineEdit* MakeEntry(QWidget* client, const QString& name, const QRect& place,
                      std::string_view text, const char* hint) {
   return Place(new QLineEdit(FromView(text), client), name, place, hint);
 }
@@ -104,8 +104,7 @@ Switch* MakeSwitch(QWidget* client, const char* name, QRect place, const char* c
 QLineEdit* MakeGearEntry(QWidget* client, int slot) {
   const int column = (slot - 1) / 6;
   const int row = (slot - 1) % 6;
-  const std::string name = "g" + std::to_string(slot);
-  return MakeEntry(client, name.c_str(), QRect(120 + 40 * column, 152 + 24 * row, 25, 21),
+  return MakeEntry(client, QStringLiteral("g%1").arg(slot), QRect(120 + 40 * column, 152 + 24 * row, 25, 21),
                    kInitialGears[slot - 1], kGearEntries[slot - 1].hint);
 }
 

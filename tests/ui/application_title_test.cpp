@@ -1,0 +1,32 @@
+#include <QTest>
+
+#include "application_title.h"
+
+using kestrova::ApplicationTitle;
+
+class ApplicationTitleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void titleFromProgramFileName_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain name") << "kestrova" << "Kestrova";
+    QTest::newRow("capitals lowered after the first") << "KESTROVA.EXE" << "Kestrova";
+    QTest::newRow("cut at the first dot") << "kestrova.app.bin" << "Kestrova";
+    QTest::newRow("mixed case") << "KeStRoVa" << "Kestrova";
+    QTest::newRow("one letter") << "k" << "K";
+    QTest::newRow("digit first") << "2Gears.exe" << "2gears";
+    QTest::newRow("dot first") << ".kestrova" << "";
+    QTest::newRow("empty") << "" << "";
+  }
+
+  void titleFromProgramFileName() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(fileName), title);
+  }
+};
+
+QTEST_APPLESS_MAIN(ApplicationTitleTest)
+#include "application_title_test.moc"
