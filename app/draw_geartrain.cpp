@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
         leadscrew.centre + QPointF(30, 10));
 
   painter.setPen(Qt::black);
-  painter.drawText(QRectF(20, 470, 720, 80), Qt::AlignLeft | Qt::TextWordWrap,
-                   "A typical change-gear train. Threads per inch cut = leadscrew TPI x "
-                   "(Driven x Driven) / (Driver x Driver).\n"
+  painter.drawText(QRectF(20, 460, 720, 90), Qt::AlignLeft,
+                   "A typical change-gear train.\n"
+                   "Threads per inch cut = leadscrew TPI x (Driven x Driven) / (Driver x Driver)\n"
                    "A simple train has one Driver and one Driven gear, joined by idler gears.");
   painter.end();
 

@@ -1,3 +1,5 @@
 #include "run_application.h"
 
-int main(int argc, char** argv) { return kestrova::RunApplication(argc, argv); }
+int main(int argc, char** argv) {
+  return kestrova::RunApplication(argc, argv);
+}

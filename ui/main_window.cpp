@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -48,14 +48,14 @@ struct GearEntry {
   const char* hint;
 };
 constexpr std::array<GearEntry, kGearCount> kGearEntries = {{
-    {&TINPT::g1, kGearHint},  {&TINPT::g2, nullptr},        {&TINPT::g3, kGearHint},
-    {&TINPT::g4, nullptr},    {&TINPT::g5, kGearHint},      {&TINPT::g6, nullptr},
-    {&TINPT::g7, kGearHint},  {&TINPT::g8, nullptr},        {&TINPT::g9, kGearHint},
-    {&TINPT::g10, nullptr},   {&TINPT::g11, kGearHint},     {&TINPT::g12, nullptr},
-    {&TINPT::g13, kGearHint}, {&TINPT::g14, nullptr},       {&TINPT::g15, kGearHint},
-    {&TINPT::g16, nullptr},   {&TINPT::g17, kGearHint},     {&TINPT::g18, nullptr},
-    {&TINPT::g19, kOuterGearHint}, {&TINPT::g20, nullptr},  {&TINPT::g21, nullptr},
-    {&TINPT::g22, nullptr},   {&TINPT::g23, nullptr},       {&TINPT::g24, kOuterGearHint},
+    {&TINPT::g1, kGearHint},       {&TINPT::g2, nullptr},    {&TINPT::g3, kGearHint},
+    {&TINPT::g4, nullptr},         {&TINPT::g5, kGearHint},  {&TINPT::g6, nullptr},
+    {&TINPT::g7, kGearHint},       {&TINPT::g8, nullptr},    {&TINPT::g9, kGearHint},
+    {&TINPT::g10, nullptr},        {&TINPT::g11, kGearHint}, {&TINPT::g12, nullptr},
+    {&TINPT::g13, kGearHint},      {&TINPT::g14, nullptr},   {&TINPT::g15, kGearHint},
+    {&TINPT::g16, nullptr},        {&TINPT::g17, kGearHint}, {&TINPT::g18, nullptr},
+    {&TINPT::g19, kOuterGearHint}, {&TINPT::g20, nullptr},   {&TINPT::g21, nullptr},
+    {&TINPT::g22, nullptr},        {&TINPT::g23, nullptr},   {&TINPT::g24, kOuterGearHint},
 }};
 // g1 to g18 come before the buttons in declaration order, g19 to g24 last.
 constexpr int kGearsBeforeButtons = 18;
@@ -77,8 +77,8 @@ QLineEdit* MakeEntry(QWidget* client, const QString& name, const QRect& place,
   return Place(new QLineEdit(FromView(text), client), name, place, hint);
 }
 
-QPushButton* MakeButton(QWidget* client, const char* name, const QRect& place,
-                        const char* caption, const char* hint) {
+QPushButton* MakeButton(QWidget* client, const char* name, const QRect& place, const char* caption,
+                        const char* hint) {
   auto* button = new QPushButton(QString::fromLatin1(caption), client);
   button->setAutoDefault(false);
   return Place(button, name, place, hint);
@@ -104,8 +104,9 @@ Switch* MakeSwitch(QWidget* client, const char* name, QRect place, const char* c
 QLineEdit* MakeGearEntry(QWidget* client, int slot) {
   const int column = (slot - 1) / 6;
   const int row = (slot - 1) % 6;
-  return MakeEntry(client, QStringLiteral("g%1").arg(slot), QRect(120 + 40 * column, 152 + 24 * row, 25, 21),
-                   kInitialGears[slot - 1], kGearEntries[slot - 1].hint);
+  return MakeEntry(client, QStringLiteral("g%1").arg(slot),
+                   QRect(120 + 40 * column, 152 + 24 * row, 25, 21), kInitialGears[slot - 1],
+                   kGearEntries[slot - 1].hint);
 }
 
 QPlainTextEdit* MakeResultsArea(QWidget* client) {
@@ -160,8 +161,7 @@ void TINPT::CreateControls(QWidget* client) {
   }
   Bt1 = MakeButton(client, "Bt1", {296, 16, 97, 25}, "Press to calculate",
                    "Calculate each time a change is made");
-  bt2 = MakeButton(client, "bt2", {296, 56, 97, 25}, "Press to stop",
-                   "Click to Quit application");
+  bt2 = MakeButton(client, "bt2", {296, 56, 97, 25}, "Press to stop", "Click to Quit application");
   Bt3 = MakeButton(client, "Bt3", {296, 96, 97, 25}, "Help", "Click for help notes");
   RadioButton2 = MakeSwitch<QRadioButton>(client, "RadioButton2", {16, 80, 97, 25},
                                           "Inch thread reqd.", nullptr);
@@ -169,11 +169,11 @@ void TINPT::CreateControls(QWidget* client) {
   RadioButton1 = MakeSwitch<QRadioButton>(client, "RadioButton1", {136, 80, 113, 25},
                                           "Metric thread reqd.", nullptr);
   Bt4 = MakeButton(client, "Bt4", {296, 136, 97, 25}, "About", "Find out more");
-  CheckBox1 = MakeSwitch<QCheckBox>(client, "CheckBox1", {16, 8, 169, 25},
-                                    "Tick box for a Metric leadscrew",
-                                    "Leave blank for TPI leadscew");
-  Label2 = MakeLabel(client, "Label2", {16, 152}, "Enter number of ",
-                     "Enter gears or load a gearset");
+  CheckBox1 =
+      MakeSwitch<QCheckBox>(client, "CheckBox1", {16, 8, 169, 25},
+                            "Tick box for a Metric leadscrew", "Leave blank for TPI leadscew");
+  Label2 =
+      MakeLabel(client, "Label2", {16, 152}, "Enter number of ", "Enter gears or load a gearset");
   RESULTS = MakeResultsArea(client);
   Label6 = MakeLabel(client, "Label6", {16, 168}, "teeth on each gear", nullptr);
   KF = MakeEntry(client, "KF", {16, 240, 25, 21}, kInitialKludge, "Enter a number normally 1");
@@ -181,8 +181,8 @@ void TINPT::CreateControls(QWidget* client) {
   KFlabel = MakeLabel(client, "KFlabel", {16, 272}, "Kludge factor", kExplanationHint);
   Loadgearset = MakeButton(client, "Loadgearset", {296, 176, 97, 25}, "Load gearset",
                            "Load previously saved gearset");
-  Savegearset = MakeButton(client, "Savegearset", {296, 216, 97, 25}, "Save gearset",
-                           "Save this gearset");
+  Savegearset =
+      MakeButton(client, "Savegearset", {296, 216, 97, 25}, "Save gearset", "Save this gearset");
   for (int slot = kGearsBeforeButtons + 1; slot <= kGearCount; ++slot) {
     this->*kGearEntries[slot - 1].control = MakeGearEntry(client, slot);
   }
@@ -193,8 +193,8 @@ void TINPT::SetTabOrder() {
   for (int slot = 1; slot <= kGearsBeforeButtons; ++slot) {
     order.append(this->*kGearEntries[slot - 1].control);
   }
-  order.append({Bt1, bt2, Bt3, RadioButton2, RadioButton1, Bt4, CheckBox1, RESULTS, KF,
-                Loadgearset, Savegearset});
+  order.append({Bt1, bt2, Bt3, RadioButton2, RadioButton1, Bt4, CheckBox1, RESULTS, KF, Loadgearset,
+                Savegearset});
   for (int slot = kGearsBeforeButtons + 1; slot <= kGearCount; ++slot) {
     order.append(this->*kGearEntries[slot - 1].control);
   }
@@ -242,13 +242,20 @@ void TINPT::Bt1Click() {
 }
 
 void TINPT::bt2Click() {
-  // Ends the process from inside the click: no further event, no closing, nothing saved.
-  std::exit(0);
+  // Ends the application from inside the click, asking and saving nothing: the window
+  // takes no further input (clicks already queued included) and is not asked to close,
+  // and the loop ends, so that window and application are torn down in order.
+  setEnabled(false);
+  QCoreApplication::exit(0);
 }
 
-void TINPT::Bt3Click() { ReplaceLines(*RESULTS, kHelpText); }
+void TINPT::Bt3Click() {
+  ReplaceLines(*RESULTS, kHelpText);
+}
 
-void TINPT::Bt4Click() { ReplaceLines(*RESULTS, kAboutText); }
+void TINPT::Bt4Click() {
+  ReplaceLines(*RESULTS, kAboutText);
+}
 
 void TINPT::LoadgearsetClick() {
   ReportErrors([this] {
@@ -284,8 +291,12 @@ void TINPT::RadioButton2Click() {
   if (RadioButton2->isChecked()) Label4->SetCaption(QStringLiteral("Required TPI"));
 }
 
-void TINPT::Label3DblClick() { ReplaceLines(*RESULTS, kMaxErrorText); }
+void TINPT::Label3DblClick() {
+  ReplaceLines(*RESULTS, kMaxErrorText);
+}
 
-void TINPT::KFlabelDblClick() { ReplaceLines(*RESULTS, kKludgeFactorText); }
+void TINPT::KFlabelDblClick() {
+  ReplaceLines(*RESULTS, kKludgeFactorText);
+}
 
 }  // namespace kestrova

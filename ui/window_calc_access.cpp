@@ -13,8 +13,8 @@ namespace {
 
 template <typename Control>
 const Control& FindControl(const QWidget& form, std::string_view name) {
-  const auto* control = form.findChild<Control*>(
-      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  const auto* control =
+      form.findChild<Control*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   if (control == nullptr) {
     throw std::invalid_argument("no control named " + std::string(name));
   }

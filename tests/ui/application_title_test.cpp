@@ -1,6 +1,6 @@
-#include <QTest>
-
 #include "application_title.h"
+
+#include <QTest>
 
 using kestrova::ApplicationTitle;
 
@@ -11,14 +11,22 @@ class ApplicationTitleTest : public QObject {
   void titleFromProgramFileName_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain name") << "kestrova" << "Kestrova";
-    QTest::newRow("capitals lowered after the first") << "KESTROVA.EXE" << "Kestrova";
-    QTest::newRow("cut at the first dot") << "kestrova.app.bin" << "Kestrova";
-    QTest::newRow("mixed case") << "KeStRoVa" << "Kestrova";
-    QTest::newRow("one letter") << "k" << "K";
-    QTest::newRow("digit first") << "2Gears.exe" << "2gears";
-    QTest::newRow("dot first") << ".kestrova" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain name") << "kestrova"
+                                << "Kestrova";
+    QTest::newRow("capitals lowered after the first") << "KESTROVA.EXE"
+                                                      << "Kestrova";
+    QTest::newRow("cut at the first dot") << "kestrova.app.bin"
+                                          << "Kestrova";
+    QTest::newRow("mixed case") << "KeStRoVa"
+                                << "Kestrova";
+    QTest::newRow("one letter") << "k"
+                                << "K";
+    QTest::newRow("digit first") << "2Gears.exe"
+                                 << "2gears";
+    QTest::newRow("dot first") << ".kestrova"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
 
   void titleFromProgramFileName() {

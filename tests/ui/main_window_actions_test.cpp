@@ -70,13 +70,13 @@ class MainWindowActionsTest : public QObject {
     QTest::newRow("tick") << QStringList{"CheckBox1"} << "Leadscrew pitch in mm"
                           << "Required TPI" << false;
     QTest::newRow("tick, untick") << QStringList{"CheckBox1", "CheckBox1"}
-                                  << "Leadscew turns per inch" << "Required TPI" << false;
-    QTest::newRow("metric") << QStringList{"RadioButton1"} << inchLead << "Reqd. pitch mm"
-                            << true;
+                                  << "Leadscew turns per inch"
+                                  << "Required TPI" << false;
+    QTest::newRow("metric") << QStringList{"RadioButton1"} << inchLead << "Reqd. pitch mm" << true;
     QTest::newRow("metric, inch") << QStringList{"RadioButton1", "RadioButton2"} << inchLead
                                   << "Required TPI" << false;
-    QTest::newRow("checked one again") << QStringList{"RadioButton2"} << inchLead
-                                       << "Required TPI" << false;
+    QTest::newRow("checked one again")
+        << QStringList{"RadioButton2"} << inchLead << "Required TPI" << false;
     QTest::newRow("metric twice") << QStringList{"RadioButton1", "RadioButton1"} << inchLead
                                   << "Reqd. pitch mm" << true;
   }
@@ -179,8 +179,7 @@ class MainWindowActionsTest : public QObject {
     QTest::newRow("Help") << "Bt3" << kestrova::ToLines(kestrova::kHelpText);
     QTest::newRow("About") << "Bt4" << kestrova::ToLines(kestrova::kAboutText);
     QTest::newRow("max error") << "Label3" << kestrova::ToLines(kestrova::kMaxErrorText);
-    QTest::newRow("kludge factor") << "KFlabel"
-                                   << kestrova::ToLines(kestrova::kKludgeFactorText);
+    QTest::newRow("kludge factor") << "KFlabel" << kestrova::ToLines(kestrova::kKludgeFactorText);
   }
 
   // Shown twice after a calculation: the lines appear once, exactly.

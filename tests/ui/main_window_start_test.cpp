@@ -60,7 +60,9 @@ const Control kControls[] = {
     {"RadioButton2", {16, 80, 97, 25}, "Inch thread reqd.", ""},
     {"RadioButton1", {136, 80, 113, 25}, "Metric thread reqd.", ""},
     {"Bt4", {296, 136, 97, 25}, "About", "Find out more"},
-    {"CheckBox1", {16, 8, 169, 25}, "Tick box for a Metric leadscrew",
+    {"CheckBox1",
+     {16, 8, 169, 25},
+     "Tick box for a Metric leadscrew",
      "Leave blank for TPI leadscew"},
     {"Label2", {16, 152, 78, 13}, "Enter number of ", "Enter gears or load a gearset"},
     {"RESULTS", {8, 304, 393, 209}, "RESULTS", "Cut & paste results from here for printing "},
@@ -87,8 +89,14 @@ QString ShownText(const QWidget& control) {
 QStringList TabStops(bool radioButton1Checked) {
   QStringList stops = {"Ldst", "errormax", "Reqd"};
   for (int slot = 1; slot <= 18; ++slot) stops.append(QStringLiteral("g%1").arg(slot));
-  stops << "Bt1" << "bt2" << "Bt3" << (radioButton1Checked ? "RadioButton1" : "RadioButton2")
-        << "Bt4" << "CheckBox1" << "RESULTS" << "KF" << "Loadgearset" << "Savegearset";
+  stops << "Bt1"
+        << "bt2"
+        << "Bt3" << (radioButton1Checked ? "RadioButton1" : "RadioButton2") << "Bt4"
+        << "CheckBox1"
+        << "RESULTS"
+        << "KF"
+        << "Loadgearset"
+        << "Savegearset";
   for (int slot = 19; slot <= 24; ++slot) stops.append(QStringLiteral("g%1").arg(slot));
   return stops;
 }
@@ -118,8 +126,7 @@ class MainWindowStartTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("hint");
     for (const Control& control : kControls) {
-      QTest::newRow(control.name) << control.name << control.place << control.shown
-                                  << control.hint;
+      QTest::newRow(control.name) << control.name << control.place << control.shown << control.hint;
     }
   }
 

@@ -1,9 +1,9 @@
+#include "texts.h"
+
 #include <QTest>
 #include <array>
 #include <span>
 #include <string_view>
-
-#include "texts.h"
 
 namespace {
 
@@ -41,11 +41,9 @@ constexpr Expected kMaxError[] = {
     {"If you do not have a perfect match acceptable threads may be produced by", 72},
     {"accepting a small pitch error. Avoid an error of greater than 2% however this", 77},
     {"is dependant on the length of the nut and the clearance of the thread.", 70},
-    {"A short nut is unlikely to cause a problem where a long close fitting nut is sure to.",
-     85},
+    {"A short nut is unlikely to cause a problem where a long close fitting nut is sure to.", 85},
     {"", 0},
-    {"Example: Turn a rod with a pitch error of 1% to fit a 10mm long nut of perfect pitch",
-     84},
+    {"Example: Turn a rod with a pitch error of 1% to fit a 10mm long nut of perfect pitch", 84},
     {"The thread side clearance required is 10 X 1/100 = 0.1mm", 56},
 };
 
@@ -67,9 +65,8 @@ class TextsTest : public QObject {
     QTest::addColumn<std::span<const Expected>>("expected");
     QTest::newRow("help") << std::span<const std::string_view>(kestrova::kHelpText)
                           << std::span<const Expected>(kHelp);
-    QTest::newRow("kludge factor")
-        << std::span<const std::string_view>(kestrova::kKludgeFactorText)
-        << std::span<const Expected>(kKludgeFactor);
+    QTest::newRow("kludge factor") << std::span<const std::string_view>(kestrova::kKludgeFactorText)
+                                   << std::span<const Expected>(kKludgeFactor);
     QTest::newRow("max error") << std::span<const std::string_view>(kestrova::kMaxErrorText)
                                << std::span<const Expected>(kMaxError);
   }
