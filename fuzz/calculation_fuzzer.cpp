@@ -1,0 +1,147 @@
+// One whole calculation, from the entry texts and switches to the lines of the results area
+// or a message. Input: lines split at "\n" (an entry box holds no line break). The first
+// line's first character carries the switches in its low bits: 1 metric leadscrew, 2
+// metric thread, 4 "," as separator, 8 the same calculation again over every step of the
+// search, which must give the very same lines and failure. The next lines are the texts
+// of Ldst, Reqd, KF, errormax and g1 to g24; entries the input does not reach keep the
+// window's initial texts.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc_inputs.h"
+#include "errors.h"
+#include "fake_window.h"
+#include "gear_search.h"
+#include "require.h"
+#include "result_line_shapes.h"
+#include "search_steps.h"
+#include "train_lister.h"
+
+namespace kestrova::fuzz {
+namespace {
+
+using testing::FakeWindow;
+
+constexpr std::string_view kNoMatches = "No matches found, run again with a bigger allowable error";
+constexpr std::string_view kBlank = " ";
+constexpr std::string_view kTryAgain = " TRY AGAIN WITH A SMALLER ALLOWABLE ERROR";
+
+struct Outcome {
+  std::vector<std::string> lines;
+  std::string message;  // empty when the calculation ended normally
+};
+
+std::vector<std::string> DecimalEntries() {
+  return {std::string(kLeadscrewEntry), std::string(kRequiredEntry), std::string(kKludgeEntry),
+          std::string(kMaxErrorEntry)};
+}
+
+FakeWindow WindowFrom(std::string_view input, unsigned switches) {
+  FakeWindow window;
+  window.metricLeadscrew = switches & 1;
+  window.metricThread = switches & 2;
+  std::vector<std::string> names = DecimalEntries();
+  for (int slot = 1; slot <= kGearCount; ++slot) names.push_back(GearEntryName(slot));
+  for (const std::string& name : names) {
+    const std::size_t end = input.find('\n');
+    if (end == std::string_view::npos) break;
+    input.remove_prefix(end + 1);
+    window.entries[name] = input.substr(0, input.find('\n'));
+  }
+  return window;
+}
+
+template <typename Calculate>
+Outcome Run(FakeWindow window, Calculate calculate) {
+  Outcome outcome;
+  try {
+    calculate(window);
+  } catch (const EConvertError& error) {
+    outcome.message = error.Message();
+  } catch (const EMathError& error) {
+    outcome.message = error.Message();
+  }
+  outcome.lines = window.lines;
+  return outcome;
+}
+
+bool NamesAnEntry(const FakeWindow& window, const std::string& message) {
+  for (const auto& [name, text] : window.entries) {
+    const bool decimal = std::ranges::count(DecimalEntries(), name) > 0;
+    const std::string_view kind = decimal ? "floating point" : "integer";
+    if (message == "'" + text + "' is not a valid " + std::string(kind) + " value") return true;
+  }
+  return false;
+}
+
+void CheckOutcome(const FakeWindow& window, const Outcome& outcome, char separator) {
+  const std::vector<std::string>& lines = outcome.lines;
+  const std::string& message = outcome.message;
+  Require(message.empty() || message == "Floating point division by zero" ||
+              message == "Invalid floating point operation" ||
+              message == "Floating point overflow" || NamesAnEntry(window, message),
+          "a calculation ends with lines or one of the known messages");
+  if (lines == window.lines) {
+    Require(!message.empty(), "a calculation that ends normally has emptied the results area");
+    return;
+  }
+  const std::string_view unit = window.metricThread ? kMetricUnitLabel : kInchUnitLabel;
+  std::size_t trains = lines.size();
+  if (message.empty() && !lines.empty() && lines.back() == kNoMatches) {
+    trains -= 1;
+  } else if (message.empty() && lines.size() >= 2 && lines.back() == kTryAgain) {
+    Require(lines[lines.size() - 2] == kBlank, "the advice to try again follows a blank line");
+    trains -= 2;
+  }
+  std::size_t compounds = 0;
+  for (std::size_t n = 0; n < trains; ++n) {
+    Require(lines[n].size() <= 80, "a line has at most 80 characters");
+    const bool compound = IsCompoundLine(lines[n], unit, separator);
+    Require(compound || IsSimpleLine(lines[n], unit, separator),
+            "a line is a compound or a simple train's line");
+    compounds += compound;
+  }
+  if (lines.size() > trains && lines.back() == kNoMatches) {
+    Require(compounds == 0, "no match is advised only when no compound train is listed");
+  }
+  if (message.empty()) {
+    Require((compounds > 11) == (lines.size() > trains && lines.back() == kTryAgain),
+            "twelve compound trains or more, and only those, end with the advice to try again");
+  }
+}
+
+// The same calculation with every one of the 24^4 steps computed.
+void CalculateEveryStep(FakeWindow& window, char separator) {
+  const CalcInputs inputs = ReadCalcInputs(window, separator);
+  TrainLister lister(inputs, window, separator);
+  SearchEveryStep(inputs, lister);
+  lister.ListClosingLines();
+}
+
+}  // namespace
+}  // namespace kestrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestrova;
+  using namespace kestrova::fuzz;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const unsigned switches = size > 0 && data[0] != '\n' ? data[0] : 0;
+  const char separator = switches & 4 ? ',' : '.';
+  const FakeWindow window = WindowFrom(input, switches);
+
+  const Outcome outcome =
+      Run(window, [&](FakeWindow& w) { RunCalculation(w, separator); });
+  CheckOutcome(window, outcome, separator);
+  if (switches & 8) {
+    const Outcome everyStep =
+        Run(window, [&](FakeWindow& w) { CalculateEveryStep(w, separator); });
+    Require(everyStep.lines == outcome.lines && everyStep.message == outcome.message,
+            "skipping the steps that cannot list a train changes no line and no failure");
+  }
+  return 0;
+}
