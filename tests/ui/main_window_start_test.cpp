@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <memory>
 
 #include "form_label.h"
 #include "main_window.h"
