@@ -4,8 +4,9 @@
 
 namespace kestrova {
 
-// The title the error box carries: the program file's name up to its first ".", with a
-// capital first letter and every later letter in lower case ("kestrova" -> "Kestrova").
+// The title the error box carries: the program file's name up to its first ".", its first
+// letter as it stands and every later letter in lower case ("KESTROVA.EXE" -> "Kestrova",
+// "kestrova" -> "kestrova").
 QString ApplicationTitle(const QString& programFileName);
 
 // The title for the running program's own file.

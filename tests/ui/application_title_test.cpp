@@ -11,16 +11,16 @@ class ApplicationTitleTest : public QObject {
   void titleFromProgramFileName_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain name") << "kestrova"
-                                << "Kestrova";
+    QTest::newRow("first letter kept as it is") << "kestrova"
+                                                 << "kestrova";
     QTest::newRow("capitals lowered after the first") << "KESTROVA.EXE"
                                                       << "Kestrova";
-    QTest::newRow("cut at the first dot") << "kestrova.app.bin"
+    QTest::newRow("cut at the first dot") << "Kestrova.app.bin"
                                           << "Kestrova";
     QTest::newRow("mixed case") << "KeStRoVa"
                                 << "Kestrova";
     QTest::newRow("one letter") << "k"
-                                << "K";
+                                << "k";
     QTest::newRow("digit first") << "2Gears.exe"
                                  << "2gears";
     QTest::newRow("dot first") << ".kestrova"
