@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 install_missing_packages() {
@@ -45,6 +46,7 @@ run_tests() {
   ctest --preset release
   build sanitize
   ctest --preset sanitize
+  fuzz/run_fuzzers.sh 60
 }
 
 case "${1:-}" in
