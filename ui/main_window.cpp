@@ -60,10 +60,6 @@ constexpr std::array<GearEntry, kGearCount> kGearEntries = {{
 // g1 to g18 come before the buttons in declaration order, g19 to g24 last.
 constexpr int kGearsBeforeButtons = 18;
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <typename Control>
 Control* Place(Control* control, const QString& name, const QRect& place, const char* hint) {
   control->setObjectName(name);
@@ -74,7 +70,7 @@ Control* Place(Control* control, const QString& name, const QRect& place, const 
 
 QLineEdit* MakeEntry(QWidget* client, const QString& name, const QRect& place,
                      std::string_view text, const char* hint) {
-  return Place(new QLineEdit(FromView(text), client), name, place, hint);
+  return Place(new QLineEdit(QString::fromUtf8(text), client), name, place, hint);
 }
 
 QPushButton* MakeButton(QWidget* client, const char* name, const QRect& place, const char* caption,

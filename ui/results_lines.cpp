@@ -14,7 +14,7 @@ void ReplaceLines(QPlainTextEdit& area, std::span<const std::string_view> lines)
   QStringList converted;
   converted.reserve(static_cast<qsizetype>(lines.size()));
   for (std::string_view line : lines) {
-    converted.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    converted.append(QString::fromUtf8(line));
   }
   area.clear();
   AppendLines(area, converted);

@@ -14,7 +14,7 @@ namespace {
 template <typename Control>
 const Control& FindControl(const QWidget& form, std::string_view name) {
   const auto* control =
-      form.findChild<Control*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+      form.findChild<Control*>(QString::fromUtf8(name));
   if (control == nullptr) {
     throw std::invalid_argument("no control named " + std::string(name));
   }
@@ -45,7 +45,7 @@ void WindowCalcAccess::Clear() {
 }
 
 void WindowCalcAccess::Append(std::string_view line) {
-  pending_.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  pending_.append(QString::fromUtf8(line));
 }
 
 }  // namespace kestrova
