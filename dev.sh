@@ -4,17 +4,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
+# What building and opening the window needs.
+PROGRAM_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  clang libclang-rt-14-dev
+)
+# What the tests, benchmarks and fuzzers need on top.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
 )
 
 install_missing_packages() {
   local missing=()
-  for package in "${PACKAGES[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       missing+=("$package")
   done
@@ -33,12 +37,12 @@ build() {
 }
 
 run_window() {
-  build release
+  build app
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found: opening the window on a virtual X server (xvfb-run)."
-    exec xvfb-run -a ./build/release/app/kestrova
+    exec xvfb-run -a ./build/app/app/kestrova
   fi
-  exec ./build/release/app/kestrova
+  exec ./build/app/app/kestrova
 }
 
 run_tests() {
@@ -50,7 +54,7 @@ run_tests() {
 }
 
 case "${1:-}" in
-  run) install_missing_packages; run_window ;;
-  test) install_missing_packages; run_tests ;;
+  run) install_missing_packages "${PROGRAM_PACKAGES[@]}"; run_window ;;
+  test) install_missing_packages "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; run_tests ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

@@ -1,4 +1,4 @@
-#include "run_application.h"
+#include "app/run_application.h"
 
 int main(int argc, char** argv) {
   return kestrova::RunApplication(argc, argv);

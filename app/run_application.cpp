@@ -1,9 +1,9 @@
-#include "run_application.h"
+#include "app/run_application.h"
 
 #include <QApplication>
 
-#include "error_box.h"
-#include "main_window.h"
+#include "ui/error_box.h"
+#include "ui/main_window.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "fake_window.h"
-#include "gear_search.h"
+#include "tests/support/fake_window.h"
+#include "calc/gear_search.h"
 
 namespace {
 

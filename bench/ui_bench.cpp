@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "error_box.h"
-#include "main_window.h"
+#include "ui/error_box.h"
+#include "ui/main_window.h"
 
 namespace {
 

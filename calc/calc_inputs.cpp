@@ -1,7 +1,7 @@
-#include "calc_inputs.h"
+#include "calc/calc_inputs.h"
 
-#include "extended_arithmetic.h"
-#include "number_text.h"
+#include "calc/extended_arithmetic.h"
+#include "calc/number_text.h"
 
 namespace kestrova {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc_window.h"
+#include "calc/calc_window.h"
 
 namespace kestrova {
 

@@ -1,8 +1,8 @@
-#include "extended_arithmetic.h"
+#include "calc/extended_arithmetic.h"
 
 #include <cmath>
 
-#include "errors.h"
+#include "calc/errors.h"
 
 namespace kestrova {
 

@@ -1,7 +1,7 @@
-#include "gear_search.h"
+#include "calc/gear_search.h"
 
-#include "search_steps.h"
-#include "train_lister.h"
+#include "calc/search_steps.h"
+#include "calc/train_lister.h"
 
 namespace kestrova {
 

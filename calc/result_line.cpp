@@ -1,4 +1,4 @@
-#include "result_line.h"
+#include "calc/result_line.h"
 
 namespace kestrova {
 

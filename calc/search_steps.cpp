@@ -1,11 +1,11 @@
-#include "search_steps.h"
+#include "calc/search_steps.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "extended_arithmetic.h"
-#include "gear_search.h"
+#include "calc/extended_arithmetic.h"
+#include "calc/gear_search.h"
 
 namespace kestrova {
 

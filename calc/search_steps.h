@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calc_inputs.h"
-#include "train_lister.h"
+#include "calc/calc_inputs.h"
+#include "calc/train_lister.h"
 
 namespace kestrova {
 

@@ -1,4 +1,4 @@
-#include "train_lister.h"
+#include "calc/train_lister.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "extended_arithmetic.h"
-#include "number_text.h"
-#include "result_line.h"
+#include "calc/extended_arithmetic.h"
+#include "calc/number_text.h"
+#include "calc/result_line.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "calc_inputs.h"
-#include "calc_window.h"
+#include "calc/calc_inputs.h"
+#include "calc/calc_window.h"
 
 namespace kestrova {
 

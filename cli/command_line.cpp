@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <string_view>
 
-#include "initial_entries.h"
+#include "ui/initial_entries.h"
 
 namespace kestrova {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc_inputs.h"
+#include "calc/calc_inputs.h"
 
 namespace kestrova {
 

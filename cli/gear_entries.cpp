@@ -1,9 +1,9 @@
-#include "gear_entries.h"
+#include "cli/gear_entries.h"
 
 #include <algorithm>
 
-#include "gearset_file.h"
-#include "initial_entries.h"
+#include "gearset/gearset_file.h"
+#include "ui/initial_entries.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "calc_inputs.h"
-#include "command_line.h"
+#include "calc/calc_inputs.h"
+#include "cli/command_line.h"
 
 namespace kestrova {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "decimal_separator.h"
-#include "exception.h"
-#include "gear_entries.h"
-#include "gear_search.h"
-#include "stream_window.h"
+#include "cli/command_line.h"
+#include "platform/decimal_separator.h"
+#include "platform/exception.h"
+#include "cli/gear_entries.h"
+#include "calc/gear_search.h"
+#include "cli/stream_window.h"
 
 namespace {
 

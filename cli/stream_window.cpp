@@ -1,4 +1,4 @@
-#include "stream_window.h"
+#include "cli/stream_window.h"
 
 #include <stdexcept>
 

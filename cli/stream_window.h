@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "calc_inputs.h"
-#include "calc_window.h"
+#include "calc/calc_inputs.h"
+#include "calc/calc_window.h"
 
 namespace kestrova {
 

@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "calc_inputs.h"
-#include "errors.h"
-#include "fake_window.h"
-#include "gear_search.h"
-#include "require.h"
-#include "result_line_shapes.h"
-#include "search_steps.h"
-#include "train_lister.h"
+#include "calc/calc_inputs.h"
+#include "calc/errors.h"
+#include "tests/support/fake_window.h"
+#include "calc/gear_search.h"
+#include "fuzz/require.h"
+#include "fuzz/result_line_shapes.h"
+#include "calc/search_steps.h"
+#include "calc/train_lister.h"
 
 namespace kestrova::fuzz {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "c_number.h"
-#include "errors.h"
-#include "number_text.h"
-#include "require.h"
+#include "fuzz/c_number.h"
+#include "calc/errors.h"
+#include "calc/number_text.h"
+#include "fuzz/require.h"
 
 namespace kestrova::fuzz {
 namespace {

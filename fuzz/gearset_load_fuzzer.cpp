@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "file_layer.h"
-#include "gearset_file.h"
-#include "require.h"
+#include "gearset/file_layer.h"
+#include "gearset/gearset_file.h"
+#include "fuzz/require.h"
 
 namespace kestrova::fuzz {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "c_number.h"
-#include "number_text.h"
-#include "require.h"
+#include "fuzz/c_number.h"
+#include "calc/number_text.h"
+#include "fuzz/require.h"
 
 namespace kestrova::fuzz {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "number_text.h"
-#include "require.h"
+#include "calc/errors.h"
+#include "calc/number_text.h"
+#include "fuzz/require.h"
 
 namespace kestrova::fuzz {
 namespace {

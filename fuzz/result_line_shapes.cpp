@@ -1,4 +1,4 @@
-#include "result_line_shapes.h"
+#include "fuzz/result_line_shapes.h"
 
 #include <algorithm>
 #include <cstdint>

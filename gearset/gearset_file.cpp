@@ -1,8 +1,8 @@
-#include "gearset_file.h"
+#include "gearset/gearset_file.h"
 
-#include "file_layer.h"
-#include "gearset_text_file.h"
-#include "latin1.h"
+#include "gearset/file_layer.h"
+#include "gearset/gearset_text_file.h"
+#include "gearset/latin1.h"
 
 namespace kestrova {
 namespace {

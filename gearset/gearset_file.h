@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "in_out_error.h"
+#include "gearset/in_out_error.h"
 
 namespace kestrova {
 

@@ -1,4 +1,4 @@
-#include "gearset_text_file.h"
+#include "gearset/gearset_text_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "in_out_error.h"
+#include "gearset/in_out_error.h"
 
 namespace kestrova {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_layer.h"
+#include "gearset/file_layer.h"
 
 namespace kestrova {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "exception.h"
+#include "platform/exception.h"
 
 namespace kestrova {
 

@@ -1,4 +1,4 @@
-#include "latin1.h"
+#include "gearset/latin1.h"
 
 #include <cstddef>
 

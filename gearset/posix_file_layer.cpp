@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "file_layer.h"
+#include "gearset/file_layer.h"
 
 namespace kestrova {
 

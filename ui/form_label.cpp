@@ -1,4 +1,4 @@
-#include "form_label.h"
+#include "ui/form_label.h"
 
 #include <QMouseEvent>
 

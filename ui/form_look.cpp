@@ -1,4 +1,4 @@
-#include "form_look.h"
+#include "ui/form_look.h"
 
 #include <QFont>
 #include <QFontMetrics>

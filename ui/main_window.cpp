@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,19 +13,19 @@
 #include <exception>
 #include <string>
 
-#include "application_title.h"
-#include "decimal_separator.h"
-#include "error_box.h"
-#include "exception.h"
-#include "form_label.h"
-#include "form_look.h"
-#include "gear_search.h"
-#include "gearset_file.h"
-#include "initial_entries.h"
-#include "radio_tab_stop.h"
-#include "results_lines.h"
-#include "texts.h"
-#include "window_calc_access.h"
+#include "ui/application_title.h"
+#include "platform/decimal_separator.h"
+#include "ui/error_box.h"
+#include "platform/exception.h"
+#include "ui/form_label.h"
+#include "ui/form_look.h"
+#include "calc/gear_search.h"
+#include "gearset/gearset_file.h"
+#include "ui/initial_entries.h"
+#include "ui/radio_tab_stop.h"
+#include "ui/results_lines.h"
+#include "ui/texts.h"
+#include "ui/window_calc_access.h"
 
 namespace kestrova {
 

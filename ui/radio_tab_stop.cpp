@@ -1,4 +1,4 @@
-#include "radio_tab_stop.h"
+#include "ui/radio_tab_stop.h"
 
 #include <QRadioButton>
 

@@ -1,4 +1,4 @@
-#include "results_lines.h"
+#include "ui/results_lines.h"
 
 #include <QPlainTextEdit>
 

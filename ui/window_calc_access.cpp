@@ -1,11 +1,11 @@
-#include "window_calc_access.h"
+#include "ui/window_calc_access.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <stdexcept>
 
-#include "results_lines.h"
+#include "ui/results_lines.h"
 
 namespace kestrova {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc_window.h"
+#include "calc/calc_window.h"
 
 class QPlainTextEdit;
 class QWidget;

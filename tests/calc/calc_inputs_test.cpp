@@ -1,4 +1,4 @@
-#include "calc_inputs.h"
+#include "calc/calc_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "fake_window.h"
+#include "calc/errors.h"
+#include "tests/support/fake_window.h"
 
 namespace kestrova {
 namespace {

@@ -1,4 +1,4 @@
-#include "gear_search.h"
+#include "calc/gear_search.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "fake_window.h"
-#include "search_steps.h"
+#include "calc/errors.h"
+#include "tests/support/fake_window.h"
+#include "calc/search_steps.h"
 
 namespace kestrova {
 namespace {

@@ -1,9 +1,9 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "gear_entries.h"
-#include "initial_entries.h"
+#include "cli/gear_entries.h"
+#include "ui/initial_entries.h"
 
 namespace kestrova {
 namespace {

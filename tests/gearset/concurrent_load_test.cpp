@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "working_directory.h"
+#include "tests/gearset/working_directory.h"
 
 namespace kestrova {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "file_layer.h"
-#include "working_directory.h"
+#include "gearset/file_layer.h"
+#include "tests/gearset/working_directory.h"
 
 namespace kestrova {
 namespace {

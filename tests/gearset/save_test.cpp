@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "working_directory.h"
+#include "tests/gearset/working_directory.h"
 
 namespace kestrova {
 namespace {

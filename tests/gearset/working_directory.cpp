@@ -1,4 +1,4 @@
-#include "working_directory.h"
+#include "tests/gearset/working_directory.h"
 
 #include <stdlib.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "file_layer.h"
+#include "gearset/file_layer.h"
 
 namespace kestrova {
 

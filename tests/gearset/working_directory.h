@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gearset_file.h"
+#include "gearset/gearset_file.h"
 
 namespace kestrova {
 

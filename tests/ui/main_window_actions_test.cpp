@@ -10,11 +10,11 @@
 #include <QTextLayout>
 #include <memory>
 
-#include "application_title.h"
-#include "form_label.h"
-#include "main_window.h"
-#include "texts.h"
-#include "window_fixture.h"
+#include "ui/application_title.h"
+#include "ui/form_label.h"
+#include "ui/main_window.h"
+#include "ui/texts.h"
+#include "tests/ui/window_fixture.h"
 
 using kestrova::LinesOf;
 using kestrova::TINPT;

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "error_box.h"
+#include "ui/error_box.h"
 
 namespace kestrova {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "calc_inputs.h"
-#include "calc_window.h"
-#include "initial_entries.h"
+#include "calc/calc_inputs.h"
+#include "calc/calc_window.h"
+#include "ui/initial_entries.h"
 
 namespace kestrova::testing {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "calc_inputs.h"
+#include "calc/calc_inputs.h"
 
 namespace kestrova {
 
