@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "calc/calc_inputs.h"
+
+namespace kestrova {
+
+enum class TrainKind { kCompound, kSimple };
+
+// One setup of the gears. Teeth by position: driven A and B, driver C and D. A simple
+// train uses positions A and D only; B and C hold 0.
+struct GearTrain {
+  TrainKind kind = TrainKind::kCompound;
+  std::int32_t drivenA = 0;
+  std::int32_t drivenB = 0;
+  std::int32_t driverC = 0;
+  std::int32_t driverD = 0;
+  double tpi = 0;           // as the window computes it for this train
+  double errorPercent = 0;  // as the window computes it against the wanted thread
+
+  friend bool operator==(const GearTrain&, const GearTrain&) = default;
+};
+
+// The trains of one lathe, counted as the window counts them: a compound train takes four
+// different slots, a simple train a driven and a driver gear of different teeth, and no
+// train uses an empty slot. Trains with the same teeth in the same positions are one
+// train. Every value is computed exactly as the window computes it, so a train's error
+// text matches the window's line for it.
+class BestTrainQuery {
+ public:
+  // leadTpi as the window forms it (metric conversion, then the kludge factor); teeth
+  // normalised (below 2 is an empty slot).
+  BestTrainQuery(double leadTpi, const GearTeeth& teeth);
+
+  // The `count` trains with the smallest error for the wanted thread (in TPI, not 0), in
+  // increasing error; on equal error a simple train first, then by teeth A, B, C, D.
+  // Throws the window's EMathError where computing a train's values faults.
+  std::vector<GearTrain> Best(double requiredTpi, std::size_t count) const;
+
+  // Every train whose error is strictly below maxErrorPercent, in the order of Best.
+  std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
+
+ private:
+  double leadTpi_;
+  GearTeeth teeth_;
+};
+
+// Orders trains as Best lists them.
+bool RanksBefore(const GearTrain& left, const GearTrain& right);
+
+}  // namespace kestrova
