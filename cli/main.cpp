@@ -3,15 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "calc/gear_search.h"
 #include "cli/command_line.h"
+#include "cli/diagnostics.h"
+#include "cli/gear_entries.h"
+#include "cli/stream_window.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
-#include "cli/gear_entries.h"
-#include "calc/gear_search.h"
-#include "cli/stream_window.h"
 
 namespace {
 
+constexpr std::string_view kProgram = "kestrova-calc";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
@@ -22,11 +24,11 @@ int Calculate(const kestrova::CommandLine& command) {
          kestrova::GearEntries(command), command.metricLeadscrew, command.metricThread},
         std::cout);
     kestrova::RunCalculation(window, kestrova::SystemDecimalSeparator());
-    std::cout.flush();
     return 0;
   } catch (const kestrova::Exception& error) {
+    // Lines already listed go out before the message, as the window keeps them.
     std::cout.flush();
-    std::cerr << "kestrova-calc: " << kestrova::ErrorBoxText(error.Message()) << '\n';
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
     return kExitFailure;
   }
 }
@@ -40,18 +42,19 @@ int main(int argc, char** argv) {
   try {
     command = kestrova::ParseCommandLine(arguments);
   } catch (const kestrova::UsageError& error) {
-    std::cerr << "kestrova-calc: " << error.reason << "\n\n" << kestrova::UsageText();
+    kestrova::ReportError(std::cerr, kProgram, error.reason);
+    std::cerr << '\n' << kestrova::UsageText();
     return kExitUsage;
   }
   switch (command.action) {
     case kestrova::CommandLine::Action::kHelp:
       std::cout << kestrova::UsageText();
-      return 0;
+      return kestrova::FinishStandardOutput(kProgram, 0);
     case kestrova::CommandLine::Action::kVersion:
-      std::cout << "kestrova-calc " << KESTROVA_VERSION << '\n';
-      return 0;
+      std::cout << kProgram << ' ' << KESTROVA_VERSION << '\n';
+      return kestrova::FinishStandardOutput(kProgram, 0);
     case kestrova::CommandLine::Action::kCalculate:
       break;
   }
-  return Calculate(command);
+  return kestrova::FinishStandardOutput(kProgram, Calculate(command));
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// Control characters (0 to 31 and 127) as escapes such as "\x1b" and "\r", so that a
+// message can never drive the terminal; every other byte stays as it is.
+std::string EscapeControlCharacters(std::string_view text);
+
+// "PROGRAM: MESSAGE" on one line of err, with the message escaped.
+void ReportError(std::ostream& err, std::string_view program, std::string_view message);
+
+// Flushes standard output and returns status, or reports "PROGRAM: write error: REASON"
+// and returns 1 when anything written to standard output was lost, as the GNU tools do.
+int FinishStandardOutput(std::string_view program, int status);
+
+}  // namespace kestrova
