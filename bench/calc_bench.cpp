@@ -25,14 +25,14 @@ BENCHMARK_CAPTURE(Calculation, WindowDefaults, SetUp([](FakeWindow&) {}))
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(Calculation, MaxError1000, SetUp([](FakeWindow& w) {
-                    w.entries["errormax"] = "1000";
+                    w.entries.maxError = "1000";
                   }))
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(Calculation, Metric1point5, SetUp([](FakeWindow& w) {
-                    w.metricThread = true;
-                    w.entries["Reqd"] = "1.5";
-                    w.entries["errormax"] = "2";
+                    w.entries.metricThread = true;
+                    w.entries.required = "1.5";
+                    w.entries.maxError = "2";
                   }))
     ->Unit(benchmark::kMicrosecond);
 
@@ -41,15 +41,15 @@ BENCHMARK_CAPTURE(Calculation, TwentyFourGears, SetUp([](FakeWindow& w) {
                     w.SetGears({"20", "24", "25", "28", "30", "32", "35", "36",
                                 "40", "44", "45", "48", "50", "52", "55", "56",
                                 "60", "63", "65", "70", "72", "75", "80", "127"});
-                    w.entries["Reqd"] = "11.5";
-                    w.entries["errormax"] = "0.5";
+                    w.entries.required = "11.5";
+                    w.entries.maxError = "0.5";
                   }))
     ->Unit(benchmark::kMicrosecond);
 
 // A leadscrew so large that overflow cannot be ruled out: every one of the 24^4 steps is
 // computed in full.
 BENCHMARK_CAPTURE(Calculation, ExtremeEntriesEveryStep, SetUp([](FakeWindow& w) {
-                    w.entries["Ldst"] = "1e300";
+                    w.entries.leadscrew = "1e300";
                   }))
     ->Unit(benchmark::kMillisecond);
 

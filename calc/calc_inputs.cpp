@@ -7,37 +7,31 @@ namespace kestrova {
 
 namespace {
 
-double ReadDecimal(const CalcWindow& window, std::string_view entry, char decimalSeparator) {
+double ReadDecimal(const CalcWindow& window, Entry entry, char decimalSeparator) {
   return StoreDouble(TextToDecimal(window.EntryText(entry), decimalSeparator));
 }
 
 }  // namespace
 
-std::string GearEntryName(int slot) {
-  std::string name = "g";
-  name += std::to_string(slot);
-  return name;
-}
-
 CalcInputs ReadCalcInputs(CalcWindow& window, char decimalSeparator) {
   CalcInputs inputs;
-  inputs.leadTpi = ReadDecimal(window, kLeadscrewEntry, decimalSeparator);
-  if (window.SwitchOn(kMetricLeadscrewSwitch)) {
+  inputs.leadTpi = ReadDecimal(window, Entry::kLeadscrew, decimalSeparator);
+  if (window.SwitchOn(Switch::kMetricLeadscrew)) {
     inputs.leadTpi = StoreDouble(Divide(kMillimetresPerInch, inputs.leadTpi));
   }
   // From here on a failure leaves the results area empty.
   window.Clear();
   for (int slot = 1; slot <= kGearCount; ++slot) {
-    inputs.teeth[slot - 1] = TextToInteger(window.EntryText(GearEntryName(slot)));
+    inputs.teeth[slot - 1] = TextToInteger(window.GearText(slot));
   }
-  inputs.requiredTpi = ReadDecimal(window, kRequiredEntry, decimalSeparator);
-  inputs.kludgeFactor = ReadDecimal(window, kKludgeEntry, decimalSeparator);
+  inputs.requiredTpi = ReadDecimal(window, Entry::kRequired, decimalSeparator);
+  inputs.kludgeFactor = ReadDecimal(window, Entry::kKludge, decimalSeparator);
   inputs.leadTpi = StoreDouble(static_cast<long double>(inputs.leadTpi) * inputs.kludgeFactor);
-  inputs.metricThread = window.SwitchOn(kMetricThreadSwitch);
+  inputs.metricThread = window.SwitchOn(Switch::kMetricThread);
   if (inputs.metricThread) {
     inputs.requiredTpi = StoreDouble(Divide(kMillimetresPerInch, inputs.requiredTpi));
   }
-  inputs.maxErrorPercent = ReadDecimal(window, kMaxErrorEntry, decimalSeparator);
+  inputs.maxErrorPercent = ReadDecimal(window, Entry::kMaxError, decimalSeparator);
   inputs.unitLabel = inputs.metricThread ? kMetricUnitLabel : kInchUnitLabel;
   // A count below 2 marks an empty slot, which no listed train uses.
   for (std::int32_t& count : inputs.teeth) {

@@ -9,8 +9,6 @@
 
 namespace kestrova {
 
-inline constexpr int kGearCount = 24;
-
 // Teeth of the gears on hand; slot n (1 to 24, entry box gn) is at [n - 1]. After
 // normalisation every count below 2 is 1, which marks an empty slot.
 using GearTeeth = std::array<std::int32_t, kGearCount>;
@@ -30,16 +28,6 @@ struct CalcInputs {
   UnitLabel unitLabel = kInchUnitLabel;
   GearTeeth teeth{};
 };
-
-// Entry names of the window, as CalcWindow reads them.
-inline constexpr std::string_view kLeadscrewEntry = "Ldst";
-inline constexpr std::string_view kRequiredEntry = "Reqd";
-inline constexpr std::string_view kKludgeEntry = "KF";
-inline constexpr std::string_view kMaxErrorEntry = "errormax";
-inline constexpr std::string_view kMetricLeadscrewSwitch = "CheckBox1";
-inline constexpr std::string_view kMetricThreadSwitch = "RadioButton1";
-// "g1" to "g24".
-std::string GearEntryName(int slot);
 
 // Converts the entries in their fixed order, emptying the results area after the
 // leadscrew has been read. Throws EConvertError or an EMathError at the first failing

@@ -5,6 +5,8 @@
 
 namespace kestrova {
 
+inline constexpr int kGearCount = 24;
+
 // The results area: an ordered list of text lines.
 class ResultsArea {
  public:
@@ -15,14 +17,28 @@ class ResultsArea {
   virtual void Append(std::string_view line) = 0;
 };
 
-// What a calculation may do with the main window: read an entry's text (UTF-8) or a
-// switch, and write the results area. It never writes an entry or a switch.
+// The entries a calculation reads, besides the gears.
+enum class Entry {
+  kLeadscrew,  // Ldst
+  kRequired,   // Reqd
+  kKludge,     // KF
+  kMaxError,   // errormax
+};
+
+// The switches a calculation reads.
+enum class Switch {
+  kMetricLeadscrew,  // CheckBox1 ticked
+  kMetricThread,     // RadioButton1 checked
+};
+
+// What a calculation may do with the main window: read an entry's text (UTF-8), a gear
+// box's text or a switch, and write the results area. It never writes an entry or a switch.
 class CalcWindow : public ResultsArea {
  public:
-  // name is one of "Ldst", "Reqd", "KF", "errormax", "g1" to "g24".
-  virtual std::string EntryText(std::string_view name) const = 0;
-  // name is "CheckBox1" (ticked) or "RadioButton1" (checked).
-  virtual bool SwitchOn(std::string_view name) const = 0;
+  virtual std::string EntryText(Entry entry) const = 0;
+  // slot is 1 to kGearCount: the text of box g1 to g24.
+  virtual std::string GearText(int slot) const = 0;
+  virtual bool SwitchOn(Switch which) const = 0;
 };
 
 }  // namespace kestrova

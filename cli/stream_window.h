@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
 #include <ostream>
 #include <string>
 
-#include "calc/calc_inputs.h"
 #include "calc/calc_window.h"
+#include "calc/entry_texts.h"
 
 namespace kestrova {
 
@@ -13,26 +12,17 @@ namespace kestrova {
 // results area whose appended lines go straight to a stream, one per text line.
 class StreamWindow : public CalcWindow {
  public:
-  struct Entries {
-    std::string leadscrew;
-    std::string required;
-    std::string maxError;
-    std::string kludge;
-    std::array<std::string, kGearCount> gears;
-    bool metricLeadscrew = false;
-    bool metricThread = false;
-  };
+  StreamWindow(EntryTexts entries, std::ostream& out);
 
-  StreamWindow(Entries entries, std::ostream& out);
-
-  std::string EntryText(std::string_view name) const override;
-  bool SwitchOn(std::string_view name) const override;
+  std::string EntryText(Entry entry) const override { return entries_.Text(entry); }
+  std::string GearText(int slot) const override { return entries_.Gear(slot); }
+  bool SwitchOn(Switch which) const override { return entries_.On(which); }
   // Lines already written stay written; a new calculation only appends.
   void Clear() override {}
   void Append(std::string_view line) override;
 
  private:
-  Entries entries_;
+  EntryTexts entries_;
   std::ostream& out_;
 };
 

@@ -15,12 +15,12 @@
 
 #include "calc/calc_inputs.h"
 #include "calc/errors.h"
-#include "tests/support/fake_window.h"
 #include "calc/gear_search.h"
-#include "fuzz/require.h"
-#include "fuzz/result_line_shapes.h"
 #include "calc/search_steps.h"
 #include "calc/train_lister.h"
+#include "fuzz/require.h"
+#include "fuzz/result_line_shapes.h"
+#include "tests/support/fake_window.h"
 
 namespace kestrova::fuzz {
 namespace {
@@ -36,22 +36,24 @@ struct Outcome {
   std::string message;  // empty when the calculation ended normally
 };
 
-std::vector<std::string> DecimalEntries() {
-  return {std::string(kLeadscrewEntry), std::string(kRequiredEntry), std::string(kKludgeEntry),
-          std::string(kMaxErrorEntry)};
+// The entry texts in the order the input lines fill them: the decimal entries, then the
+// gear boxes.
+std::vector<std::string*> EntriesInInputOrder(EntryTexts& entries) {
+  std::vector<std::string*> texts = {&entries.leadscrew, &entries.required, &entries.kludge,
+                                     &entries.maxError};
+  for (std::string& gear : entries.gears) texts.push_back(&gear);
+  return texts;
 }
 
 FakeWindow WindowFrom(std::string_view input, unsigned switches) {
   FakeWindow window;
-  window.metricLeadscrew = switches & 1;
-  window.metricThread = switches & 2;
-  std::vector<std::string> names = DecimalEntries();
-  for (int slot = 1; slot <= kGearCount; ++slot) names.push_back(GearEntryName(slot));
-  for (const std::string& name : names) {
+  window.entries.metricLeadscrew = switches & 1;
+  window.entries.metricThread = switches & 2;
+  for (std::string* text : EntriesInInputOrder(window.entries)) {
     const std::size_t end = input.find('\n');
     if (end == std::string_view::npos) break;
     input.remove_prefix(end + 1);
-    window.entries[name] = input.substr(0, input.find('\n'));
+    *text = input.substr(0, input.find('\n'));
   }
   return window;
 }
@@ -71,12 +73,16 @@ Outcome Run(FakeWindow window, Calculate calculate) {
 }
 
 bool NamesAnEntry(const FakeWindow& window, const std::string& message) {
-  for (const auto& [name, text] : window.entries) {
-    const bool decimal = std::ranges::count(DecimalEntries(), name) > 0;
-    const std::string_view kind = decimal ? "floating point" : "integer";
-    if (message == "'" + text + "' is not a valid " + std::string(kind) + " value") return true;
+  const auto names = [&message](const std::string& text, std::string_view kind) {
+    return message == "'" + text + "' is not a valid " + std::string(kind) + " value";
+  };
+  const EntryTexts& entries = window.entries;
+  for (const std::string* text :
+       {&entries.leadscrew, &entries.required, &entries.kludge, &entries.maxError}) {
+    if (names(*text, "floating point")) return true;
   }
-  return false;
+  return std::ranges::any_of(entries.gears,
+                             [&](const std::string& text) { return names(text, "integer"); });
 }
 
 void CheckOutcome(const FakeWindow& window, const Outcome& outcome, char separator) {
@@ -90,7 +96,7 @@ void CheckOutcome(const FakeWindow& window, const Outcome& outcome, char separat
     Require(!message.empty(), "a calculation that ends normally has emptied the results area");
     return;
   }
-  const std::string_view unit = window.metricThread ? kMetricUnitLabel : kInchUnitLabel;
+  const std::string_view unit = window.entries.metricThread ? kMetricUnitLabel : kInchUnitLabel;
   std::size_t trains = lines.size();
   if (message.empty() && !lines.empty() && lines.back() == kNoMatches) {
     trains -= 1;
@@ -134,12 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char separator = switches & 4 ? ',' : '.';
   const FakeWindow window = WindowFrom(input, switches);
 
-  const Outcome outcome =
-      Run(window, [&](FakeWindow& w) { RunCalculation(w, separator); });
+  const Outcome outcome = Run(window, [&](FakeWindow& w) { RunCalculation(w, separator); });
   CheckOutcome(window, outcome, separator);
   if (switches & 8) {
-    const Outcome everyStep =
-        Run(window, [&](FakeWindow& w) { CalculateEveryStep(w, separator); });
+    const Outcome everyStep = Run(window, [&](FakeWindow& w) { CalculateEveryStep(w, separator); });
     Require(everyStep.lines == outcome.lines && everyStep.message == outcome.message,
             "skipping the steps that cannot list a train changes no line and no failure");
   }

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <cassert>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -217,6 +218,11 @@ void TINPT::BindHandlers() {
   connect(KFlabel, &FormLabel::doubleClicked, this, &TINPT::KFlabelDblClick);
 }
 
+QLineEdit* TINPT::GearEntry(int slot) const {
+  assert(slot >= 1 && slot <= kGearCount);
+  return this->*kGearEntries[static_cast<std::size_t>(slot - 1)].control;
+}
+
 void TINPT::ReportErrors(const std::function<void()>& action) {
   try {
     action();
@@ -231,7 +237,7 @@ void TINPT::ReportErrors(const std::function<void()>& action) {
 
 void TINPT::Bt1Click() {
   ReportErrors([this] {
-    WindowCalcAccess access(*this, *RESULTS);
+    WindowCalcAccess access(*this);
     // Read on every press: a change of the regional setting counts from the next one.
     RunCalculation(access, SystemDecimalSeparator());
   });
@@ -256,7 +262,7 @@ void TINPT::Bt4Click() {
 void TINPT::LoadgearsetClick() {
   ReportErrors([this] {
     LoadGearset([this](int slot, std::string text) {
-      (this->*kGearEntries[slot - 1].control)->setText(QString::fromStdString(text));
+      GearEntry(slot)->setText(QString::fromStdString(text));
     });
   });
 }
@@ -265,7 +271,7 @@ void TINPT::SavegearsetClick() {
   ReportErrors([this] {
     GearsetTexts texts;
     for (int slot = 1; slot <= kGearCount; ++slot) {
-      texts[slot - 1] = (this->*kGearEntries[slot - 1].control)->text().toStdString();
+      texts[slot - 1] = GearEntry(slot)->text().toStdString();
     }
     SaveGearset(texts);
   });

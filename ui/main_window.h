@@ -14,14 +14,17 @@ namespace kestrova {
 class ErrorBox;
 class FormLabel;
 
-// The one window, INPT. Its controls are public as on the form they come from; its slots
-// are the event handlers, each bound to one control.
+// The one window, INPT. Its controls are public, named as the handlers and texts refer to
+// them; its slots are the event handlers, each bound to one control.
 class TINPT : public QWidget {
   Q_OBJECT
 
  public:
   // Errors escaping an action are shown through errorBox, which must outlive the window.
   explicit TINPT(ErrorBox& errorBox, QWidget* parent = nullptr);
+
+  // The gear box of a slot, 1 to 24: g1 to g24.
+  QLineEdit* GearEntry(int slot) const;
 
   FormLabel* Label1;
   QLineEdit* Ldst;

@@ -1,42 +1,48 @@
 #include "ui/window_calc_access.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <stdexcept>
+#include <QRadioButton>
 
+#include "ui/main_window.h"
 #include "ui/results_lines.h"
 
 namespace kestrova {
 
-namespace {
-
-template <typename Control>
-const Control& FindControl(const QWidget& form, std::string_view name) {
-  const auto* control =
-      form.findChild<Control*>(QString::fromUtf8(name));
-  if (control == nullptr) {
-    throw std::invalid_argument("no control named " + std::string(name));
-  }
-  return *control;
-}
-
-}  // namespace
-
-WindowCalcAccess::WindowCalcAccess(const QWidget& form, QPlainTextEdit& results)
-    : form_(form), results_(results) {}
+WindowCalcAccess::WindowCalcAccess(TINPT& form) : form_(form) {}
 
 WindowCalcAccess::~WindowCalcAccess() {
-  if (cleared_) results_.clear();
-  AppendLines(results_, pending_);
+  if (cleared_) form_.RESULTS->clear();
+  AppendLines(*form_.RESULTS, pending_);
 }
 
-std::string WindowCalcAccess::EntryText(std::string_view name) const {
-  return FindControl<QLineEdit>(form_, name).text().toStdString();
+std::string WindowCalcAccess::EntryText(Entry entry) const {
+  const QLineEdit* edit = nullptr;
+  switch (entry) {
+    case Entry::kLeadscrew:
+      edit = form_.Ldst;
+      break;
+    case Entry::kRequired:
+      edit = form_.Reqd;
+      break;
+    case Entry::kKludge:
+      edit = form_.KF;
+      break;
+    case Entry::kMaxError:
+      edit = form_.errormax;
+      break;
+  }
+  return edit->text().toStdString();
 }
 
-bool WindowCalcAccess::SwitchOn(std::string_view name) const {
-  return FindControl<QAbstractButton>(form_, name).isChecked();
+std::string WindowCalcAccess::GearText(int slot) const {
+  return form_.GearEntry(slot)->text().toStdString();
+}
+
+bool WindowCalcAccess::SwitchOn(Switch which) const {
+  return which == Switch::kMetricLeadscrew ? form_.CheckBox1->isChecked()
+                                           : form_.RadioButton1->isChecked();
 }
 
 void WindowCalcAccess::Clear() {

@@ -60,43 +60,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Conversion{"MetricLeadscrew3mm",
                    [](FakeWindow& w) {
-                     w.metricLeadscrew = true;
-                     w.entries["Ldst"] = "3";
+                     w.entries.metricLeadscrew = true;
+                     w.entries.leadscrew = "3";
                    },
                    8.466666666666667, 12},
         // The kludge factor multiplies the leadscrew after its metric conversion.
         Conversion{"MetricLeadscrew3mmKludge2",
                    [](FakeWindow& w) {
-                     w.metricLeadscrew = true;
-                     w.entries["Ldst"] = "3";
-                     w.entries["KF"] = "2";
+                     w.entries.metricLeadscrew = true;
+                     w.entries.leadscrew = "3";
+                     w.entries.kludge = "2";
                    },
                    16.933333333333334, 12},
         Conversion{"MetricThread1point5",
                    [](FakeWindow& w) {
-                     w.metricThread = true;
-                     w.entries["Reqd"] = "1.5";
+                     w.entries.metricThread = true;
+                     w.entries.required = "1.5";
                    },
                    8, 16.933333333333334},
-        Conversion{"KludgeLeavesTheThread", [](FakeWindow& w) { w.entries["KF"] = "2"; }, 16,
+        Conversion{"KludgeLeavesTheThread", [](FakeWindow& w) { w.entries.kludge = "2"; }, 16,
                    12},
         Conversion{"SpacesAndTrailingSeparator",
                    [](FakeWindow& w) {
-                     w.entries["Ldst"] = " 12 ";
-                     w.entries["Reqd"] = "12.";
+                     w.entries.leadscrew = " 12 ";
+                     w.entries.required = "12.";
                    },
                    12, 12}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadCalcInputs, MetricThreadSetsThePitchLabel) {
   FakeWindow window;
-  window.metricThread = true;
+  window.entries.metricThread = true;
   EXPECT_EQ(ReadCalcInputs(window, '.').unitLabel, "   Pitch ");
 }
 
 TEST(ReadCalcInputs, SeparatorComesFromTheCaller) {
   FakeWindow window;
-  window.entries["errormax"] = "1,5";
+  window.entries.maxError = "1,5";
   EXPECT_EQ(ReadCalcInputs(window, ',').maxErrorPercent, 1.5);
   EXPECT_THROW(ReadCalcInputs(window, '.'), EConvertError);
 }
@@ -130,45 +130,45 @@ TEST_P(FailingEntries, StopAtTheFirstFailingStep) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FailingEntries,
     ::testing::Values(
-        Failure{"LeadscrewText", [](FakeWindow& w) { w.entries["Ldst"] = "abc"; },
+        Failure{"LeadscrewText", [](FakeWindow& w) { w.entries.leadscrew = "abc"; },
                 "'abc' is not a valid floating point value", true},
-        Failure{"LeadscrewBeyondDouble", [](FakeWindow& w) { w.entries["Ldst"] = "1e400"; },
+        Failure{"LeadscrewBeyondDouble", [](FakeWindow& w) { w.entries.leadscrew = "1e400"; },
                 "Floating point overflow", true},
         Failure{"MetricLeadscrewZero",
                 [](FakeWindow& w) {
-                  w.metricLeadscrew = true;
-                  w.entries["Ldst"] = ".";
+                  w.entries.metricLeadscrew = true;
+                  w.entries.leadscrew = ".";
                 },
                 "Floating point division by zero", true},
         Failure{"GearBeforeLaterEntries",
                 [](FakeWindow& w) {
-                  w.entries["g5"] = "abc";
-                  w.entries["Reqd"] = "xyz";
+                  w.entries.gears[4] = "abc";
+                  w.entries.required = "xyz";
                 },
                 "'abc' is not a valid integer value", false},
-        Failure{"EmptyGear", [](FakeWindow& w) { w.entries["g24"] = ""; },
+        Failure{"EmptyGear", [](FakeWindow& w) { w.entries.gears[23] = ""; },
                 "'' is not a valid integer value", false},
-        Failure{"GearTrailingSpace", [](FakeWindow& w) { w.entries["g1"] = "32 "; },
+        Failure{"GearTrailingSpace", [](FakeWindow& w) { w.entries.gears[0] = "32 "; },
                 "'32 ' is not a valid integer value", false},
-        Failure{"RequiredText", [](FakeWindow& w) { w.entries["Reqd"] = "1 2"; },
+        Failure{"RequiredText", [](FakeWindow& w) { w.entries.required = "1 2"; },
                 "'1 2' is not a valid floating point value", false},
-        Failure{"KludgeBeyondDouble", [](FakeWindow& w) { w.entries["KF"] = "1e309"; },
+        Failure{"KludgeBeyondDouble", [](FakeWindow& w) { w.entries.kludge = "1e309"; },
                 "Floating point overflow", false},
         Failure{"LeadscrewTimesKludge",
                 [](FakeWindow& w) {
-                  w.entries["Ldst"] = "1e300";
-                  w.entries["KF"] = "1e10";
+                  w.entries.leadscrew = "1e300";
+                  w.entries.kludge = "1e10";
                 },
                 "Floating point overflow", false},
         // The division by zero comes before the maximum error is read.
         Failure{"MetricThreadZero",
                 [](FakeWindow& w) {
-                  w.metricThread = true;
-                  w.entries["Reqd"] = "0";
-                  w.entries["errormax"] = "bad";
+                  w.entries.metricThread = true;
+                  w.entries.required = "0";
+                  w.entries.maxError = "bad";
                 },
                 "Floating point division by zero", false},
-        Failure{"MaxErrorOtherSeparator", [](FakeWindow& w) { w.entries["errormax"] = "1,5"; },
+        Failure{"MaxErrorOtherSeparator", [](FakeWindow& w) { w.entries.maxError = "1,5"; },
                 "'1,5' is not a valid floating point value", false}),
     [](const auto& info) { return info.param.name; });
 

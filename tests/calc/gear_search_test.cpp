@@ -54,16 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
              {1, "Driven gear  48   Driver gear  32    TPI   12    error %  0  (Simple)"},
              {2, "Driven gears  48  80  Driver gears  32  80    TPI   12    error %  0"}}},
         Run{"MaxError3",
-            [](FakeWindow& w) { w.entries["errormax"] = "3"; },
+            [](FakeWindow& w) { w.entries.maxError = "3"; },
             26,
             {{0, "Driven gears  32  80  Driver gears  36  48    TPI   11.85    error %  1.234"},
              {24, " "},
              {25, " TRY AGAIN WITH A SMALLER ALLOWABLE ERROR"}}},
         Run{"MetricThread1point5",
             [](FakeWindow& w) {
-              w.metricThread = true;
-              w.entries["Reqd"] = "1.5";
-              w.entries["errormax"] = "2";
+              w.entries.metricThread = true;
+              w.entries.required = "1.5";
+              w.entries.maxError = "2";
             },
             9,
             {{0, "Driven gears  36  60  Driver gears  32  32   Pitch 1.505    error %  0.344"},
@@ -72,52 +72,52 @@ INSTANTIATE_TEST_SUITE_P(
         Run{"EqualSignaturesHoldEachOtherBack",
             [](FakeWindow& w) {
               w.SetGears({"20", "100", "45", "60", "25", "80", "30", "90"});
-              w.entries["Reqd"] = "5.926";
-              w.entries["errormax"] = "0.1";
+              w.entries.required = "5.926";
+              w.entries.maxError = "0.1";
             },
             4,
             {{0, "Driven gears  20  100  Driver gears  45  60    TPI   5.925    error %  0.001"}}},
-        Run{"MaxErrorZeroListsNothing", [](FakeWindow& w) { w.entries["errormax"] = "0"; }, 1,
+        Run{"MaxErrorZeroListsNothing", [](FakeWindow& w) { w.entries.maxError = "0"; }, 1,
             {{0, kNoMatches}}},
         Run{"MaxError3point9IsBelowTheAdviceLimit",
             [](FakeWindow& w) {
-              w.entries["Reqd"] = "100";
-              w.entries["errormax"] = "3.9";
+              w.entries.required = "100";
+              w.entries.maxError = "3.9";
             },
             1,
             {{0, kNoMatches}}},
         Run{"MaxError3point91",
             [](FakeWindow& w) {
-              w.entries["Reqd"] = "100";
-              w.entries["errormax"] = "3.91";
+              w.entries.required = "100";
+              w.entries.maxError = "3.91";
             },
             0,
             {}},
         Run{"MaxErrorNextDoubleAbove3point9",
             [](FakeWindow& w) {
-              w.entries["Reqd"] = "100";
-              w.entries["errormax"] = "3.9000000000000004";
+              w.entries.required = "100";
+              w.entries.maxError = "3.9000000000000004";
             },
             0,
             {}},
         Run{"EmptySlotIsNeverPartOfATrain",
             [](FakeWindow& w) {
-              w.metricThread = true;
-              w.entries["Reqd"] = "0.1";
+              w.entries.metricThread = true;
+              w.entries.required = "0.1";
             },
             1,
             {{0, kNoMatches}}},
         Run{"ExactTrainInMetricShowsThePitch",
             [](FakeWindow& w) {
-              w.metricThread = true;
-              w.entries["Reqd"] = "2.1166666666666667";
+              w.entries.metricThread = true;
+              w.entries.required = "2.1166666666666667";
             },
             3,
             {{0, "Driven gears  36  80  Driver gears  32  60   Pitch 2.116    error %  0"}}},
         Run{"LongTeethCutTheLineAt80",
             [](FakeWindow& w) {
               w.SetGears({"10000", "15000", "12000", "20000", "36000"});
-              w.entries["errormax"] = "5";
+              w.entries.maxError = "5";
             },
             3,
             {{2, "Driven gears  12000  36000  Driver gears  15000  20000    TPI   11.52    "
@@ -125,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An exact train whose error is floating-point noise shows 0.000, not 1.398.
         Run{"NoiseErrorShowsAsZero",
             [](FakeWindow& w) {
-              w.metricLeadscrew = true;
-              w.entries["Ldst"] = "1.5";
-              w.metricThread = true;
-              w.entries["Reqd"] = "1";
-              w.entries["errormax"] = "0.5";
+              w.entries.metricLeadscrew = true;
+              w.entries.leadscrew = "1.5";
+              w.entries.metricThread = true;
+              w.entries.required = "1";
+              w.entries.maxError = "0.5";
               w.SetGears(kAssortedGears);
             },
             160,
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Calculation, MaxError1000ListsEveryArrangementTheMemoriesAllow) {
   FakeWindow window;
-  window.entries["errormax"] = "1000";
+  window.entries.maxError = "1000";
   RunCalculation(window, '.');
   ASSERT_EQ(window.lines.size(), 2594u);
   const auto simpleLines = std::count_if(window.lines.begin(), window.lines.end(),
@@ -153,8 +153,8 @@ TEST(Calculation, MaxError1000ListsEveryArrangementTheMemoriesAllow) {
 TEST(Calculation, SignatureTwinIsNeverListed) {
   FakeWindow window;
   window.SetGears({"20", "100", "45", "60", "25", "80", "30", "90"});
-  window.entries["Reqd"] = "5.926";
-  window.entries["errormax"] = "0.1";
+  window.entries.required = "5.926";
+  window.entries.maxError = "0.1";
   RunCalculation(window, '.');
   EXPECT_EQ(TrainSignature(25, 80, 30, 90), 16479);
   EXPECT_EQ(TrainSignature(20, 100, 45, 60), 16479);
@@ -165,7 +165,7 @@ TEST(Calculation, SignatureTwinIsNeverListed) {
 
 TEST(Calculation, CommaSeparatorReachesTheLines) {
   FakeWindow window;
-  window.entries["errormax"] = "3";
+  window.entries.maxError = "3";
   RunCalculation(window, ',');
   EXPECT_EQ(window.lines[0],
             "Driven gears  32  80  Driver gears  36  48    TPI   11,85    error %  1,234");
@@ -201,28 +201,28 @@ TEST_P(FaultingSearch, EndsWithTheMessageAndKeepsEarlierLines) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FaultingSearch,
     ::testing::Values(
-        SearchFault{"InchThreadZero", [](FakeWindow& w) { w.entries["Reqd"] = "0"; },
+        SearchFault{"InchThreadZero", [](FakeWindow& w) { w.entries.required = "0"; },
                     "Floating point division by zero", 0},
         SearchFault{"ZeroOverZero",
                     [](FakeWindow& w) {
-                      w.entries["Reqd"] = "0";
-                      w.entries["Ldst"] = "0";
+                      w.entries.required = "0";
+                      w.entries.leadscrew = "0";
                     },
                     "Invalid floating point operation", 0},
         // Every error is exactly 100; the first train listed has a pitch of 25.4 / 0.
         SearchFault{"MetricThreadOfAZeroLeadscrew",
                     [](FakeWindow& w) {
-                      w.metricThread = true;
-                      w.entries["Ldst"] = "0";
-                      w.entries["errormax"] = "101";
+                      w.entries.metricThread = true;
+                      w.entries.leadscrew = "0";
+                      w.entries.maxError = "101";
                     },
                     "Floating point division by zero", 0},
         SearchFault{"OverflowAfterSomeLines",
                     [](FakeWindow& w) {
                       w.SetGears({"2", "3", "4", "5", "2147483647"});
-                      w.entries["Ldst"] = "1e291";
-                      w.entries["Reqd"] = "1e291";
-                      w.entries["errormax"] = "1000";
+                      w.entries.leadscrew = "1e291";
+                      w.entries.required = "1e291";
+                      w.entries.maxError = "1000";
                     },
                     "Floating point overflow", 15}),
     [](const auto& info) { return info.param.name; });

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <map>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "calc/calc_inputs.h"
 #include "calc/calc_window.h"
+#include "calc/entry_texts.h"
 #include "ui/initial_entries.h"
 
 namespace kestrova::testing {
@@ -15,33 +16,27 @@ namespace kestrova::testing {
 class FakeWindow : public CalcWindow {
  public:
   FakeWindow() {
-    entries[std::string(kLeadscrewEntry)] = kInitialLeadscrew;
-    entries[std::string(kRequiredEntry)] = kInitialRequired;
-    entries[std::string(kMaxErrorEntry)] = kInitialMaxError;
-    entries[std::string(kKludgeEntry)] = kInitialKludge;
-    SetGears({kInitialGears.begin(), kInitialGears.end()});
+    entries.leadscrew = kInitialLeadscrew;
+    entries.required = kInitialRequired;
+    entries.maxError = kInitialMaxError;
+    entries.kludge = kInitialKludge;
+    std::copy(kInitialGears.begin(), kInitialGears.end(), entries.gears.begin());
   }
 
   // Named gears first; the rest hold "0".
   void SetGears(const std::vector<std::string_view>& gears) {
-    for (int slot = 1; slot <= kGearCount; ++slot) {
-      const auto index = static_cast<std::size_t>(slot - 1);
-      entries[GearEntryName(slot)] = index < gears.size() ? gears[index] : "0";
+    for (std::size_t index = 0; index < entries.gears.size(); ++index) {
+      entries.gears[index] = index < gears.size() ? gears[index] : "0";
     }
   }
 
-  std::string EntryText(std::string_view name) const override {
-    return entries.at(std::string(name));
-  }
-  bool SwitchOn(std::string_view name) const override {
-    return name == kMetricLeadscrewSwitch ? metricLeadscrew : metricThread;
-  }
+  std::string EntryText(Entry entry) const override { return entries.Text(entry); }
+  std::string GearText(int slot) const override { return entries.Gear(slot); }
+  bool SwitchOn(Switch which) const override { return entries.On(which); }
   void Clear() override { lines.clear(); }
   void Append(std::string_view line) override { lines.emplace_back(line); }
 
-  std::map<std::string, std::string> entries;
-  bool metricLeadscrew = false;
-  bool metricThread = false;
+  EntryTexts entries;
   std::vector<std::string> lines{"RESULTS"};
 };
 
