@@ -13,7 +13,7 @@ PROGRAM_PACKAGES=(
 # What the tests, benchmarks and fuzzers need on top.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format clang-tidy
 )
 
 install_missing_packages() {
@@ -47,6 +47,7 @@ run_window() {
 
 run_tests() {
   build release
+  tools/lint.sh build/release
   ctest --preset release
   build sanitize
   ctest --preset sanitize

@@ -219,7 +219,7 @@ std::string GeneralText(long double value, char decimalSeparator) {
 
 std::string ValueText5(long double value, char decimalSeparator) {
   constexpr std::size_t kShownLength = 5;
-  const std::string text = GeneralText(value, decimalSeparator);
+  std::string text = GeneralText(value, decimalSeparator);
   const std::size_t exponentMark = text.find('E');
   if (exponentMark != std::string::npos) {
     if (text[exponentMark + 1] != '-') return text;

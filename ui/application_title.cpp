@@ -6,7 +6,7 @@
 namespace kestrova {
 
 QString ApplicationTitle(const QString& programFileName) {
-  const QString stem = programFileName.section(u'.', 0, 0);
+  QString stem = programFileName.section(u'.', 0, 0);
   if (stem.isEmpty()) return stem;
   return stem.left(1) + stem.mid(1).toLower();
 }

@@ -14,9 +14,9 @@ const QColor kTeal(0, 128, 128);
 const QColor kDesktop(0, 64, 128);
 const QColor kTextOnDesktop(Qt::white);
 
-// The places and sizes were laid out for "MS Sans Serif", in which this, the widest label
-// caption, takes 130 pixels. A wider stand-in font is narrowed to match, so that every
-// caption still fits its place.
+// The widest label caption must fit the 130 pixels its place gives it. Where the first
+// font family is missing, a wider one is narrowed until it fits, so that every caption
+// still fits its place.
 constexpr const char* kWidestCaption = "Leads screw  turns per inch";
 constexpr int kWidestCaptionWidth = 130;
 

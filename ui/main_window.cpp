@@ -88,7 +88,7 @@ FormLabel* MakeLabel(QWidget* client, const char* name, QPoint place, const char
   return Place(label, name, QRect(place, label->size()), hint);
 }
 
-// The toolkit's switch indicator takes more room than the one the places were drawn for,
+// A switch's indicator may take more room than its place allows for beside the caption,
 // so a switch widens to show its whole caption instead of cutting it off.
 template <typename Switch>
 Switch* MakeSwitch(QWidget* client, const char* name, QRect place, const char* caption,
@@ -261,7 +261,7 @@ void TINPT::Bt4Click() {
 
 void TINPT::LoadgearsetClick() {
   ReportErrors([this] {
-    LoadGearset([this](int slot, std::string text) {
+    LoadGearset([this](int slot, const std::string& text) {
       GearEntry(slot)->setText(QString::fromStdString(text));
     });
   });

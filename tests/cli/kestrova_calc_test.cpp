@@ -128,7 +128,7 @@ class GearsetOption : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string WriteGearset(const std::string& bytes) {
-    const std::string path = folder_ + "/gears.txt";
+    std::string path = folder_ + "/gears.txt";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }

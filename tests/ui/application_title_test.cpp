@@ -13,7 +13,7 @@ class ApplicationTitleTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::newRow("first letter kept as it is") << "kestrova"
                                                  << "kestrova";
-    QTest::newRow("capitals lowered after the first") << "KESTROVA.EXE"
+    QTest::newRow("capitals lowered after the first") << "KESTROVA.BIN"
                                                       << "Kestrova";
     QTest::newRow("cut at the first dot") << "Kestrova.app.bin"
                                           << "Kestrova";
@@ -21,7 +21,7 @@ class ApplicationTitleTest : public QObject {
                                 << "Kestrova";
     QTest::newRow("one letter") << "k"
                                 << "k";
-    QTest::newRow("digit first") << "2Gears.exe"
+    QTest::newRow("digit first") << "2Gears.bin"
                                  << "2gears";
     QTest::newRow("dot first") << ".kestrova"
                                << "";
