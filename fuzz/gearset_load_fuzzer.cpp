@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "gearset/file_layer.h"
 #include "gearset/gearset_file.h"
-#include "fuzz/require.h"
 
 namespace kestrova::fuzz {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view kPath = "kestrova.txt";
 constexpr int kFd = 3;
 
-// One file, open for reading only; Load has no business with any other call.
+// One regular file, open for reading only; Load has no business with any other call.
 class MemoryFile : public FileLayer {
  public:
   MemoryFile(std::string_view bytes, std::size_t readSize) : bytes_(bytes), readSize_(readSize) {}
@@ -41,6 +41,16 @@ class MemoryFile : public FileLayer {
     bytes_.remove_prefix(n);
     return static_cast<ssize_t>(n);
   }
+  int Fstat(int fd, struct stat* info) override {
+    Require(open_ && fd == kFd, "Load looks at the file it opened");
+    *info = {};
+    info->st_mode = S_IFREG | 0644;
+    return 0;
+  }
+  int Fcntl(int fd, int, int) override {
+    Require(open_ && fd == kFd, "Load sets flags on the file it opened");
+    return 0;
+  }
   int Close(int fd) override {
     Require(open_ && fd == kFd, "Load closes the file it opened");
     open_ = false;
@@ -52,12 +62,15 @@ class MemoryFile : public FileLayer {
   int Fchmod(int, mode_t) override { return Unexpected(); }
   ssize_t Write(int, const void*, std::size_t) override { return Unexpected(); }
   int Stat(const char*, struct stat*) override { return Unexpected(); }
+  int Lstat(const char*, struct stat*) override { return Unexpected(); }
+  int EffectiveAccess(const char*, int) override { return Unexpected(); }
+  int RealPath(const char*, std::string&) override { return Unexpected(); }
   int Rename(const char*, const char*) override { return Unexpected(); }
   int Unlink(const char*) override { return Unexpected(); }
 
  private:
   static int Unexpected() {
-    Require(false, "Load only opens, reads and closes");
+    Require(false, "Load only opens, looks, reads and closes");
     return -1;
   }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
 
 namespace kestrova {
 
@@ -19,8 +20,17 @@ class FileLayer {
   virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
   virtual int Fsync(int fd) = 0;
   virtual int Fchmod(int fd, mode_t mode) = 0;
+  virtual int Fstat(int fd, struct stat* info) = 0;
+  // fcntl with an int argument (F_GETFL, F_SETFL).
+  virtual int Fcntl(int fd, int command, int argument) = 0;
   virtual int Close(int fd) = 0;
   virtual int Stat(const char* path, struct stat* info) = 0;
+  virtual int Lstat(const char* path, struct stat* info) = 0;
+  // faccessat(AT_FDCWD, path, mode, AT_EACCESS): access as the effective user and group
+  // ids, which are the ids the later open and rename are checked against.
+  virtual int EffectiveAccess(const char* path, int mode) = 0;
+  // realpath: 0 with the resolved path in `resolved`, or -1.
+  virtual int RealPath(const char* path, std::string& resolved) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Unlink(const char* path) = 0;
 };
@@ -34,8 +44,13 @@ class PosixFileLayer : public FileLayer {
   ssize_t Write(int fd, const void* data, std::size_t size) override;
   int Fsync(int fd) override;
   int Fchmod(int fd, mode_t mode) override;
+  int Fstat(int fd, struct stat* info) override;
+  int Fcntl(int fd, int command, int argument) override;
   int Close(int fd) override;
   int Stat(const char* path, struct stat* info) override;
+  int Lstat(const char* path, struct stat* info) override;
+  int EffectiveAccess(const char* path, int mode) override;
+  int RealPath(const char* path, std::string& resolved) override;
   int Rename(const char* from, const char* to) override;
   int Unlink(const char* path) override;
 };

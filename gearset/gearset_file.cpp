@@ -31,7 +31,7 @@ void LoadGearset(const SetGearsetEntry& setEntry, std::string_view path) {
 
 void SaveGearset(const GearsetTexts& entryTexts, FileLayer& files) {
   GearsetTextFile file(files, std::string(GearsetFile));
-  file.Rewrite();
+  file.OpenForWriting();
   for (const std::string& text : entryTexts) file.WriteLine(Latin1FromUtf8(text));
   for (const std::string_view line : GearsetTrailer) file.WriteLine(line);
   file.Close();
@@ -39,7 +39,7 @@ void SaveGearset(const GearsetTexts& entryTexts, FileLayer& files) {
 
 void LoadGearset(const SetGearsetEntry& setEntry, std::string_view path, FileLayer& files) {
   GearsetTextFile file(files, std::string(path));
-  file.Reset();
+  file.OpenForReading();
   for (int slot = 1; slot <= kGearsetEntries; ++slot) {
     const std::string GearsetLine = file.ReadLineText(kGearsetLineLength);
     file.SkipLine();

@@ -29,13 +29,16 @@ using SetGearsetEntry = std::function<void(int slot, std::string text)>;
 
 // Writes the texts to GearsetFile, unchanged; a character outside Latin-1 is written as
 // "?". The old file is replaced only once the new one is complete on disk: when Save
-// fails, the old file stays exactly as it was. An existing file without any write
-// permission bit is refused ("File access denied").
+// fails, the old file stays exactly as it was. The one exception is a folder that admits
+// no new file: a file the user may write is then written in place. A file the user may
+// not write, one without any write permission bit, and anything but a regular file or a
+// link to one are refused ("File access denied").
 // Throws EInOutError.
 void SaveGearset(const GearsetTexts& entryTexts);
 
 // Reads the first 24 lines of the file at `path` and hands each to `setEntry`, slot 1 to
-// 24 in order. Of each line only its first 10 characters are taken, with nothing trimmed;
+// 24 in order. Anything but a regular file or a link to one is refused ("File access
+// denied"). Of each line only its first 10 characters are taken, with nothing trimmed;
 // lines the file does not reach, or that come after a byte 26 (Ctrl-Z), are empty texts.
 // Throws EInOutError: when the file cannot be opened, before any setEntry call; when a
 // read fails at line k, after setEntry has had lines 1 to k-1.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "gearset/in_out_error.h"
@@ -17,16 +18,19 @@ constexpr char kLf = '\n';
 constexpr char kEndOfData = 26;  // Ctrl-Z: nothing from it on is ever read
 constexpr int kNoByte = -1;
 
+// Reads and writes move this much at a time, so that a long line loads at about the speed
+// the disk and the page cache deliver it.
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
 // New files get the usual 0666 less the umask.
 constexpr mode_t kNewFileMode = 0666;
+// A replaced file keeps its read and write bits, nothing more: an execute, set-id or
+// sticky bit has no business on a text file anyone can give new contents.
+constexpr mode_t kKeptModeBits = 0666;
 
 // A stale new file of an earlier process with the same id can be in the way; past this
 // many the folder is not worth trying further.
 constexpr int kNewFileAttempts = 100;
-
-bool EndsLine(char c) {
-  return c == kCr || c == kEndOfData;
-}
 
 std::string FolderOf(const std::string& name) {
   const auto slash = name.rfind('/');
@@ -37,7 +41,9 @@ std::string FolderOf(const std::string& name) {
 }  // namespace
 
 GearsetTextFile::GearsetTextFile(FileLayer& files, std::string name)
-    : files_(files), name_(std::move(name)) {}
+    : files_(files),
+      name_(std::move(name)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
 
 GearsetTextFile::~GearsetTextFile() {
   // Still open only when an operation failed. Errors here would hide the one already on
@@ -46,22 +52,30 @@ GearsetTextFile::~GearsetTextFile() {
   if (!newName_.empty()) files_.Unlink(newName_.c_str());
 }
 
-void GearsetTextFile::FailOpening(int err) const {
+void GearsetTextFile::FailOpening(int err, const std::string& path) const {
   // A missing file and a missing folder both say ENOENT, but call for different actions by
   // the user. A working directory removed while in use can still be looked at, but has no
   // links left.
   if (err == ENOENT) {
     struct stat folder;
-    if (files_.Stat(FolderOf(name_).c_str(), &folder) != 0 || folder.st_nlink == 0) {
+    if (files_.Stat(FolderOf(path).c_str(), &folder) != 0 || folder.st_nlink == 0) {
       throw EInOutError::FromErrno(ENOTDIR);
     }
   }
   throw EInOutError::FromErrno(err);
 }
 
-void GearsetTextFile::Reset() {
-  fd_ = files_.Open(name_.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd_ < 0) FailOpening(errno);
+void GearsetTextFile::OpenForReading() {
+  // Opening a FIFO without O_NONBLOCK would wait for a writer that may never come.
+  fd_ = files_.Open(name_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+  if (fd_ < 0) FailOpening(errno, name_);
+  struct stat info;
+  if (files_.Fstat(fd_, &info) != 0) throw EInOutError::FromErrno(errno);
+  if (!S_ISREG(info.st_mode)) throw EInOutError::FromErrno(EACCES);
+  const int flags = files_.Fcntl(fd_, F_GETFL, 0);
+  if (flags < 0 || files_.Fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    throw EInOutError::FromErrno(errno);
+  }
   state_ = State::kReading;
   pos_ = end_ = 0;
   endOfFile_ = false;
@@ -69,7 +83,7 @@ void GearsetTextFile::Reset() {
 
 void GearsetTextFile::Fill() {
   if (endOfFile_) return;
-  const ssize_t n = files_.Read(fd_, buffer_.data(), buffer_.size());
+  const ssize_t n = files_.Read(fd_, buffer_.get(), kBlockSize);
   if (n < 0) throw EInOutError::FromErrno(errno);
   pos_ = 0;
   end_ = static_cast<std::size_t>(n);
@@ -93,7 +107,16 @@ std::string GearsetTextFile::ReadLineText(std::size_t maxChars) {
 void GearsetTextFile::SkipLine() {
   int c;
   while ((c = PeekByte()) != kNoByte && c != kCr) {
-    pos_ = std::find_if(buffer_.begin() + pos_, buffer_.begin() + end_, EndsLine) - buffer_.begin();
+    // The rest of the block up to the first CR or byte 26, whichever comes first.
+    const char* const from = buffer_.get() + pos_;
+    std::size_t length = end_ - pos_;
+    if (const void* cr = std::memchr(from, kCr, length)) {
+      length = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    }
+    if (const void* stop = std::memchr(from, kEndOfData, length)) {
+      length = static_cast<std::size_t>(static_cast<const char*>(stop) - from);
+    }
+    pos_ += length;
   }
   if (c == kCr) {
     ++pos_;
@@ -101,36 +124,60 @@ void GearsetTextFile::SkipLine() {
   }
 }
 
-void GearsetTextFile::Rewrite() {
+void GearsetTextFile::OpenForWriting() {
+  target_ = name_;
   struct stat old;
-  const bool replacing = files_.Stat(name_.c_str(), &old) == 0;
-  if (replacing) {
-    if (S_ISDIR(old.st_mode)) throw EInOutError::FromErrno(EISDIR);
-    if ((old.st_mode & 0222) == 0) throw EInOutError::FromErrno(EACCES);
-  } else if (errno != ENOENT) {
-    FailOpening(errno);
-  }
-  CreateNewFile();
-  state_ = State::kWriting;
-  pos_ = 0;
-  if (replacing && files_.Fchmod(fd_, old.st_mode & 07777) != 0) {
+  const bool replacing = FindWritableTarget(old);
+  if (!CreateNewFile()) {
+    if (!replacing || (errno != EACCES && errno != EPERM)) FailOpening(errno, target_);
+    OpenInPlace();
+  } else if (replacing && files_.Fchmod(fd_, old.st_mode & kKeptModeBits) != 0) {
     throw EInOutError::FromErrno(errno);
   }
+  state_ = State::kWriting;
+  pos_ = 0;
 }
 
-void GearsetTextFile::CreateNewFile() {
-  // Beside the named file, so that the final rename stays within one file system.
-  const std::string stem = name_ + "." + std::to_string(getpid()) + ".";
+bool GearsetTextFile::FindWritableTarget(struct stat& old) {
+  if (files_.Lstat(name_.c_str(), &old) != 0) {
+    if (errno != ENOENT) FailOpening(errno, name_);
+    return false;
+  }
+  if (S_ISLNK(old.st_mode)) {
+    // A link that leads nowhere is refused as well: following it would make a file in a
+    // place the user never chose.
+    if (files_.Stat(name_.c_str(), &old) != 0) {
+      throw EInOutError::FromErrno(errno == ENOENT ? EACCES : errno);
+    }
+    if (files_.RealPath(name_.c_str(), target_) != 0) throw EInOutError::FromErrno(errno);
+  }
+  if (S_ISDIR(old.st_mode)) throw EInOutError::FromErrno(EISDIR);
+  if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0) throw EInOutError::FromErrno(EACCES);
+  if (files_.EffectiveAccess(target_.c_str(), W_OK) != 0) throw EInOutError::FromErrno(errno);
+  return true;
+}
+
+bool GearsetTextFile::CreateNewFile() {
+  // Beside the target, so that the final rename stays within one file system.
+  const std::string stem = target_ + "." + std::to_string(getpid()) + ".";
   for (int attempt = 0; attempt < kNewFileAttempts; ++attempt) {
-    const std::string newName = stem + std::to_string(attempt) + ".tmp";
+    std::string newName = stem + std::to_string(attempt) + ".tmp";
     fd_ = files_.Open(newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd_ >= 0) {
-      newName_ = newName;
-      return;
+      newName_ = std::move(newName);
+      return true;
     }
-    if (errno != EEXIST) FailOpening(errno);
+    if (errno != EEXIST) return false;
   }
-  FailOpening(EEXIST);
+  errno = EEXIST;
+  return false;
+}
+
+void GearsetTextFile::OpenInPlace() {
+  // O_NONBLOCK only so that a FIFO put there since the check cannot make Save wait; it
+  // changes nothing for a regular file.
+  fd_ = files_.Open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+  if (fd_ < 0) FailOpening(errno, target_);
 }
 
 void GearsetTextFile::WriteLine(std::string_view text) {
@@ -140,18 +187,18 @@ void GearsetTextFile::WriteLine(std::string_view text) {
 
 void GearsetTextFile::Put(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t n = std::min(bytes.size(), buffer_.size() - pos_);
-    std::copy_n(bytes.begin(), n, buffer_.begin() + pos_);
+    const std::size_t n = std::min(bytes.size(), kBlockSize - pos_);
+    std::copy_n(bytes.begin(), n, buffer_.get() + pos_);
     pos_ += n;
     bytes.remove_prefix(n);
-    if (pos_ == buffer_.size()) Flush();
+    if (pos_ == kBlockSize) Flush();
   }
 }
 
 void GearsetTextFile::Flush() {
   std::size_t done = 0;
   while (done < pos_) {
-    const ssize_t n = files_.Write(fd_, buffer_.data() + done, pos_ - done);
+    const ssize_t n = files_.Write(fd_, buffer_.get() + done, pos_ - done);
     // A write that takes nothing would be tried for ever; treat it as the failure it is.
     if (n <= 0) throw EInOutError::FromErrno(n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);
@@ -164,10 +211,10 @@ void GearsetTextFile::Close() {
     Flush();
     if (files_.Fsync(fd_) != 0) throw EInOutError::FromErrno(errno);
   }
-  const State state = std::exchange(state_, State::kClosed);
+  state_ = State::kClosed;
   if (files_.Close(std::exchange(fd_, -1)) != 0) throw EInOutError::FromErrno(errno);
-  if (state == State::kWriting) {
-    if (files_.Rename(newName_.c_str(), name_.c_str()) != 0) FailOpening(errno);
+  if (!newName_.empty()) {
+    if (files_.Rename(newName_.c_str(), target_.c_str()) != 0) FailOpening(errno, target_);
     newName_.clear();
   }
 }

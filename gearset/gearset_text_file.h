@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,13 +13,20 @@ namespace kestrova {
 // writing, then closed. Every failure throws EInOutError at once; what is open is then
 // released by the destructor.
 //
+// Only a regular file, or a symbolic link to one, is read or written: a FIFO, a device or
+// a folder under that name is refused ("File access denied") before a single byte moves,
+// so that nothing can make an action wait or read for ever.
+//
 // Reading takes the file apart into lines: a line ends at CR, at CR LF, or where the data
-// ends; a lone LF is part of the line; byte 26 ends the data. Only one buffer of the file
+// ends; a lone LF is part of the line; byte 26 ends the data. Only one block of the file
 // is held at a time, so a line or a file of any length reads in constant memory.
 //
 // Writing never touches the named file before Close: the text goes to a new file beside
 // it, which Close flushes to disk and renames over the named one in one step. A failure on
 // the way leaves the old file exactly as it was, and the destructor removes the new one.
+// A symbolic link stays: the file it points to is the one replaced. The one exception is
+// a folder that admits no new file while the file itself may be written: the file is then
+// emptied and written in place, and a failure on the way can leave it part written.
 class GearsetTextFile {
  public:
   GearsetTextFile(FileLayer& files, std::string name);
@@ -28,28 +35,32 @@ class GearsetTextFile {
   GearsetTextFile& operator=(const GearsetTextFile&) = delete;
 
   // Opens the named file for reading at its start.
-  void Reset();
+  void OpenForReading();
   // Up to `maxChars` bytes of the current line, stopping before its line end; empty once
   // the data has ended.
   std::string ReadLineText(std::size_t maxChars);
   // Moves past the rest of the current line and its line end.
   void SkipLine();
 
-  // Opens for writing. An existing file that has no write permission bit at all is
-  // refused, even to root: it stands for a file the user marked read-only.
-  void Rewrite();
+  // Opens for writing. An existing file this user may not write is refused. So is one
+  // without any write permission bit even for root, who may write anything: the user
+  // marked it read-only.
+  void OpenForWriting();
   // Writes `text` unchanged, then CR LF.
   void WriteLine(std::string_view text);
 
-  // After reading: closes the file. After writing: writes out the buffer, flushes the new
-  // file to disk and puts it in place of the named one, with the old one's permission bits.
+  // After reading: closes the file. After writing: writes out the buffer, flushes the
+  // file to disk and, unless it was written in place, puts it in place of the old one
+  // with the old one's read and write permission bits.
   void Close();
 
  private:
   enum class State { kClosed, kReading, kWriting };
 
-  [[noreturn]] void FailOpening(int err) const;
-  void CreateNewFile();
+  [[noreturn]] void FailOpening(int err, const std::string& path) const;
+  bool FindWritableTarget(struct stat& old);
+  bool CreateNewFile();
+  void OpenInPlace();
   int PeekByte();
   void Fill();
   void Put(std::string_view bytes);
@@ -57,10 +68,11 @@ class GearsetTextFile {
 
   FileLayer& files_;
   const std::string name_;
-  std::string newName_;  // the new file while it is not yet in place of the named one
+  std::string target_;   // the file written: the named one, or the one its link points to
+  std::string newName_;  // the new file while it is not yet in place of the target
   State state_ = State::kClosed;
   int fd_ = -1;
-  std::array<char, 4096> buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;  // reading: next byte to take; writing: bytes waiting
   std::size_t end_ = 0;  // reading: bytes in the buffer
   bool endOfFile_ = false;

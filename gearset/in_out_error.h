@@ -6,8 +6,8 @@
 
 namespace kestrova {
 
-// A failed operation on the gearset file. The error number and its message follow the
-// desktop platform's numbering, which the error box and any caller may rely on:
+// A failed operation on the gearset file. The error box and any caller may rely on these
+// error numbers and messages:
 //   2 "File not found", 3 "Invalid filename", 4 "Too many open files",
 //   5 "File access denied", and for anything else "I/O error N" with the host's errno.
 class EInOutError : public Exception {

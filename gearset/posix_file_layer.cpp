@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "gearset/file_layer.h"
 
@@ -37,6 +39,14 @@ int PosixFileLayer::Fchmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
 }
 
+int PosixFileLayer::Fstat(int fd, struct stat* info) {
+  return ::fstat(fd, info);
+}
+
+int PosixFileLayer::Fcntl(int fd, int command, int argument) {
+  return ::fcntl(fd, command, argument);
+}
+
 int PosixFileLayer::Close(int fd) {
   // On Linux the descriptor is gone even when close reports EINTR; retrying could close
   // a descriptor opened meanwhile, and nothing was lost.
@@ -46,6 +56,21 @@ int PosixFileLayer::Close(int fd) {
 
 int PosixFileLayer::Stat(const char* path, struct stat* info) {
   return ::stat(path, info);
+}
+
+int PosixFileLayer::Lstat(const char* path, struct stat* info) {
+  return ::lstat(path, info);
+}
+
+int PosixFileLayer::EffectiveAccess(const char* path, int mode) {
+  return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+}
+
+int PosixFileLayer::RealPath(const char* path, std::string& resolved) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path, nullptr), &std::free);
+  if (real == nullptr) return -1;
+  resolved = real.get();
+  return 0;
 }
 
 int PosixFileLayer::Rename(const char* from, const char* to) {

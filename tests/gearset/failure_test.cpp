@@ -10,22 +10,63 @@
 namespace kestrova {
 namespace {
 
-// kOpen opens an existing file for reading, kCreate makes a new one.
-enum class Step { kOpen, kRead, kCreate, kFchmod, kWrite, kFsync, kClose, kRename };
+// kOpen opens an existing file (to read it, or to write it in place), kCreate makes a new
+// one.
+enum class Step {
+  kOpen,
+  kFstat,
+  kFcntl,
+  kRead,
+  kLstat,
+  kStat,
+  kAccess,
+  kRealPath,
+  kCreate,
+  kFchmod,
+  kWrite,
+  kFsync,
+  kClose,
+  kRename
+};
 
 // The real file layer, except that the `failAt`-th call of one step fails with `err`.
-// A failing close still closes, as close does.
+// A failing close still closes, as close does. After DenyNewFiles every new file is
+// refused, as a folder without write permission refuses it to anyone but root.
 class FailingFiles : public PosixFileLayer {
  public:
   FailingFiles(Step step, int failAt, int err) : step_(step), failAt_(failAt), err_(err) {}
 
+  void DenyNewFiles() { denyNewFiles_ = true; }
+
   int Open(const char* path, int flags, mode_t mode) override {
+    if ((flags & O_CREAT) && denyNewFiles_) {
+      errno = EACCES;
+      return -1;
+    }
     return Fails((flags & O_CREAT) ? Step::kCreate : Step::kOpen)
                ? -1
                : PosixFileLayer::Open(path, flags, mode);
   }
+  int Fstat(int fd, struct stat* info) override {
+    return Fails(Step::kFstat) ? -1 : PosixFileLayer::Fstat(fd, info);
+  }
+  int Fcntl(int fd, int command, int argument) override {
+    return Fails(Step::kFcntl) ? -1 : PosixFileLayer::Fcntl(fd, command, argument);
+  }
   ssize_t Read(int fd, void* buffer, std::size_t size) override {
     return Fails(Step::kRead) ? -1 : PosixFileLayer::Read(fd, buffer, size);
+  }
+  int Lstat(const char* path, struct stat* info) override {
+    return Fails(Step::kLstat) ? -1 : PosixFileLayer::Lstat(path, info);
+  }
+  int Stat(const char* path, struct stat* info) override {
+    return Fails(Step::kStat) ? -1 : PosixFileLayer::Stat(path, info);
+  }
+  int EffectiveAccess(const char* path, int mode) override {
+    return Fails(Step::kAccess) ? -1 : PosixFileLayer::EffectiveAccess(path, mode);
+  }
+  int RealPath(const char* path, std::string& resolved) override {
+    return Fails(Step::kRealPath) ? -1 : PosixFileLayer::RealPath(path, resolved);
   }
   ssize_t Write(int fd, const void* data, std::size_t size) override {
     return Fails(Step::kWrite) ? -1 : PosixFileLayer::Write(fd, data, size);
@@ -55,39 +96,68 @@ class FailingFiles : public PosixFileLayer {
   int failAt_;
   int err_;
   int calls_ = 0;
+  bool denyNewFiles_ = false;
 };
 
 constexpr std::string_view kOldFile = "old gearset\r\n";
 constexpr mode_t kOldMode = 0640;
 
+std::string SaveError(const GearsetTexts& texts, FileLayer& files) {
+  try {
+    SaveGearset(texts, files);
+  } catch (const EInOutError& e) {
+    return std::to_string(e.ErrorCode()) + " " + e.Message();
+  }
+  return "";
+}
+
+mode_t ModeOf(const char* path) {
+  struct stat info;
+  EXPECT_EQ(stat(path, &info), 0);
+  return info.st_mode & 07777;
+}
+
+// The old file is kestrova.txt itself, or the file a link of that name points to.
+enum class Route { kDirect, kThroughLink };
+constexpr const char* kLinkTarget = "lathe/real.txt";
+
 class SaveFailureTest : public InWorkingDirectory {
  protected:
   void SetUp() override {
     InWorkingDirectory::SetUp();
-    WriteOldFile();
+    WriteOldFile(Route::kDirect);
   }
 
-  static void WriteOldFile() {
-    WriteBytes("kestrova.txt", kOldFile);
-    ASSERT_EQ(chmod("kestrova.txt", kOldMode), 0);
-  }
-
-  static std::string SaveError(const GearsetTexts& texts, FileLayer& files) {
-    try {
-      SaveGearset(texts, files);
-    } catch (const EInOutError& e) {
-      return std::to_string(e.ErrorCode()) + " " + e.Message();
+  void WriteOldFile(Route route) {
+    route_ = route;
+    std::filesystem::remove("kestrova.txt");
+    if (route == Route::kThroughLink) {
+      std::filesystem::create_directory("lathe");
+      std::filesystem::create_symlink(kLinkTarget, "kestrova.txt");
     }
-    return "";
+    WriteBytes(OldFile(), kOldFile);
+    ASSERT_EQ(chmod(OldFile(), kOldMode), 0);
   }
 
-  static void ExpectOldFileIntactAlone() {
-    EXPECT_EQ(ReadBytes("kestrova.txt"), kOldFile);
-    struct stat info;
-    ASSERT_EQ(stat("kestrova.txt", &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, kOldMode);
-    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
+  const char* OldFile() const {
+    return route_ == Route::kThroughLink ? kLinkTarget : "kestrova.txt";
   }
+
+  // The old file as it was, and beside it no new one.
+  void ExpectOldFileIntactAlone() const {
+    EXPECT_EQ(ReadBytes(OldFile()), kOldFile);
+    EXPECT_EQ(ModeOf(OldFile()), kOldMode);
+    if (route_ == Route::kThroughLink) {
+      EXPECT_EQ(std::filesystem::read_symlink("kestrova.txt"), kLinkTarget);
+      EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"kestrova.txt", "lathe"}));
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator("lathe"), {}), 1);
+    } else {
+      EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
+    }
+  }
+
+ private:
+  Route route_ = Route::kDirect;
 };
 
 struct StepCase {
@@ -95,6 +165,7 @@ struct StepCase {
   Step step;
   int err;
   const char* error;
+  int failAt = 1;
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) {
@@ -102,30 +173,105 @@ void PrintTo(const StepCase& c, std::ostream* os) {
 }
 
 class SaveStepFailureTest : public SaveFailureTest,
-                            public ::testing::WithParamInterface<StepCase> {};
+                            public ::testing::WithParamInterface<std::tuple<StepCase, Route>> {};
 
 TEST_P(SaveStepFailureTest, LeavesTheOldFileAndNoNewOne) {
-  const StepCase& c = GetParam();
-  FailingFiles files(c.step, 1, c.err);
+  const auto& [c, route] = GetParam();
+  WriteOldFile(route);
+  FailingFiles files(c.step, c.failAt, c.err);
   EXPECT_EQ(SaveError(kInitialEntries, files), c.error);
   ExpectOldFileIntactAlone();
 }
 
+std::string StepCaseName(const ::testing::TestParamInfo<std::tuple<StepCase, Route>>& info) {
+  return std::string(std::get<0>(info.param).name) +
+         (std::get<1>(info.param) == Route::kThroughLink ? "_ThroughLink" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, SaveStepFailureTest,
-    ::testing::Values(StepCase{"CreateNoHandle", Step::kCreate, EMFILE, "4 Too many open files"},
-                      StepCase{"CreateFolderDenied", Step::kCreate, EACCES, "5 File access denied"},
-                      StepCase{"KeepMode", Step::kFchmod, EPERM, "5 File access denied"},
-                      StepCase{"WriteDiskFull", Step::kWrite, ENOSPC, "28 I/O error 28"},
-                      StepCase{"Flush", Step::kFsync, EIO, "5 I/O error 5"},
-                      StepCase{"Close", Step::kClose, EIO, "5 I/O error 5"},
-                      StepCase{"Rename", Step::kRename, EXDEV, "18 I/O error 18"}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(StepCase{"LookUp", Step::kLstat, EIO, "5 I/O error 5"},
+                          StepCase{"MayNotWrite", Step::kAccess, EACCES, "5 File access denied"},
+                          StepCase{"CreateNoHandle", Step::kCreate, EMFILE,
+                                   "4 Too many open files"},
+                          StepCase{"KeepMode", Step::kFchmod, EPERM, "5 File access denied"},
+                          StepCase{"WriteDiskFull", Step::kWrite, ENOSPC, "28 I/O error 28"},
+                          StepCase{"Flush", Step::kFsync, EIO, "5 I/O error 5"},
+                          StepCase{"Close", Step::kClose, EIO, "5 I/O error 5"},
+                          StepCase{"Rename", Step::kRename, EXDEV, "18 I/O error 18"}),
+        ::testing::Values(Route::kDirect, Route::kThroughLink)),
+    StepCaseName);
+
+// Following the link takes two more steps.
+INSTANTIATE_TEST_SUITE_P(
+    LinkSteps, SaveStepFailureTest,
+    ::testing::Combine(
+        ::testing::Values(StepCase{"LinkTarget", Step::kStat, ELOOP, "40 I/O error 40"},
+                          StepCase{"ResolveLink", Step::kRealPath, ENOMEM, "12 I/O error 12"}),
+        ::testing::Values(Route::kThroughLink)),
+    StepCaseName);
+
+// A folder that admits no new file, with an old file that may be written: Save writes the
+// old file in place.
+TEST_F(SaveFailureTest, NoRoomForANewFileWritesTheOldOneInPlace) {
+  struct stat before;
+  ASSERT_EQ(stat("kestrova.txt", &before), 0);
+  FailingFiles files(Step::kOpen, 0, 0);
+  files.DenyNewFiles();
+  EXPECT_EQ(SaveError(kInitialEntries, files), "");
+  EXPECT_EQ(ReadBytes("kestrova.txt"), kInitialFile);
+  struct stat after;
+  ASSERT_EQ(stat("kestrova.txt", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, kOldMode);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
+}
+
+TEST_F(SaveFailureTest, NoRoomForANewFileAndNoOldFileIsAccessDenied) {
+  std::filesystem::remove("kestrova.txt");
+  FailingFiles files(Step::kOpen, 0, 0);
+  files.DenyNewFiles();
+  EXPECT_EQ(SaveError(kInitialEntries, files), "5 File access denied");
+  EXPECT_TRUE(DirectoryNames().empty());
+}
+
+// In place, a failure once the file is open cannot leave the old contents; it must still
+// be reported, and leave nothing else behind.
+struct InPlaceCase {
+  StepCase step;
+  bool oldFileKept;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) {
+  *os << c.step.name;
+}
+
+class InPlaceFailureTest : public SaveFailureTest,
+                           public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(InPlaceFailureTest, IsReportedAndLeavesNoOtherFile) {
+  const InPlaceCase& c = GetParam();
+  FailingFiles files(c.step.step, c.step.failAt, c.step.err);
+  files.DenyNewFiles();
+  EXPECT_EQ(SaveError(kInitialEntries, files), c.step.error);
+  if (c.oldFileKept) ExpectOldFileIntactAlone();
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InPlaceFailureTest,
+    ::testing::Values(InPlaceCase{{"Open", Step::kOpen, EACCES, "5 File access denied"}, true},
+                      InPlaceCase{{"WriteDiskFull", Step::kWrite, ENOSPC, "28 I/O error 28"},
+                                  false},
+                      InPlaceCase{{"Flush", Step::kFsync, EIO, "5 I/O error 5"}, false},
+                      InPlaceCase{{"Close", Step::kClose, EIO, "5 I/O error 5"}, false}),
+    [](const auto& info) { return info.param.step.name; });
 
 // Texts long enough to take several writes, each of which is made to fail in turn.
 TEST_F(SaveFailureTest, FailureAtEachWriteLeavesTheOldFile) {
   GearsetTexts texts;
-  texts.fill(std::string(1000, '7'));
+  texts.fill(std::string(100000, '7'));
   int writes = 0;
   for (int failAt = 1;; ++failAt) {
     FailingFiles files(Step::kWrite, failAt, ENOSPC);
@@ -194,14 +340,26 @@ TEST_F(LoadFailureTest, CloseFailingLeavesAllTwentyFourSet) {
   EXPECT_EQ(loaded.texts, Padded({"40"}));
 }
 
-TEST_F(LoadFailureTest, NoFreeHandleIsTooManyOpenFiles) {
+// Everything before the first line is read: no box may change.
+class LoadOpenFailureTest : public InWorkingDirectory,
+                            public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(LoadOpenFailureTest, SetsNoBox) {
+  const StepCase& c = GetParam();
   WriteBytes("kestrova.txt", "40\r\n");
-  FailingFiles files(Step::kOpen, 1, EMFILE);
+  FailingFiles files(c.step, c.failAt, c.err);
   const Loaded loaded = LoadAll(files);
-  EXPECT_EQ(loaded.errorCode, 4);
-  EXPECT_EQ(loaded.error, "Too many open files");
+  EXPECT_EQ(std::to_string(loaded.errorCode) + " " + loaded.error, c.error);
   EXPECT_TRUE(loaded.texts.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoadOpenFailureTest,
+    ::testing::Values(StepCase{"NoFreeHandle", Step::kOpen, EMFILE, "4 Too many open files"},
+                      StepCase{"LookAtTheFile", Step::kFstat, EIO, "5 I/O error 5"},
+                      StepCase{"GetFlags", Step::kFcntl, EBADF, "9 I/O error 9"},
+                      StepCase{"ClearNonBlocking", Step::kFcntl, EINVAL, "22 I/O error 22", 2}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kestrova
