@@ -41,7 +41,8 @@ std::string ProblemWith(const Loaded& loaded) {
   for (const std::string& text : loaded.texts) {
     // The file's bytes are all ASCII: one byte, one character.
     if (text.size() > 10) return "longer than 10 characters: " + text;
-    if (text.find_first_not_of(kFileBytes) != std::string::npos) return "never in the file: " + text;
+    if (text.find_first_not_of(kFileBytes) != std::string::npos)
+      return "never in the file: " + text;
   }
   return "";
 }

@@ -111,15 +111,13 @@ std::string SaveError(const GearsetTexts& texts, FileLayer& files) {
   return "";
 }
 
-mode_t ModeOf(const char* path) {
-  struct stat info;
-  EXPECT_EQ(stat(path, &info), 0);
-  return info.st_mode & 07777;
-}
-
 // The old file is kestrova.txt itself, or the file a link of that name points to.
 enum class Route { kDirect, kThroughLink };
 constexpr const char* kLinkTarget = "lathe/real.txt";
+
+void PrintTo(Route route, std::ostream* os) {
+  *os << (route == Route::kThroughLink ? "through a link" : "direct");
+}
 
 class SaveFailureTest : public InWorkingDirectory {
  protected:
@@ -150,7 +148,7 @@ class SaveFailureTest : public InWorkingDirectory {
     if (route_ == Route::kThroughLink) {
       EXPECT_EQ(std::filesystem::read_symlink("kestrova.txt"), kLinkTarget);
       EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"kestrova.txt", "lathe"}));
-      EXPECT_EQ(std::distance(std::filesystem::directory_iterator("lathe"), {}), 1);
+      EXPECT_EQ(DirectoryNames("lathe"), std::vector<std::string>{"real.txt"});
     } else {
       EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
     }

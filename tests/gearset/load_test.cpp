@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -82,40 +83,67 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(info.param) ? "_OneByteReads" : "");
     });
 
-TEST_F(LoadTest, NoFileIsNotFoundAndSetsNoBox) {
-  const Loaded loaded = LoadAll();
-  EXPECT_EQ(loaded.errorCode, 2);
-  EXPECT_EQ(loaded.error, "File not found");
+// Load refused before any box is set. Opening must not wait for a writer, nor read for
+// ever: a FIFO or a device under the name is refused as a folder is.
+struct RefusedCase {
+  const char* name;
+  void (*makeIt)();
+  const char* path;
+  const char* error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LoadRefusedTest : public InWorkingDirectory,
+                        public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(LoadRefusedTest, SetsNoBox) {
+  const RefusedCase& c = GetParam();
+  c.makeIt();
+  const Loaded loaded = LoadAll(c.path);
+  EXPECT_EQ(std::to_string(loaded.errorCode) + " " + loaded.error, c.error);
   EXPECT_TRUE(loaded.texts.empty());
 }
 
-TEST_F(LoadTest, DirectoryOfThatNameIsAccessDeniedAndSetsNoBox) {
-  std::filesystem::create_directory("kestrova.txt");
-  const Loaded loaded = LoadAll();
-  EXPECT_EQ(loaded.errorCode, 5);
-  EXPECT_EQ(loaded.error, "File access denied");
-  EXPECT_TRUE(loaded.texts.empty());
+void Nothing() {}
+
+void Fifo() {
+  ASSERT_EQ(mkfifo("kestrova.txt", 0644), 0);
 }
 
-TEST_F(LoadTest, RemovedWorkingDirectoryIsAnInvalidFilename) {
+void LinkTo(const char* target) {
+  std::filesystem::create_symlink(target, "kestrova.txt");
+}
+
+void RemoveWorkingDirectory() {
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
   std::filesystem::remove("../gone");
-  const Loaded loaded = LoadAll();
-  EXPECT_EQ(loaded.errorCode, 3);
-  EXPECT_EQ(loaded.error, "Invalid filename");
-  EXPECT_TRUE(loaded.texts.empty());
 }
 
-// A named file (as the command line gives one) whose folder cannot be reached.
-TEST_F(LoadTest, MissingOrNonFolderOnThePathIsAnInvalidFilename) {
-  WriteBytes("plain", "40\r\n");
-  for (const char* path : {"nowhere/kestrova.txt", "plain/kestrova.txt"}) {
-    const Loaded loaded = LoadAll(path);
-    EXPECT_EQ(loaded.error, "Invalid filename") << path;
-    EXPECT_TRUE(loaded.texts.empty()) << path;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadRefusedTest,
+    ::testing::Values(
+        RefusedCase{"NoFile", Nothing, "kestrova.txt", "2 File not found"},
+        RefusedCase{"LinkToNothing", [] { LinkTo("none.txt"); }, "kestrova.txt",
+                    "2 File not found"},
+        RefusedCase{"Directory", [] { std::filesystem::create_directory("kestrova.txt"); },
+                    "kestrova.txt", "5 File access denied"},
+        RefusedCase{"Fifo", Fifo, "kestrova.txt", "5 File access denied"},
+        RefusedCase{"LinkToEndlessDevice", [] { LinkTo("/dev/zero"); }, "kestrova.txt",
+                    "5 File access denied"},
+        RefusedCase{"LinkToDirectory", [] { LinkTo("/"); }, "kestrova.txt", "5 File access denied"},
+        RefusedCase{"NamedDevice", Nothing, "/dev/zero", "5 File access denied"},
+        RefusedCase{"RemovedWorkingDirectory", RemoveWorkingDirectory, "kestrova.txt",
+                    "3 Invalid filename"},
+        // Paths as the command line gives them, whose folder cannot be reached.
+        RefusedCase{"MissingFolderOnThePath", Nothing, "nowhere/kestrova.txt",
+                    "3 Invalid filename"},
+        RefusedCase{"FileOnThePath", [] { WriteBytes("plain", "40\r\n"); }, "plain/kestrova.txt",
+                    "3 Invalid filename"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(LoadTest, NamedFileElsewhereLoads) {
   std::filesystem::create_directory("lathe");

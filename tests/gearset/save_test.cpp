@@ -26,12 +26,6 @@ std::string FileOf(const GearsetTexts& lines) {
   return file += kInitialFile.substr(kInitialFile.find(" \r\n"));
 }
 
-mode_t ModeOf(const char* path) {
-  struct stat info;
-  EXPECT_EQ(stat(path, &info), 0);
-  return info.st_mode & 07777;
-}
-
 TEST_F(SaveTest, InitialEntriesMakeThe165ByteFile) {
   SaveGearset(kInitialEntries);
   EXPECT_EQ(kInitialFile.size(), 165u);
@@ -77,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"TenDigits", "1234567890", "1234567890", "1234567890"},
                       BoxCase{"FourteenDigits", "12345678901234", "12345678901234", "1234567890"},
                       BoxCase{"Latin1", "\u00e9\u00ff", "\xe9\xff", "\u00e9\u00ff"},
-                      BoxCase{"OutsideLatin1", "\u20ac5", "?5", "?5"}),
+                      BoxCase{"OutsideLatin1", "\u20ac5", "?5", "?5"},
+                      // Only Load can put a line feed into a box: to a file, it is an
+                      // ordinary character.
+                      BoxCase{"LineFeed", "4\n5", "4\n5", "4\n5"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SaveTest, AllBoxesEmptyRoundTrip) {
@@ -92,12 +89,34 @@ TEST_F(SaveTest, OverALongerFileLeavesNoneOfItsBytes) {
   EXPECT_EQ(ReadBytes("kestrova.txt"), kInitialFile);
 }
 
-TEST_F(SaveTest, KeepsTheOldFilesPermissionBits) {
-  WriteBytes("kestrova.txt", "old");
-  ASSERT_EQ(chmod("kestrova.txt", 0604), 0);
-  SaveGearset(kInitialEntries);
-  EXPECT_EQ(ModeOf("kestrova.txt"), 0604u);
+// Only the read and write bits of the old file carry over.
+struct ModeCase {
+  const char* name;
+  mode_t old;
+  mode_t kept;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class SaveModeTest : public InWorkingDirectory, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SaveModeTest, KeepsOnlyTheOldReadAndWriteBits) {
+  const ModeCase& c = GetParam();
+  WriteBytes("kestrova.txt", "old");
+  ASSERT_EQ(chmod("kestrova.txt", c.old), 0);
+  SaveGearset(kInitialEntries);
+  EXPECT_EQ(ModeOf("kestrova.txt"), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaveModeTest,
+                         ::testing::Values(ModeCase{"ReadWrite", 0604, 0604},
+                                           ModeCase{"Executable", 0775, 0664},
+                                           ModeCase{"SetUserId", 04755, 0644},
+                                           ModeCase{"SetGroupId", 02664, 0664},
+                                           ModeCase{"Sticky", 01666, 0666}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SaveTest, NewFileGetsTheUsualModeLessTheUmask) {
   const mode_t mask = umask(027);
@@ -106,29 +125,87 @@ TEST_F(SaveTest, NewFileGetsTheUsualModeLessTheUmask) {
   EXPECT_EQ(ModeOf("kestrova.txt"), 0640u);
 }
 
-// Tests run as root, who may write any file: the refusal must come from the missing
-// write bits themselves.
-TEST_F(SaveTest, FileWithoutWriteBitsIsRefusedAndKept) {
-  WriteBytes("kestrova.txt", "40\r\n");
-  ASSERT_EQ(chmod("kestrova.txt", 0444), 0);
-  EXPECT_EQ(SavedError(kInitialEntries), "5 File access denied");
-  EXPECT_EQ(ReadBytes("kestrova.txt"), "40\r\n");
-  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
+// A link to a regular file stays; the file it leads to is replaced, by a new file made
+// beside that file, with that file's read and write bits.
+TEST_F(SaveTest, ThroughLinksReplacesTheFileTheyLeadTo) {
+  std::filesystem::create_directories("lathe/gears");
+  WriteBytes("lathe/gears/real.txt", "old");
+  ASSERT_EQ(chmod("lathe/gears/real.txt", 04640), 0);
+  std::filesystem::create_symlink("gears/real.txt", "lathe/current.txt");
+  std::filesystem::create_symlink("lathe/current.txt", "kestrova.txt");
+  SaveGearset(kInitialEntries);
+  EXPECT_EQ(ReadBytes("lathe/gears/real.txt"), kInitialFile);
+  EXPECT_EQ(ModeOf("lathe/gears/real.txt"), 0640u);
+  EXPECT_EQ(std::filesystem::read_symlink("kestrova.txt"), "lathe/current.txt");
+  EXPECT_EQ(std::filesystem::read_symlink("lathe/current.txt"), "gears/real.txt");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"kestrova.txt", "lathe"}));
+  EXPECT_EQ(DirectoryNames("lathe/gears"), std::vector<std::string>{"real.txt"});
 }
 
-TEST_F(SaveTest, DirectoryOfThatNameIsRefused) {
-  std::filesystem::create_directory("kestrova.txt");
-  EXPECT_EQ(SavedError(kInitialEntries), "5 File access denied");
-  EXPECT_TRUE(std::filesystem::is_directory("kestrova.txt"));
-  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
+// Save refused: nothing in the folder changes, and no new file is left behind.
+struct RefusedCase {
+  const char* name;
+  void (*makeIt)();
+  const char* error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-TEST_F(SaveTest, RemovedWorkingDirectoryIsAnInvalidFilename) {
-  std::filesystem::create_directory("gone");
-  std::filesystem::current_path("gone");
-  std::filesystem::remove("../gone");
-  EXPECT_EQ(SavedError(kInitialEntries), "3 Invalid filename");
+class SaveRefusedTest : public InWorkingDirectory,
+                        public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SaveRefusedTest, ChangesNothing) {
+  const RefusedCase& c = GetParam();
+  c.makeIt();
+  const std::string before = Snapshot();
+  EXPECT_EQ(SavedError(kInitialEntries), c.error);
+  EXPECT_EQ(Snapshot(), before);
 }
+
+void ReadOnlyFile(const char* path) {
+  WriteBytes(path, "40\r\n");
+  ASSERT_EQ(chmod(path, 0444), 0);
+}
+
+void LinkTo(const char* target) {
+  std::filesystem::create_symlink(target, "kestrova.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveRefusedTest,
+    ::testing::Values(
+        // Tests run as root, who may write any file: the refusal must come from the missing
+        // write bits themselves.
+        RefusedCase{"NoWriteBits", [] { ReadOnlyFile("kestrova.txt"); }, "5 File access denied"},
+        RefusedCase{"LinkToFileWithoutWriteBits",
+                    [] {
+                      ReadOnlyFile("real.txt");
+                      LinkTo("real.txt");
+                    },
+                    "5 File access denied"},
+        RefusedCase{"Directory", [] { std::filesystem::create_directory("kestrova.txt"); },
+                    "5 File access denied"},
+        RefusedCase{"Fifo", [] { ASSERT_EQ(mkfifo("kestrova.txt", 0666), 0); },
+                    "5 File access denied"},
+        RefusedCase{"LinkToDevice", [] { LinkTo("/dev/zero"); }, "5 File access denied"},
+        RefusedCase{"LinkToDirectory",
+                    [] {
+                      std::filesystem::create_directory("lathe");
+                      LinkTo("lathe");
+                    },
+                    "5 File access denied"},
+        RefusedCase{"LinkToNothing", [] { LinkTo("none.txt"); }, "5 File access denied"},
+        RefusedCase{"LinkToItself", [] { LinkTo("kestrova.txt"); }, "40 I/O error 40"},
+        RefusedCase{"RemovedWorkingDirectory",
+                    [] {
+                      std::filesystem::create_directory("gone");
+                      std::filesystem::current_path("gone");
+                      std::filesystem::remove("../gone");
+                    },
+                    "3 Invalid filename"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kestrova

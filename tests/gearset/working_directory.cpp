@@ -1,6 +1,7 @@
 #include "tests/gearset/working_directory.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -43,13 +44,36 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
 }
 
-std::vector<std::string> DirectoryNames() {
+std::vector<std::string> DirectoryNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat info;
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+std::string Snapshot(const std::filesystem::path& folder) {
+  std::string snapshot;
+  for (const std::string& name : DirectoryNames(folder)) {
+    const auto path = folder / name;
+    snapshot += name;
+    if (std::filesystem::is_symlink(path)) {
+      snapshot += " -> " + std::filesystem::read_symlink(path).string();
+    } else if (std::filesystem::is_regular_file(path)) {
+      snapshot += " " + std::to_string(ModeOf(path)) + ": " + ReadBytes(path);
+    } else if (std::filesystem::is_directory(path) && folder == ".") {
+      snapshot += " { " + Snapshot(path) + "}";
+    }
+    snapshot += "\n";
+  }
+  return snapshot;
 }
 
 Loaded LoadAll(FileLayer& files, std::string_view path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -30,8 +31,15 @@ extern const std::string_view kInitialFile;
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 
-// Names in the working directory, sorted.
-std::vector<std::string> DirectoryNames();
+// Names in the folder, sorted.
+std::vector<std::string> DirectoryNames(const std::filesystem::path& folder = ".");
+
+// What the working directory holds: the name, type, permission bits and bytes of every
+// entry, and the same one level of folders below.
+std::string Snapshot(const std::filesystem::path& folder = ".");
+
+// The permission bits of the file at `path`, set-id and sticky bits included.
+mode_t ModeOf(const std::filesystem::path& path);
 
 // Loads `path` and returns the texts handed over, in order; checks that they come for
 // slots 1, 2, 3 and so on. Stops at the first error, which it keeps in `error`.
