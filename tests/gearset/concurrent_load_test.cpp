@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "gearset/file_layer.h"
 #include "tests/gearset/working_directory.h"
 
 namespace kestrova {
@@ -20,7 +21,7 @@ constexpr std::string_view kFileBytes =
     "Saved gearset for Kestrova program,First line is gear 1, last line is gear 24";
 
 // Rewrites the file in place, a few bytes per write, so that a reader meets it truncated,
-// half written, and with a line longer than one read buffer.
+// half written, and with a line that takes several reads.
 void RewriteInPlace(int round) {
   std::string bytes(5000 + round, static_cast<char>('0' + round % 10));
   bytes += "\r\n 32 \r12\n34\x1a\r\n";
@@ -33,6 +34,14 @@ void RewriteInPlace(int round) {
   }
   close(fd);
 }
+
+// Reads of at most 1000 bytes, so that the long first line spans several of them.
+class SmallReads : public PosixFileLayer {
+ public:
+  ssize_t Read(int fd, void* buffer, std::size_t size) override {
+    return PosixFileLayer::Read(fd, buffer, std::min<std::size_t>(size, 1000));
+  }
+};
 
 // What is wrong with one Load's result, or nothing.
 std::string ProblemWith(const Loaded& loaded) {
@@ -64,10 +73,11 @@ TEST_F(ConcurrentLoadTest, LoadWhileAnotherThreadRewritesTheFile) {
     }
     writing = false;
   });
+  SmallReads files;
   std::string problem;
   int loads = 0;
   do {
-    problem = ProblemWith(LoadAll());
+    problem = ProblemWith(LoadAll(files));
     ++loads;
   } while (problem.empty() && (writing || loads < 100));
   writer.join();
