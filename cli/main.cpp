@@ -37,6 +37,7 @@ int Calculate(const kestrova::CommandLine& command) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  kestrova::UseCheckedStandardOutput();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   kestrova::CommandLine command;
   try {

@@ -1,0 +1,124 @@
+// What kestrova-calc tells the user on standard error: never a raw control character, and
+// never silence about output that was lost.
+#include "cli/diagnostics.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/child_process.h"
+
+namespace kestrova {
+namespace {
+
+using testing::RunProcess;
+
+const std::vector<std::string> kPlainLocale = {"LC_ALL=C", "LC_NUMERIC=", "LANG="};
+
+struct EscapeCase {
+  const char* name;
+  std::string text;
+  std::string shown;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EscapeControlCharactersTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeControlCharactersTest, ShowsControlsAsEscapesAndKeepsTheRest) {
+  EXPECT_EQ(EscapeControlCharacters(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EscapeControlCharactersTest,
+    ::testing::Values(EscapeCase{"Plain", "'4x' is not valid", "'4x' is not valid"},
+                      EscapeCase{"Empty", "", ""},
+                      EscapeCase{"TitleSequence", "\x1b]0;pwned\x07", "\\x1b]0;pwned\\x07"},
+                      EscapeCase{"ClearScreen", "\x1b[2J", "\\x1b[2J"},
+                      EscapeCase{"LineBreaksAndTab", "1\r\n2\t3", "1\\r\\n2\\t3"},
+                      EscapeCase{"NulAndUnitSeparator", std::string("a\0b\x1f", 4), "a\\x00b\\x1f"},
+                      EscapeCase{"Delete", "\x7f", "\\x7f"},
+                      // Space, a backslash and every byte above 127 are no control characters.
+                      EscapeCase{"NotControls", " \\x1b \u00e9\u20ac\xff",
+                                 " \\x1b \u00e9\u20ac\xff"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// kestrova-calc with its standard output on a full disk.
+struct LostOutputCase {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const LostOutputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LostOutputTest : public ::testing::TestWithParam<LostOutputCase> {};
+
+TEST_P(LostOutputTest, ExitsOneWithTheReason) {
+  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" > /dev/full", KESTROVA_CALC_PATH};
+  shell.insert(shell.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const auto result = RunProcess("/bin/sh", shell, kPlainLocale);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "kestrova-calc: write error: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LostOutputTest,
+    ::testing::Values(LostOutputCase{"ThreeLines", {}},
+                      // Megabytes of lines: the write fails long before the end.
+                      LostOutputCase{"ManyLines",
+                                     {"--max-error", "100", "--gears",
+                                      "20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36"}},
+                      LostOutputCase{"Help", {"--help"}}, LostOutputCase{"Version", {"--version"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Messages about entries and gearset files as kestrova-calc reports them.
+class ReportedInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Path(const char* name) const { return folder_ + "/" + name; }
+
+  static std::string ErrorOf(const std::vector<std::string>& arguments) {
+    const auto result = RunProcess(KESTROVA_CALC_PATH, arguments, kPlainLocale);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    return result.err;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(ReportedInput, ControlCharactersInAnEntryAreEscaped) {
+  EXPECT_EQ(ErrorOf({"--thread", "\x1b[2J"}),
+            "kestrova-calc: '\\x1b[2J' is not a valid floating point value.\n");
+}
+
+TEST_F(ReportedInput, ControlCharactersInAGearsetLineAreEscaped) {
+  std::ofstream(Path("gears.txt"), std::ios::binary) << "\x1b]0;pwned\x07\r\n";
+  EXPECT_EQ(ErrorOf({"--gearset", Path("gears.txt")}),
+            "kestrova-calc: '\\x1b]0;pwned\\x07' is not a valid integer value.\n");
+}
+
+// Neither waits for a writer nor reads for ever.
+TEST_F(ReportedInput, GearsetThatIsNoRegularFileIsRefused) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  for (const std::string& path : {Path("fifo"), std::string("/dev/zero")}) {
+    EXPECT_EQ(ErrorOf({"--gearset", path}), "kestrova-calc: File access denied.\n") << path;
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
