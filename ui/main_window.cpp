@@ -14,17 +14,18 @@
 #include <exception>
 #include <string>
 
-#include "ui/application_title.h"
-#include "platform/decimal_separator.h"
-#include "ui/error_box.h"
-#include "platform/exception.h"
-#include "ui/form_label.h"
-#include "ui/form_look.h"
 #include "calc/gear_search.h"
 #include "gearset/gearset_file.h"
+#include "platform/decimal_separator.h"
+#include "platform/exception.h"
+#include "ui/application_title.h"
+#include "ui/error_box.h"
+#include "ui/form_label.h"
+#include "ui/form_look.h"
 #include "ui/initial_entries.h"
 #include "ui/radio_tab_stop.h"
 #include "ui/results_lines.h"
+#include "ui/single_line_entry.h"
 #include "ui/texts.h"
 #include "ui/window_calc_access.h"
 
@@ -71,7 +72,9 @@ Control* Place(Control* control, const QString& name, const QRect& place, const 
 
 QLineEdit* MakeEntry(QWidget* client, const QString& name, const QRect& place,
                      std::string_view text, const char* hint) {
-  return Place(new QLineEdit(QString::fromUtf8(text), client), name, place, hint);
+  auto* entry = new QLineEdit(QString::fromUtf8(text), client);
+  KeepEntryToOneLine(*entry);
+  return Place(entry, name, place, hint);
 }
 
 QPushButton* MakeButton(QWidget* client, const char* name, const QRect& place, const char* caption,
