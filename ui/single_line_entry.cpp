@@ -48,6 +48,7 @@ class OneLineFilter : public QObject {
         Paste(QClipboard::Selection);
         return true;
       case QEvent::ContextMenu:
+        if (entry_.contextMenuPolicy() != Qt::DefaultContextMenu) return false;
         ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
       case QEvent::Drop:
