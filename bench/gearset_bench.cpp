@@ -30,7 +30,8 @@ void MakeLongLineFile(const std::filesystem::path& path) {
 void LoadLongLine(benchmark::State& state, const std::filesystem::path& path) {
   int texts = 0;
   for (auto _ : state) {
-    kestrova::LoadGearset([&](int, std::string text) { texts += !text.empty(); }, path.string());
+    kestrova::LoadGearset([&](int, const std::string& text) { texts += !text.empty(); },
+                          path.string());
   }
   benchmark::DoNotOptimize(texts);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLineLength));

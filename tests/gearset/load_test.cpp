@@ -159,7 +159,8 @@ class GigabyteLine : public PosixFileLayer {
   ssize_t Read(int, void* buffer, std::size_t size) override {
     auto* out = static_cast<char*>(buffer);
     if (served_ < kLineLength) {
-      const auto n = static_cast<std::size_t>(std::min<long long>(size, kLineLength - served_));
+      const auto n =
+          static_cast<std::size_t>(std::min(static_cast<long long>(size), kLineLength - served_));
       std::memset(out, '8', n);
       served_ += static_cast<long long>(n);
       return static_cast<ssize_t>(n);
