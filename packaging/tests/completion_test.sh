@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the completion files as bash would and compares what they offer: first a table of
+# command lines, then, for each PROGRAM=BINARY given, the options offered after "--"
+# against the options that BINARY --help lists.
+# usage: completion_test.sh COMPLETIONS_DIR [PROGRAM=BINARY]...
+set -uo pipefail
+source "$(dirname "$0")/help_options.sh"
+completions=$1
+shift
+source /usr/share/bash-completion/bash_completion
+source "$completions/kestrova-calc"
+source "$completions/kestrova-chart"
+
+# What is offered for a command line whose last word is being typed (an empty word when
+# the line ends in a space), sorted, on one line.
+offers() {
+  local line=$1
+  local -a COMP_WORDS
+  read -ra COMP_WORDS <<<"$line"
+  [[ $line == *' ' ]] && COMP_WORDS+=("")
+  local COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) COMP_LINE=$line COMP_POINT=${#line}
+  local function
+  function=$(complete -p "${COMP_WORDS[0]}" | sed -E 's/.* -F ([^ ]+) .*/\1/')
+  COMPREPLY=()
+  # compopt only works inside a real completion; its complaint here is noise.
+  "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" \
+    "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
+  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' ' -
+}
+
+cases=0
+failures=0
+expect() {
+  local line=$1 wanted=$2 got
+  cases=$((cases + 1))
+  got=$(offers "$line")
+  if [ "$got" != "$wanted" ]; then
+    echo "FAIL: '$line' offers '$got', wanted '$wanted'" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# A gearset file to be offered, and nothing else in the folder.
+fixture=$(mktemp -d)
+trap 'rm -rf "$fixture"' EXIT
+touch "$fixture/kestrova.txt"
+cd "$fixture"
+
+expect "kestrova-calc --m" "--max-error --metric-leadscrew --metric-thread"
+expect "kestrova-calc --thread " ""
+expect "kestrova-calc --gears 32,4" ""
+expect "kestrova-calc --gearset " "kestrova.txt"
+expect "kestrova-calc --gearset=kes" "kestrova.txt"
+expect "kestrova-calc --thread 12 --ver" "--version"
+expect "kestrova-chart --format " "csv html json markdown text"
+expect "kestrova-chart --format=j" "json"
+expect "kestrova-chart --threads b" "ba bsf bsp bsw"
+expect "kestrova-chart --threads metric-coarse,u" "metric-coarse,unc metric-coarse,unf"
+expect "kestrova-chart --threads=unc,bsw,me" "unc,bsw,me unc,bsw,metric-coarse unc,bsw,metric-fine"
+expect "kestrova-chart --suggest " ""
+expect "kestrova-chart --gearset " "kestrova.txt"
+expect "kestrova-chart --fe" "--fewest-changes"
+
+for pair in "$@"; do
+  program=${pair%%=*}
+  binary=${pair#*=}
+  expect "$program " "$(help_options "$binary" | paste -sd' ' -)"
+done
+
+echo "$((cases - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
