@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine for Kestrova, builds it, and then either opens the
-# window (./dev.sh run) or runs the whole test suite (./dev.sh test).
+# Sets up a fresh Debian 12 machine for Kestrova, builds it, and then opens the window
+# (./dev.sh run), runs the whole test suite and checks the Debian package (./dev.sh test),
+# or makes the Debian package kestrova_VERSION_ARCH.deb in this folder (./dev.sh package).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,8 +9,12 @@ cd "$(dirname "$0")"
 PROGRAM_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth librsvg2-bin
 )
+# What making the Debian package needs on top.
+PACKAGE_PACKAGES=(dpkg-dev file fakeroot)
+# What checking the package needs on top.
+CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db bash-completion)
 # What the tests, benchmarks and fuzzers need on top.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -45,6 +50,16 @@ run_window() {
   exec ./build/app/app/kestrova
 }
 
+make_package() {
+  # Files and folders in the package are world-readable whatever the caller's umask.
+  umask 022
+  build app
+  rm -f build/app/kestrova_*.deb kestrova_*.deb
+  (cd build/app && cpack -G DEB)
+  mv build/app/kestrova_*.deb .
+  echo "Made $(ls kestrova_*.deb)"
+}
+
 run_tests() {
   build release
   tools/lint.sh build/release
@@ -52,10 +67,17 @@ run_tests() {
   build sanitize
   ctest --preset sanitize
   fuzz/run_fuzzers.sh 60
+  make_package
+  packaging/check_package.sh kestrova_*.deb
 }
 
 case "${1:-}" in
   run) install_missing_packages "${PROGRAM_PACKAGES[@]}"; run_window ;;
-  test) install_missing_packages "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; run_tests ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  test)
+    install_missing_packages "${PROGRAM_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+      "${PACKAGE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+    run_tests
+    ;;
+  package) install_missing_packages "${PROGRAM_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"; make_package ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
