@@ -6,6 +6,10 @@ source "$(dirname "$0")/help_options.sh"
 program=$1
 page=$2
 
+if [ ! -f "$page" ]; then
+  echo "$page: no such manual page" >&2
+  exit 1
+fi
 options=$(help_options "$program")
 if [ -z "$options" ]; then
   echo "$program --help lists no options" >&2
