@@ -9,8 +9,8 @@ change gears. Given the leadscrew, the thread wanted, the pitch error that is
 acceptable, a kludge factor and the teeth of up to 24 change gears, it lists
 every compound and simple gear train that cuts the thread within the error.
 .
-The package holds the window program, kestrova, and the same calculation on
-the command line, kestrova-calc.")
+The package holds the window program, kestrova, and for the terminal
+${command_line_list}.")
 set(CPACK_PACKAGE_CONTACT "Kestrova maintainers <${KESTROVA_CONTACT_EMAIL}>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
