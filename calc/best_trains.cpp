@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "calc/train_lister.h"
+#include "calc/train_arithmetic.h"
 
 namespace kestrova {
 
@@ -64,11 +64,10 @@ std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t coun
 
 std::vector<GearTrain> BestTrainQuery::Within(double requiredTpi, double maxErrorPercent) const {
   std::vector<GearTrain> trains = AllTrains(leadTpi_, teeth_, requiredTpi);
-  trains.erase(std::find_if(trains.begin(), trains.end(),
-                            [&](const GearTrain& train) {
-                              return !(train.errorPercent < maxErrorPercent);
-                            }),
-               trains.end());
+  trains.erase(
+      std::find_if(trains.begin(), trains.end(),
+                   [&](const GearTrain& train) { return !(train.errorPercent < maxErrorPercent); }),
+      trains.end());
   return trains;
 }
 

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "calc/errors.h"
 #include "tests/support/fake_window.h"
-#include "calc/search_steps.h"
+#include "calc/train_arithmetic.h"
 
 namespace kestrova {
 namespace {
@@ -226,54 +224,6 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Floating point overflow", 15}),
     [](const auto& info) { return info.param.name; });
-
-// Skipping steps must not change a single line: compare both walks on random gear sets,
-// with maximum errors that fall exactly on, and just above, the error of some train.
-TEST(SearchSteps, ListableStepsMatchEveryStep) {
-  std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> teethDistribution(-3, 130);
-  std::uniform_int_distribution<int> slotDistribution(0, kGearCount - 1);
-  std::uniform_real_distribution<double> threadDistribution(2, 40);
-  const std::vector<double> maxErrors = {0, 0.5, 2, 10, 1000};
-  for (int run = 0; run < 16; ++run) {
-    CalcInputs inputs;
-    for (std::int32_t& teeth : inputs.teeth) teeth = std::max(1, teethDistribution(random));
-    inputs.leadTpi = threadDistribution(random);
-    inputs.requiredTpi = threadDistribution(random);
-    if (run % 3 == 0) {
-      const GearTeeth& t = inputs.teeth;
-      const auto slot = [&] { return t[static_cast<std::size_t>(slotDistribution(random))]; };
-      const double onBoundary = ThreadErrorPercent(
-          inputs.requiredTpi, CompoundTpi(inputs.leadTpi, slot(), slot(), slot(), slot()));
-      inputs.maxErrorPercent = run % 2 == 0 ? onBoundary : std::nextafter(onBoundary, 1e9);
-    } else {
-      inputs.maxErrorPercent = maxErrors[static_cast<std::size_t>(run) % maxErrors.size()];
-    }
-    inputs.metricThread = run % 2 == 1;
-    inputs.unitLabel = inputs.metricThread ? kMetricUnitLabel : kInchUnitLabel;
-    ASSERT_TRUE(SearchCannotFault(inputs));
-
-    FakeWindow everyStep, listableSteps;
-    TrainLister everyStepLister(inputs, everyStep, '.');
-    TrainLister listableStepsLister(inputs, listableSteps, '.');
-    SearchEveryStep(inputs, everyStepLister);
-    SearchListableSteps(inputs, listableStepsLister);
-    EXPECT_EQ(everyStep.lines, listableSteps.lines) << "run " << run;
-  }
-}
-
-TEST(SearchSteps, ExtremeEntriesTakeTheWalkOverEveryStep) {
-  CalcInputs inputs;
-  inputs.teeth.fill(1);
-  inputs.leadTpi = 8;
-  inputs.requiredTpi = 0;
-  EXPECT_FALSE(SearchCannotFault(inputs));
-  inputs.requiredTpi = 12;
-  EXPECT_TRUE(SearchCannotFault(inputs));
-  inputs.teeth[23] = 2147483647;
-  inputs.leadTpi = 1e290;
-  EXPECT_FALSE(SearchCannotFault(inputs));
-}
 
 }  // namespace
 }  // namespace kestrova

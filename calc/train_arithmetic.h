@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "calc/calc_inputs.h"
+
+namespace kestrova {
+
+// The threads per inch a train cuts, and its error in percent against the required thread,
+// each computed with a 64-bit significand and stored as a double.
+double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d);
+double ThreadErrorPercent(double requiredTpi, double producedTpi);
+
+// Equal for every arrangement of the same four teeth counts; 32-bit wrap-around.
+std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+
+// True when no train of these gears, empty slots and repeated slots included, can fault:
+// the required thread is not 0 and no thread or error can overflow.
+bool TrainsCannotFault(double leadTpi, double requiredTpi, const GearTeeth& teeth);
+
+// A closed range of teeth ratios driven / driver (A·B / C·D for a compound train, A / D
+// for a simple one) that holds every train whose error is at most a given percentage.
+// Empty when low > high.
+class RatioRange {
+ public:
+  RatioRange(long double low, long double high);
+  static RatioRange Empty() { return {1, 0}; }
+
+  bool Holds(long double driven, long double driver) const;
+  // The driver products that can pair with a driven product, widened like the range.
+  long double LowestDriver(long double driven) const;
+  long double HighestDriver(long double driven) const;
+
+ private:
+  long double low_;
+  long double high_;
+  long double lowestDriverPerDriven_;
+  long double highestDriverPerDriven_;
+};
+
+// The ratios a train may have for its error to be at most maxErrorPercent, for entries
+// where TrainsCannotFault holds. Never narrower than the exact test: a train outside it
+// is certain to fail the test; one inside still has to be computed exactly.
+RatioRange CandidateRatios(double leadTpi, double requiredTpi, double maxErrorPercent);
+
+}  // namespace kestrova
