@@ -1,6 +1,7 @@
 #include "calc/search_steps.h"
 
-#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +21,7 @@ std::vector<GearPair> SlotPairs(const GearTeeth& teeth) {
     if (teeth[first] == kEmptySlot) continue;
     for (std::uint8_t second = 0; second < kGearCount; ++second) {
       if (second == first || teeth[second] == kEmptySlot) continue;
-      pairs.push_back({static_cast<long double>(teeth[first]) * teeth[second], first, second});
+      pairs.push_back({static_cast<double>(teeth[first]) * teeth[second], first, second});
     }
   }
   return pairs;
@@ -83,7 +84,11 @@ void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
   const RatioRange ratios =
       CandidateRatios(inputs.leadTpi, inputs.requiredTpi, inputs.maxErrorPercent);
   const PairsByProduct driverPairs(SlotPairs(teeth));
-  std::vector<int> driverSteps;  // k * kGearCount + l
+  // The driver steps (k, l) of one driven pair, as bits k * kGearCount + l: reading the
+  // set bits in order gives loop order.
+  constexpr int kStepsPerWord = 64;
+  std::array<std::uint64_t, (kGearCount * kGearCount + kStepsPerWord - 1) / kStepsPerWord>
+      driverSteps{};
   for (int i = 0; i < kGearCount; ++i) {
     const std::int32_t a = teeth[i];
     if (a == kEmptySlot) continue;
@@ -91,22 +96,25 @@ void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
     for (int j = 0; j < kGearCount; ++j) {
       const std::int32_t b = teeth[j];
       if (j == i || b == kEmptySlot) continue;
-      const long double driven = static_cast<long double>(a) * b;
-      driverSteps.clear();
+      const double driven = static_cast<double>(a) * b;
       for (const GearPair& pair :
            driverPairs.Between(ratios.LowestDriver(driven), ratios.HighestDriver(driven))) {
         if (pair.first == i || pair.first == j || pair.second == i || pair.second == j) continue;
-        driverSteps.push_back(pair.first * kGearCount + pair.second);
+        const int step = pair.first * kGearCount + pair.second;
+        driverSteps[step / kStepsPerWord] |= std::uint64_t{1} << (step % kStepsPerWord);
       }
-      std::sort(driverSteps.begin(), driverSteps.end());
-      for (const int step : driverSteps) {
-        const std::int32_t c = teeth[step / kGearCount];
-        const std::int32_t d = teeth[step % kGearCount];
-        const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
-        const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
-        const std::int32_t signature = TrainSignature(a, b, c, d);
-        if (lister.CompoundWanted(compoundError, signature)) {
-          lister.ListCompound(a, b, c, d, compoundTpi, compoundError, signature);
+      for (std::size_t word = 0; word < driverSteps.size(); ++word) {
+        for (; driverSteps[word] != 0; driverSteps[word] &= driverSteps[word] - 1) {
+          const int step =
+              static_cast<int>(word) * kStepsPerWord + std::countr_zero(driverSteps[word]);
+          const std::int32_t c = teeth[step / kGearCount];
+          const std::int32_t d = teeth[step % kGearCount];
+          const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
+          const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
+          const std::int32_t signature = TrainSignature(a, b, c, d);
+          if (lister.CompoundWanted(compoundError, signature)) {
+            lister.ListCompound(a, b, c, d, compoundTpi, compoundError, signature);
+          }
         }
       }
     }

@@ -69,26 +69,16 @@ bool TrainsCannotFault(double leadTpi, double requiredTpi, const GearTeeth& teet
   return largestTpi < kSafeMagnitude && largestError < kSafeMagnitude;
 }
 
-RatioRange::RatioRange(long double low, long double high)
-    : low_(low),
-      high_(high),
-      lowestDriverPerDriven_(high > 0 ? Lower(1 / high) : kInfinity),
-      highestDriverPerDriven_(low > 0    ? Upper(1 / low)
-                              : high > 0 ? kInfinity
-                                         : 0) {}
-
-bool RatioRange::Holds(long double driven, long double driver) const {
-  const long double ratio = driven / driver;
-  return low_ <= ratio && ratio <= high_;
-}
-
-long double RatioRange::LowestDriver(long double driven) const {
-  return Lower(driven * lowestDriverPerDriven_);
-}
-
-long double RatioRange::HighestDriver(long double driven) const {
-  return Upper(driven * highestDriverPerDriven_);
-}
+// Each factor is widened once for the division that forms it and once for the double
+// roundings of the factor, the teeth products and the product that applies it (each
+// 1.1e-16 relative). A factor that leaves the range of a double goes the safe way, or to
+// where no teeth product (4 to 2^62) can reach it, and then no train is in range anyway.
+RatioRange::RatioRange(long double lowestRatio, long double highestRatio)
+    : lowestDriverPerDriven_(
+          static_cast<double>(highestRatio > 0 ? Lower(Lower(1 / highestRatio)) : kInfinity)),
+      highestDriverPerDriven_(static_cast<double>(lowestRatio > 0    ? Upper(Upper(1 / lowestRatio))
+                                                  : highestRatio > 0 ? kInfinity
+                                                                     : 0)) {}
 
 RatioRange CandidateRatios(double leadTpi, double requiredTpi, double maxErrorPercent) {
   const long double required = requiredTpi;

@@ -20,23 +20,22 @@ std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t c, std:
 bool TrainsCannotFault(double leadTpi, double requiredTpi, const GearTeeth& teeth);
 
 // A closed range of teeth ratios driven / driver (A·B / C·D for a compound train, A / D
-// for a simple one) that holds every train whose error is at most a given percentage.
-// Empty when low > high.
+// for a simple one), held as the driver products that can go with a driven product, so
+// that testing a pair takes two double products and no division.
 class RatioRange {
  public:
-  RatioRange(long double low, long double high);
+  RatioRange(long double lowestRatio, long double highestRatio);
   static RatioRange Empty() { return {1, 0}; }
 
-  bool Holds(long double driven, long double driver) const;
-  // The driver products that can pair with a driven product, widened like the range.
-  long double LowestDriver(long double driven) const;
-  long double HighestDriver(long double driven) const;
+  double LowestDriver(double driven) const { return driven * lowestDriverPerDriven_; }
+  double HighestDriver(double driven) const { return driven * highestDriverPerDriven_; }
+  bool Holds(double driven, double driver) const {
+    return LowestDriver(driven) <= driver && driver <= HighestDriver(driven);
+  }
 
  private:
-  long double low_;
-  long double high_;
-  long double lowestDriverPerDriven_;
-  long double highestDriverPerDriven_;
+  double lowestDriverPerDriven_;
+  double highestDriverPerDriven_;
 };
 
 // The ratios a train may have for its error to be at most maxErrorPercent, for entries
