@@ -13,13 +13,14 @@ namespace kestrova {
 namespace {
 
 constexpr std::int32_t kEmptySlot = 1;
+constexpr std::size_t kSlots = kGearCount;
 
 // Every ordered pair of two different slots that both hold a gear.
 std::vector<GearPair> SlotPairs(const GearTeeth& teeth) {
   std::vector<GearPair> pairs;
-  for (std::uint8_t first = 0; first < kGearCount; ++first) {
+  for (std::uint8_t first = 0; first < kSlots; ++first) {
     if (teeth[first] == kEmptySlot) continue;
-    for (std::uint8_t second = 0; second < kGearCount; ++second) {
+    for (std::uint8_t second = 0; second < kSlots; ++second) {
       if (second == first || teeth[second] == kEmptySlot) continue;
       pairs.push_back({static_cast<double>(teeth[first]) * teeth[second], first, second});
     }
@@ -49,10 +50,10 @@ void ListFirstSimpleTrain(const CalcInputs& inputs, const RatioRange& ratios, st
 // test, so the first arithmetic fault ends the search exactly where the entries cause it.
 void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.teeth;
-  for (int i = 0; i < kGearCount; ++i) {
-    for (int j = 0; j < kGearCount; ++j) {
-      for (int k = 0; k < kGearCount; ++k) {
-        for (int l = 0; l < kGearCount; ++l) {
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    for (std::size_t j = 0; j < kSlots; ++j) {
+      for (std::size_t k = 0; k < kSlots; ++k) {
+        for (std::size_t l = 0; l < kSlots; ++l) {
           const std::int32_t a = teeth[i], b = teeth[j], c = teeth[k], d = teeth[l];
           const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
           const double simpleTpi = SimpleTpi(inputs.leadTpi, a, d);
@@ -86,29 +87,28 @@ void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
   const PairsByProduct driverPairs(SlotPairs(teeth));
   // The driver steps (k, l) of one driven pair, as bits k * kGearCount + l: reading the
   // set bits in order gives loop order.
-  constexpr int kStepsPerWord = 64;
-  std::array<std::uint64_t, (kGearCount * kGearCount + kStepsPerWord - 1) / kStepsPerWord>
-      driverSteps{};
-  for (int i = 0; i < kGearCount; ++i) {
+  constexpr std::size_t kStepsPerWord = 64;
+  std::array<std::uint64_t, (kSlots * kSlots + kStepsPerWord - 1) / kStepsPerWord> driverSteps{};
+  for (std::size_t i = 0; i < kSlots; ++i) {
     const std::int32_t a = teeth[i];
     if (a == kEmptySlot) continue;
     ListFirstSimpleTrain(inputs, ratios, a, lister);
-    for (int j = 0; j < kGearCount; ++j) {
+    for (std::size_t j = 0; j < kSlots; ++j) {
       const std::int32_t b = teeth[j];
       if (j == i || b == kEmptySlot) continue;
       const double driven = static_cast<double>(a) * b;
       for (const GearPair& pair :
            driverPairs.Between(ratios.LowestDriver(driven), ratios.HighestDriver(driven))) {
         if (pair.first == i || pair.first == j || pair.second == i || pair.second == j) continue;
-        const int step = pair.first * kGearCount + pair.second;
+        const std::size_t step = pair.first * kSlots + pair.second;
         driverSteps[step / kStepsPerWord] |= std::uint64_t{1} << (step % kStepsPerWord);
       }
       for (std::size_t word = 0; word < driverSteps.size(); ++word) {
         for (; driverSteps[word] != 0; driverSteps[word] &= driverSteps[word] - 1) {
-          const int step =
-              static_cast<int>(word) * kStepsPerWord + std::countr_zero(driverSteps[word]);
-          const std::int32_t c = teeth[step / kGearCount];
-          const std::int32_t d = teeth[step % kGearCount];
+          const std::size_t step =
+              word * kStepsPerWord + static_cast<std::size_t>(std::countr_zero(driverSteps[word]));
+          const std::int32_t c = teeth[step / kSlots];
+          const std::int32_t d = teeth[step % kSlots];
           const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
           const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
           const std::int32_t signature = TrainSignature(a, b, c, d);
