@@ -80,6 +80,39 @@ double EstimateSlack(double requiredTpi, double errorPercent) {
   return (100 + errorPercent) * 1e-12 + 1e-320 / std::fabs(requiredTpi) * 100;
 }
 
+// Calls visit(driven, first, end) for each position of a sorted list of teeth counts or
+// products with [first, end), the positions of the values that may go with it as drivers
+// within the ratios, when not empty. As the driven value grows the range only moves up:
+// two cursors sweep the list once.
+template <typename Values, typename Visit>
+void SweepDrivers(const Values& values, const RatioRange& ratios, Visit visit) {
+  const std::size_t size = values.size();
+  const auto position = [&](auto found) {
+    return static_cast<std::size_t>(found - values.begin());
+  };
+  // Only driven values that some driver can go with.
+  const std::size_t firstDriven =
+      position(std::partition_point(values.begin(), values.end(), [&](double value) {
+        return ratios.HighestDriver(value) < values.front();
+      }));
+  const std::size_t endDriven = position(std::partition_point(
+      values.begin() + static_cast<std::ptrdiff_t>(firstDriven), values.end(),
+      [&](double value) { return ratios.LowestDriver(value) <= values.back(); }));
+  if (firstDriven >= endDriven) return;
+  std::size_t low = position(
+      std::lower_bound(values.begin(), values.end(), ratios.LowestDriver(values[firstDriven])));
+  std::size_t high = low;
+  for (std::size_t driven = firstDriven; driven < endDriven; ++driven) {
+    // Some value lies at or above this driven value's lowest driver.
+    const double lowestDriver = ratios.LowestDriver(values[driven]);
+    while (values[low] < lowestDriver) ++low;
+    high = std::max(high, low);
+    const double highestDriver = ratios.HighestDriver(values[driven]);
+    while (high < size && values[high] <= highestDriver) ++high;
+    if (low < high) visit(driven, low, high);
+  }
+}
+
 // True when the gears hold the four teeth counts at once.
 bool OnHand(const std::array<std::uint8_t, 4>& positions, const std::vector<int>& copies) {
   for (const std::uint8_t position : positions) {
@@ -122,51 +155,17 @@ std::vector<BestTrainQuery::NearTrain> BestTrainQuery::NearTrains(double require
     return std::fabs((requiredTpi - leadTpi_ * driven / driver) / requiredTpi) * 100;
   };
   std::vector<NearTrain> trains;
-  // The teeth and the pair products both come in increasing order, so the range of
-  // drivers that can go with a driven gear or pair only moves up as it grows: two
-  // cursors sweep each sorted list once.
-  const std::size_t teethCount = distinctTeeth_.size();
-  std::size_t lowest = 0, highest = 0;
-  for (std::uint8_t a = 0; a < teethCount; ++a) {
-    const double driven = distinctTeeth_[a];
-    while (lowest < teethCount && distinctTeeth_[lowest] < ratios.LowestDriver(driven)) ++lowest;
-    highest = std::max(highest, lowest);
-    while (highest < teethCount && distinctTeeth_[highest] <= ratios.HighestDriver(driven)) {
-      ++highest;
-    }
-    for (auto d = static_cast<std::uint8_t>(lowest); d < highest; ++d) {
+  SweepDrivers(distinctTeeth_, ratios, [&](std::size_t driven, std::size_t first, std::size_t end) {
+    const auto a = static_cast<std::uint8_t>(driven);
+    for (auto d = static_cast<std::uint8_t>(first); d < end; ++d) {
       if (d == a) continue;
       trains.push_back(
-          {estimatedError(driven, distinctTeeth_[d]), TrainKind::kSimple, {a, 0, 0, d}});
+          {estimatedError(distinctTeeth_[a], distinctTeeth_[d]), TrainKind::kSimple, {a, 0, 0, d}});
     }
-  }
+  });
   const std::vector<double>& products = pairs_.Products();
-  // Only driven products that some driver product can go with; the cursors start at the
-  // first one's drivers.
-  const auto index = [&](auto position) {
-    return static_cast<std::size_t>(position - products.begin());
-  };
-  const std::size_t firstDriven =
-      index(std::partition_point(products.begin(), products.end(), [&](double product) {
-        return ratios.HighestDriver(product) < products.front();
-      }));
-  const std::size_t endDriven = index(std::partition_point(
-      products.begin() + static_cast<std::ptrdiff_t>(firstDriven), products.end(),
-      [&](double product) { return ratios.LowestDriver(product) <= products.back(); }));
-  if (firstDriven < endDriven) {
-    lowest = highest = index(std::lower_bound(products.begin(), products.end(),
-                                              ratios.LowestDriver(products[firstDriven])));
-  }
-  for (std::size_t driven = firstDriven; driven < endDriven; ++driven) {
-    while (lowest < products.size() && products[lowest] < ratios.LowestDriver(products[driven])) {
-      ++lowest;
-    }
-    highest = std::max(highest, lowest);
-    while (highest < products.size() &&
-           products[highest] <= ratios.HighestDriver(products[driven])) {
-      ++highest;
-    }
-    for (std::size_t driver = lowest; driver < highest; ++driver) {
+  SweepDrivers(products, ratios, [&](std::size_t driven, std::size_t first, std::size_t end) {
+    for (std::size_t driver = first; driver < end; ++driver) {
       const double error = estimatedError(products[driven], products[driver]);
       for (const GearPair& drivenPair : pairs_.WithProduct(driven)) {
         for (const GearPair& driverPair : pairs_.WithProduct(driver)) {
@@ -178,7 +177,7 @@ std::vector<BestTrainQuery::NearTrain> BestTrainQuery::NearTrains(double require
         }
       }
     }
-  }
+  });
   return trains;
 }
 
