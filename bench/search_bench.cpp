@@ -75,8 +75,10 @@ BENCHMARK_CAPTURE(Search, P2_PrefilterWalk, P2, kestrova::bench::SearchListableS
 
 // 250 threads from 4 to about 125 TPI, evenly spaced on a log scale, as a chart asks them.
 std::vector<double> ChartThreads() {
+  constexpr int kThreads = 250;
   std::vector<double> threads;
-  for (int n = 0; n < 250; ++n) threads.push_back(4 * std::pow(2.0, n / 50.0));
+  threads.reserve(kThreads);
+  for (int n = 0; n < kThreads; ++n) threads.push_back(4 * std::pow(2.0, n / 50.0));
   return threads;
 }
 

@@ -63,10 +63,12 @@ std::vector<int> Copies(const GearTeeth& teeth, const std::vector<std::int32_t>&
 std::vector<GearPair> TeethPairs(const std::vector<std::int32_t>& distinct,
                                  const std::vector<int>& copies) {
   std::vector<GearPair> pairs;
-  for (std::uint8_t first = 0; first < distinct.size(); ++first) {
-    for (std::uint8_t second = 0; second < distinct.size(); ++second) {
+  // At most 24 distinct teeth counts: a position fits a byte.
+  for (std::size_t first = 0; first < distinct.size(); ++first) {
+    for (std::size_t second = 0; second < distinct.size(); ++second) {
       if (first == second && copies[first] < 2) continue;
-      pairs.push_back({static_cast<double>(distinct[first]) * distinct[second], first, second});
+      pairs.push_back({static_cast<double>(distinct[first]) * distinct[second],
+                       static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
     }
   }
   return pairs;
@@ -156,11 +158,12 @@ std::vector<BestTrainQuery::NearTrain> BestTrainQuery::NearTrains(double require
   };
   std::vector<NearTrain> trains;
   SweepDrivers(distinctTeeth_, ratios, [&](std::size_t driven, std::size_t first, std::size_t end) {
-    const auto a = static_cast<std::uint8_t>(driven);
-    for (auto d = static_cast<std::uint8_t>(first); d < end; ++d) {
-      if (d == a) continue;
+    for (std::size_t driver = first; driver < end; ++driver) {
+      if (driver == driven) continue;
       trains.push_back(
-          {estimatedError(distinctTeeth_[a], distinctTeeth_[d]), TrainKind::kSimple, {a, 0, 0, d}});
+          {estimatedError(distinctTeeth_[driven], distinctTeeth_[driver]),
+           TrainKind::kSimple,
+           {static_cast<std::uint8_t>(driven), 0, 0, static_cast<std::uint8_t>(driver)}});
     }
   });
   const std::vector<double>& products = pairs_.Products();

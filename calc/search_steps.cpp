@@ -18,11 +18,12 @@ constexpr std::size_t kSlots = kGearCount;
 // Every ordered pair of two different slots that both hold a gear.
 std::vector<GearPair> SlotPairs(const GearTeeth& teeth) {
   std::vector<GearPair> pairs;
-  for (std::uint8_t first = 0; first < kSlots; ++first) {
+  for (std::size_t first = 0; first < kSlots; ++first) {
     if (teeth[first] == kEmptySlot) continue;
-    for (std::uint8_t second = 0; second < kSlots; ++second) {
+    for (std::size_t second = 0; second < kSlots; ++second) {
       if (second == first || teeth[second] == kEmptySlot) continue;
-      pairs.push_back({static_cast<double>(teeth[first]) * teeth[second], first, second});
+      pairs.push_back({static_cast<double>(teeth[first]) * teeth[second],
+                       static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
     }
   }
   return pairs;

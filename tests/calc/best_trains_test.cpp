@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,14 +66,14 @@ Answer Ask(const Question& question) {
 }
 
 std::string Describe(const Answer& answer) {
-  std::string text = answer.fault;
+  std::ostringstream text;
+  text << answer.fault;
   for (const GearTrain& train : answer.trains) {
-    text += (train.kind == TrainKind::kSimple ? "\nsimple " : "\ncompound ") +
-            std::to_string(train.drivenA) + " " + std::to_string(train.drivenB) + " " +
-            std::to_string(train.driverC) + " " + std::to_string(train.driverD) + " error " +
-            std::to_string(train.errorPercent);
+    text << (train.kind == TrainKind::kSimple ? "\nsimple " : "\ncompound ") << train.drivenA << ' '
+         << train.drivenB << ' ' << train.driverC << ' ' << train.driverD << " error "
+         << train.errorPercent;
   }
-  return text;
+  return text.str();
 }
 
 // Best for several counts and Within for several errors, the errors of some trains among

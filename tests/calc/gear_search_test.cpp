@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "calc/errors.h"
-#include "tests/support/fake_window.h"
 #include "calc/train_arithmetic.h"
+#include "tests/support/fake_window.h"
 
 namespace kestrova {
 namespace {
 
 using testing::FakeWindow;
 
-const std::vector<std::string_view> kAssortedGears = {
-    "20", "25", "30", "35", "40", "45", "50", "55", "60", "65", "70", "75",
-    "80", "90", "100", "110", "120", "127"};
+const std::vector<std::string_view> kAssortedGears = {"20", "25", "30",  "35",  "40",  "45",
+                                                      "50", "55", "60",  "65",  "70",  "75",
+                                                      "80", "90", "100", "110", "120", "127"};
 
 struct Run {
   std::string name;
@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
             },
             4,
             {{0, "Driven gears  20  100  Driver gears  45  60    TPI   5.925    error %  0.001"}}},
-        Run{"MaxErrorZeroListsNothing", [](FakeWindow& w) { w.entries.maxError = "0"; }, 1,
+        Run{"MaxErrorZeroListsNothing",
+            [](FakeWindow& w) { w.entries.maxError = "0"; },
+            1,
             {{0, kNoMatches}}},
         Run{"MaxError3point9IsBelowTheAdviceLimit",
             [](FakeWindow& w) {
@@ -118,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
               w.entries.maxError = "5";
             },
             3,
-            {{2, "Driven gears  12000  36000  Driver gears  15000  20000    TPI   11.52    "
-                 "error %"}}},
+            {{2,
+              "Driven gears  12000  36000  Driver gears  15000  20000    TPI   11.52    "
+              "error %"}}},
         // An exact train whose error is floating-point noise shows 0.000, not 1.398.
         Run{"NoiseErrorShowsAsZero",
             [](FakeWindow& w) {
@@ -139,10 +142,9 @@ TEST(Calculation, MaxError1000ListsEveryArrangementTheMemoriesAllow) {
   window.entries.maxError = "1000";
   RunCalculation(window, '.');
   ASSERT_EQ(window.lines.size(), 2594u);
-  const auto simpleLines = std::count_if(window.lines.begin(), window.lines.end(),
-                                         [](const std::string& line) {
-                                           return line.ends_with("(Simple)");
-                                         });
+  const auto simpleLines =
+      std::count_if(window.lines.begin(), window.lines.end(),
+                    [](const std::string& line) { return line.ends_with("(Simple)"); });
   EXPECT_EQ(simpleLines, 8);
   EXPECT_EQ(window.lines[2592], " ");
   EXPECT_EQ(window.lines[2593], " TRY AGAIN WITH A SMALLER ALLOWABLE ERROR");
@@ -198,31 +200,30 @@ TEST_P(FaultingSearch, EndsWithTheMessageAndKeepsEarlierLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FaultingSearch,
-    ::testing::Values(
-        SearchFault{"InchThreadZero", [](FakeWindow& w) { w.entries.required = "0"; },
-                    "Floating point division by zero", 0},
-        SearchFault{"ZeroOverZero",
-                    [](FakeWindow& w) {
-                      w.entries.required = "0";
-                      w.entries.leadscrew = "0";
-                    },
-                    "Invalid floating point operation", 0},
-        // Every error is exactly 100; the first train listed has a pitch of 25.4 / 0.
-        SearchFault{"MetricThreadOfAZeroLeadscrew",
-                    [](FakeWindow& w) {
-                      w.entries.metricThread = true;
-                      w.entries.leadscrew = "0";
-                      w.entries.maxError = "101";
-                    },
-                    "Floating point division by zero", 0},
-        SearchFault{"OverflowAfterSomeLines",
-                    [](FakeWindow& w) {
-                      w.SetGears({"2", "3", "4", "5", "2147483647"});
-                      w.entries.leadscrew = "1e291";
-                      w.entries.required = "1e291";
-                      w.entries.maxError = "1000";
-                    },
-                    "Floating point overflow", 15}),
+    ::testing::Values(SearchFault{"InchThreadZero", [](FakeWindow& w) { w.entries.required = "0"; },
+                                  "Floating point division by zero", 0},
+                      SearchFault{"ZeroOverZero",
+                                  [](FakeWindow& w) {
+                                    w.entries.required = "0";
+                                    w.entries.leadscrew = "0";
+                                  },
+                                  "Invalid floating point operation", 0},
+                      // Every error is exactly 100; the first train listed has a pitch of 25.4 / 0.
+                      SearchFault{"MetricThreadOfAZeroLeadscrew",
+                                  [](FakeWindow& w) {
+                                    w.entries.metricThread = true;
+                                    w.entries.leadscrew = "0";
+                                    w.entries.maxError = "101";
+                                  },
+                                  "Floating point division by zero", 0},
+                      SearchFault{"OverflowAfterSomeLines",
+                                  [](FakeWindow& w) {
+                                    w.SetGears({"2", "3", "4", "5", "2147483647"});
+                                    w.entries.leadscrew = "1e291";
+                                    w.entries.required = "1e291";
+                                    w.entries.maxError = "1000";
+                                  },
+                                  "Floating point overflow", 15}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <QLocale>
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
@@ -19,6 +21,12 @@ char QtSeparator(const std::string& name) {
 
 std::string Text(const QString& text) {
   return text.toStdString();
+}
+
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (const std::string_view part : parts) joined += part;
+  return joined;
 }
 
 std::string SwapCase(std::string text) {
@@ -45,20 +53,23 @@ std::vector<std::string> Spellings(const QLocale& locale) {
   const std::string territory = Text(QLocale::territoryToCode(locale.territory()));
   std::vector<std::string> names;
   for (const std::string& language : languages) {
-    names.push_back(language);
-    names.push_back(language + ".UTF-8");
-    names.push_back(language + "@euro");
-    names.push_back(language + "_" + territory);
-    names.push_back(language + "-" + territory + ".UTF-8");
-    names.push_back(language + "_" + territory + ".ISO-8859-1@euro");
-    names.push_back(language + "_" + territory + "@latin");
-    names.push_back(SwapCase(language + "_" + territory + ".utf8"));
+    for (const std::initializer_list<std::string_view> parts :
+         {std::initializer_list<std::string_view>{language},
+          {language, ".UTF-8"},
+          {language, "@euro"},
+          {language, "_", territory},
+          {language, "-", territory, ".UTF-8"},
+          {language, "_", territory, ".ISO-8859-1@euro"},
+          {language, "_", territory, "@latin"}}) {
+      names.push_back(Join(parts));
+    }
+    names.push_back(SwapCase(Join({language, "_", territory, ".utf8"})));
     if (!script.empty()) {
-      names.push_back(language + "_" + script);
-      names.push_back(language + "_" + script + "_" + territory);
-      names.push_back(language + "-" + script + "-" + territory + ".UTF-8");
+      names.push_back(Join({language, "_", script}));
+      names.push_back(Join({language, "_", script, "_", territory}));
+      names.push_back(Join({language, "-", script, "-", territory, ".UTF-8"}));
       // Not a script in lower case: read as a territory.
-      names.push_back(SwapCase(language + "_" + script + "_" + territory));
+      names.push_back(SwapCase(Join({language, "_", script, "_", territory})));
     }
   }
   return names;
@@ -91,11 +102,11 @@ TEST(LocaleDecimalSeparator, AgreesWithQtForEveryScriptInEveryTerritory) {
   for (const QLocale& locale :
        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
     if (locale.script() == QLocale::AnyScript || locale.language() == QLocale::C) continue;
-    const std::string prefix = Text(QLocale::languageToCode(locale.language())) + "_" +
-                               Text(QLocale::scriptToCode(locale.script())) + "_";
+    const std::string language = Text(QLocale::languageToCode(locale.language()));
+    const std::string script = Text(QLocale::scriptToCode(locale.script()));
     for (const std::string& territory : territories) {
-      EXPECT_EQ(LocaleDecimalSeparator(prefix + territory), QtSeparator(prefix + territory))
-          << prefix + territory;
+      const std::string name = Join({language, "_", script, "_", territory});
+      EXPECT_EQ(LocaleDecimalSeparator(name), QtSeparator(name)) << name;
     }
   }
 }
