@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "calc/calc_inputs.h"
+#include "calc/gear_pairs.h"
+#include "calc/train_arithmetic.h"
 
 namespace kestrova {
 
@@ -28,7 +31,8 @@ struct GearTrain {
 // different slots, a simple train a driven and a driver gear of different teeth, and no
 // train uses an empty slot. Trains with the same teeth in the same positions are one
 // train. Every value is computed exactly as the window computes it, so a train's error
-// text matches the window's line for it.
+// text matches the window's line for it. Building a query sorts the teeth products once;
+// each question then computes only the trains near the wanted thread.
 class BestTrainQuery {
  public:
   // leadTpi as the window forms it (metric conversion, then the kludge factor); teeth
@@ -44,8 +48,27 @@ class BestTrainQuery {
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
 
  private:
+  // A train found near the wanted thread, before its exact values are computed: its
+  // teeth as positions in distinctTeeth_ (a simple train uses the first and the last),
+  // and its error estimated in double precision.
+  struct NearTrain {
+    double estimatedError;
+    TrainKind kind;
+    std::array<std::uint8_t, 4> positions;
+  };
+
+  // Ends with the error of the first train whose values fault, if any does.
+  void ThrowAnyFault(double requiredTpi) const;
+  // Every train whose error is at most boundPercent, and maybe some with a larger error.
+  std::vector<NearTrain> NearTrains(double requiredTpi, double boundPercent) const;
+  GearTrain ExactTrain(const NearTrain& train, double requiredTpi) const;
+
   double leadTpi_;
   GearTeeth teeth_;
+  std::vector<std::int32_t> distinctTeeth_;  // increasing
+  std::vector<int> copies_;                  // gears with each of distinctTeeth_
+  // Ordered pairs of positions in distinctTeeth_ that the gears can fill at once.
+  PairsByProduct pairs_;
 };
 
 // Orders trains as Best lists them.

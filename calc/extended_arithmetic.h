@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
+
+#include "calc/errors.h"
 
 // Every step of a calculation is carried out with a 64-bit significand and every value
 // kept between steps is a double; the results, down to the last digit shown, depend on it.
@@ -15,10 +18,20 @@ inline constexpr long double kNoMatchAdviceLimit = 3.9L;
 
 // Rounds an extended result to the double that stores it; an underflow gives 0 or a
 // subnormal silently. Throws EOverflow when the double cannot hold it.
-double StoreDouble(long double value);
+inline double StoreDouble(long double value) {
+  const double stored = static_cast<double>(value);
+  if (std::isinf(stored)) throw EOverflow();
+  return stored;
+}
 
 // numerator / denominator with a 64-bit significand. Throws EZeroDivide for a non-zero
 // value over 0 and EInvalidOp for 0 / 0.
-long double Divide(long double numerator, long double denominator);
+inline long double Divide(long double numerator, long double denominator) {
+  if (denominator == 0) {
+    if (numerator == 0) throw EInvalidOp();
+    throw EZeroDivide();
+  }
+  return numerator / denominator;
+}
 
 }  // namespace kestrova

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,9 +7,6 @@
 #include "calc/calc_window.h"
 
 namespace kestrova {
-
-// Equal for every arrangement of the same four teeth counts; 32-bit wrap-around.
-std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
 
 // Appends one line per accepted compound or simple train, in loop order, then the closing
 // advice lines. Throws an EMathError where the arithmetic faults; lines already appended

@@ -1,46 +1,49 @@
 #include "calc/search_steps.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
-#include "calc/extended_arithmetic.h"
-#include "calc/gear_search.h"
+#include "calc/gear_pairs.h"
+#include "calc/train_arithmetic.h"
 
 namespace kestrova {
 
 namespace {
 
 constexpr std::int32_t kEmptySlot = 1;
+constexpr std::size_t kSlots = kGearCount;
 
-// Far inside the range of a double: no value of any step can come near it.
-constexpr long double kSafeMagnitude = 1e300L;
-
-// Rules a compound train out from a cheap double-precision estimate of the thread it cuts,
-// with a margin far wider than the estimate's error, so that every train the exact
-// computation would accept is still computed exactly.
-class ErrorPrefilter {
- public:
-  explicit ErrorPrefilter(const CalcInputs& inputs)
-      : required_(inputs.requiredTpi),
-        tolerance_(inputs.maxErrorPercent * std::fabs(inputs.requiredTpi) * 0.01 *
-                       (1 + kRelativeMargin) +
-                   kAbsoluteMargin) {}
-
-  bool RulesOut(double estimatedTpi) const {
-    return std::fabs(required_ - estimatedTpi) >
-           tolerance_ + std::fabs(estimatedTpi) * kEstimateMargin;
+// Every ordered pair of two different slots that both hold a gear.
+std::vector<GearPair> SlotPairs(const GearTeeth& teeth) {
+  std::vector<GearPair> pairs;
+  for (std::size_t first = 0; first < kSlots; ++first) {
+    if (teeth[first] == kEmptySlot) continue;
+    for (std::size_t second = 0; second < kSlots; ++second) {
+      if (second == first || teeth[second] == kEmptySlot) continue;
+      pairs.push_back({static_cast<double>(teeth[first]) * teeth[second],
+                       static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
+    }
   }
+  return pairs;
+}
 
- private:
-  static constexpr double kRelativeMargin = 1e-9;
-  static constexpr double kEstimateMargin = 1e-12;
-  // Covers the coarse steps between subnormal doubles.
-  static constexpr double kAbsoluteMargin = 1e-290;
-
-  double required_;
-  double tolerance_;
-};
+// The simple train of a first driven gear depends on i and l only, and the step loop meets
+// it first at j = k = 1, before any compound train of that i; once listed, its driven
+// teeth hold back every later simple train of the same i.
+void ListFirstSimpleTrain(const CalcInputs& inputs, const RatioRange& ratios, std::int32_t a,
+                          TrainLister& lister) {
+  for (const std::int32_t d : inputs.teeth) {
+    if (d == kEmptySlot || !ratios.Holds(a, d)) continue;
+    const double simpleTpi = SimpleTpi(inputs.leadTpi, a, d);
+    const double simpleError = ThreadErrorPercent(inputs.requiredTpi, simpleTpi);
+    if (lister.SimpleWanted(simpleError, a, d)) {
+      lister.ListSimple(a, d, simpleTpi, simpleError);
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -48,10 +51,10 @@ class ErrorPrefilter {
 // test, so the first arithmetic fault ends the search exactly where the entries cause it.
 void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.teeth;
-  for (int i = 0; i < kGearCount; ++i) {
-    for (int j = 0; j < kGearCount; ++j) {
-      for (int k = 0; k < kGearCount; ++k) {
-        for (int l = 0; l < kGearCount; ++l) {
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    for (std::size_t j = 0; j < kSlots; ++j) {
+      for (std::size_t k = 0; k < kSlots; ++k) {
+        for (std::size_t l = 0; l < kSlots; ++l) {
           const std::int32_t a = teeth[i], b = teeth[j], c = teeth[k], d = teeth[l];
           const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
           const double simpleTpi = SimpleTpi(inputs.leadTpi, a, d);
@@ -73,53 +76,41 @@ void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
   }
 }
 
-bool SearchCannotFault(const CalcInputs& inputs) {
-  if (inputs.requiredTpi == 0) return false;
-  const long double largestTeeth = *std::max_element(inputs.teeth.begin(), inputs.teeth.end());
-  const long double largestTpi = std::fabs(inputs.leadTpi) * largestTeeth * largestTeeth;
-  const long double required = std::fabs(inputs.requiredTpi);
-  const long double largestError = (required + largestTpi) / required * 100;
-  return largestTpi < kSafeMagnitude && largestError < kSafeMagnitude;
-}
-
-// The same lines in the same order as SearchEveryStep, for entries that cannot fault.
-// Steps whose trains can never be listed are skipped: those with an empty slot or a
-// repeated index for the compound train, and those whose compound thread is estimated to
-// lie far outside the allowed error. The simple train of a first driven gear depends
-// on i and l only and is met first at j = k = 1, before any compound train of that i.
-void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
+// For each driven pair (i, j) in loop order, the driver pairs (k, l) whose teeth product
+// can give a thread within the error are found by binary search among all slot pairs
+// sorted by product, then run through the exact step rules in loop order. The steps left
+// out are those no train of which can be listed: they change neither the lines nor the
+// two memories.
+void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.teeth;
-  const ErrorPrefilter prefilter(inputs);
-  std::array<double, kGearCount> reciprocal{};
-  for (int n = 0; n < kGearCount; ++n) reciprocal[n] = 1.0 / teeth[n];
-  for (int i = 0; i < kGearCount; ++i) {
+  const RatioRange ratios =
+      CandidateRatios(inputs.leadTpi, inputs.requiredTpi, inputs.maxErrorPercent);
+  const PairsByProduct driverPairs(SlotPairs(teeth));
+  // The driver steps (k, l) of one driven pair, as bits k * kGearCount + l: reading the
+  // set bits in order gives loop order.
+  constexpr std::size_t kStepsPerWord = 64;
+  std::array<std::uint64_t, (kSlots * kSlots + kStepsPerWord - 1) / kStepsPerWord> driverSteps{};
+  for (std::size_t i = 0; i < kSlots; ++i) {
     const std::int32_t a = teeth[i];
     if (a == kEmptySlot) continue;
-    for (int l = 0; l < kGearCount; ++l) {
-      const std::int32_t d = teeth[l];
-      if (d == kEmptySlot) continue;
-      const double simpleTpi = SimpleTpi(inputs.leadTpi, a, d);
-      const double simpleError = ThreadErrorPercent(inputs.requiredTpi, simpleTpi);
-      if (lister.SimpleWanted(simpleError, a, d)) {
-        lister.ListSimple(a, d, simpleTpi, simpleError);
-        break;
-      }
-    }
-    const long double leadTimesA = static_cast<long double>(inputs.leadTpi) * a;
-    for (int j = 0; j < kGearCount; ++j) {
+    ListFirstSimpleTrain(inputs, ratios, a, lister);
+    for (std::size_t j = 0; j < kSlots; ++j) {
       const std::int32_t b = teeth[j];
       if (j == i || b == kEmptySlot) continue;
-      const long double leadTimesAB = leadTimesA * b;
-      for (int k = 0; k < kGearCount; ++k) {
-        const std::int32_t c = teeth[k];
-        if (k == i || k == j || c == kEmptySlot) continue;
-        const long double overC = leadTimesAB / c;
-        const double estimatedOverC = static_cast<double>(overC);
-        for (int l = 0; l < kGearCount; ++l) {
-          const std::int32_t d = teeth[l];
-          if (l == i || l == j || l == k || d == kEmptySlot) continue;
-          if (prefilter.RulesOut(estimatedOverC * reciprocal[l])) continue;
-          const double compoundTpi = StoreDouble(overC / d);
+      const double driven = static_cast<double>(a) * b;
+      for (const GearPair& pair :
+           driverPairs.Between(ratios.LowestDriver(driven), ratios.HighestDriver(driven))) {
+        if (pair.first == i || pair.first == j || pair.second == i || pair.second == j) continue;
+        const std::size_t step = pair.first * kSlots + pair.second;
+        driverSteps[step / kStepsPerWord] |= std::uint64_t{1} << (step % kStepsPerWord);
+      }
+      for (std::size_t word = 0; word < driverSteps.size(); ++word) {
+        for (; driverSteps[word] != 0; driverSteps[word] &= driverSteps[word] - 1) {
+          const std::size_t step =
+              word * kStepsPerWord + static_cast<std::size_t>(std::countr_zero(driverSteps[word]));
+          const std::int32_t c = teeth[step / kSlots];
+          const std::int32_t d = teeth[step % kSlots];
+          const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
           const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
           const std::int32_t signature = TrainSignature(a, b, c, d);
           if (lister.CompoundWanted(compoundError, signature)) {

@@ -6,13 +6,9 @@
 namespace kestrova {
 
 // The two walks over the 24^4 steps of a search. Both list the same lines in the same
-// order; the second skips every step that cannot list a train, and may be used only when
-// SearchCannotFault holds.
+// order, with the same faults. The first computes every step; the second visits only the
+// steps whose trains can be listed, and may be used only when TrainsCannotFault holds.
 void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister);
-void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister);
-
-// True when no step of the search can fault: the required thread is not 0 and no thread
-// or error of any arrangement, empty slots and repeated indexes included, can overflow.
-bool SearchCannotFault(const CalcInputs& inputs);
+void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister);
 
 }  // namespace kestrova

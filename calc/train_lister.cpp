@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <string>
 
 #include "calc/extended_arithmetic.h"
@@ -29,21 +28,6 @@ class TeethText {
 };
 
 }  // namespace
-
-double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c,
-                   std::int32_t d) {
-  return StoreDouble(static_cast<long double>(leadTpi) * a * b / c / d);
-}
-
-double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d) {
-  return StoreDouble(static_cast<long double>(leadTpi) * a / d);
-}
-
-double ThreadErrorPercent(double requiredTpi, double producedTpi) {
-  const long double relative =
-      Divide(static_cast<long double>(requiredTpi) - producedTpi, requiredTpi);
-  return StoreDouble(std::fabs(relative * 100));
-}
 
 TrainLister::TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator)
     : inputs_(inputs), results_(results), decimalSeparator_(decimalSeparator) {}
@@ -72,8 +56,7 @@ void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, s
                               "  Driver gears  ", TeethText(c), "  ", TeethText(d),
                               inputs_.unitLabel, value, "    error %  ", errorText}));
   ++CompoundCount;
-  std::copy_backward(RecentSignatures.begin(), RecentSignatures.end() - 1,
-                     RecentSignatures.end());
+  std::copy_backward(RecentSignatures.begin(), RecentSignatures.end() - 1, RecentSignatures.end());
   RecentSignatures.front() = signature;
 }
 
@@ -81,8 +64,7 @@ void TrainLister::ListSimple(std::int32_t a, std::int32_t d, double tpi, double 
   const std::string value = ValueText(tpi);
   const std::string errorText = ValueText5(error, decimalSeparator_);
   results_.Append(ResultLine({"Driven gear  ", TeethText(a), "   Driver gear  ", TeethText(d),
-                              inputs_.unitLabel, value, "    error %  ", errorText,
-                              "  (Simple)"}));
+                              inputs_.unitLabel, value, "    error %  ", errorText, "  (Simple)"}));
   LastSimpleDriven = a;
 }
 

@@ -8,12 +8,6 @@
 
 namespace kestrova {
 
-// The threads per inch a train cuts, and its error in percent against the required thread,
-// each computed with a 64-bit significand and stored as a double.
-double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
-double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d);
-double ThreadErrorPercent(double requiredTpi, double producedTpi);
-
 // Writes the lines of one search and keeps the memories that hold back repeats: a compound
 // train whose signature matches one of the last four listed, and a simple train whose
 // driven gear matches that of the last simple train listed.

@@ -2,7 +2,8 @@
 // or a message. Input: lines split at "\n" (an entry box holds no line break). The first
 // line's first character carries the switches in its low bits: 1 metric leadscrew, 2
 // metric thread, 4 "," as separator, 8 the same calculation again over every step of the
-// search, which must give the very same lines and failure. The next lines are the texts
+// search, which must give the very same lines and failure as the pair search the
+// calculation takes whenever no step can fault. The next lines are the texts
 // of Ldst, Reqd, KF, errormax and g1 to g24; entries the input does not reach keep the
 // window's initial texts.
 
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (switches & 8) {
     const Outcome everyStep = Run(window, [&](FakeWindow& w) { CalculateEveryStep(w, separator); });
     Require(everyStep.lines == outcome.lines && everyStep.message == outcome.message,
-            "skipping the steps that cannot list a train changes no line and no failure");
+            "the pair search lists the lines and ends with the failure of the every-step walk");
   }
   return 0;
 }

@@ -3,24 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "calc/errors.h"
+#include "calc/train_arithmetic.h"
 #include "tests/support/fake_window.h"
-#include "calc/search_steps.h"
 
 namespace kestrova {
 namespace {
 
 using testing::FakeWindow;
 
-const std::vector<std::string_view> kAssortedGears = {
-    "20", "25", "30", "35", "40", "45", "50", "55", "60", "65", "70", "75",
-    "80", "90", "100", "110", "120", "127"};
+const std::vector<std::string_view> kAssortedGears = {"20", "25", "30",  "35",  "40",  "45",
+                                                      "50", "55", "60",  "65",  "70",  "75",
+                                                      "80", "90", "100", "110", "120", "127"};
 
 struct Run {
   std::string name;
@@ -77,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
             },
             4,
             {{0, "Driven gears  20  100  Driver gears  45  60    TPI   5.925    error %  0.001"}}},
-        Run{"MaxErrorZeroListsNothing", [](FakeWindow& w) { w.entries.maxError = "0"; }, 1,
+        Run{"MaxErrorZeroListsNothing",
+            [](FakeWindow& w) { w.entries.maxError = "0"; },
+            1,
             {{0, kNoMatches}}},
         Run{"MaxError3point9IsBelowTheAdviceLimit",
             [](FakeWindow& w) {
@@ -120,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
               w.entries.maxError = "5";
             },
             3,
-            {{2, "Driven gears  12000  36000  Driver gears  15000  20000    TPI   11.52    "
-                 "error %"}}},
+            {{2,
+              "Driven gears  12000  36000  Driver gears  15000  20000    TPI   11.52    "
+              "error %"}}},
         // An exact train whose error is floating-point noise shows 0.000, not 1.398.
         Run{"NoiseErrorShowsAsZero",
             [](FakeWindow& w) {
@@ -141,10 +142,9 @@ TEST(Calculation, MaxError1000ListsEveryArrangementTheMemoriesAllow) {
   window.entries.maxError = "1000";
   RunCalculation(window, '.');
   ASSERT_EQ(window.lines.size(), 2594u);
-  const auto simpleLines = std::count_if(window.lines.begin(), window.lines.end(),
-                                         [](const std::string& line) {
-                                           return line.ends_with("(Simple)");
-                                         });
+  const auto simpleLines =
+      std::count_if(window.lines.begin(), window.lines.end(),
+                    [](const std::string& line) { return line.ends_with("(Simple)"); });
   EXPECT_EQ(simpleLines, 8);
   EXPECT_EQ(window.lines[2592], " ");
   EXPECT_EQ(window.lines[2593], " TRY AGAIN WITH A SMALLER ALLOWABLE ERROR");
@@ -200,80 +200,31 @@ TEST_P(FaultingSearch, EndsWithTheMessageAndKeepsEarlierLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FaultingSearch,
-    ::testing::Values(
-        SearchFault{"InchThreadZero", [](FakeWindow& w) { w.entries.required = "0"; },
-                    "Floating point division by zero", 0},
-        SearchFault{"ZeroOverZero",
-                    [](FakeWindow& w) {
-                      w.entries.required = "0";
-                      w.entries.leadscrew = "0";
-                    },
-                    "Invalid floating point operation", 0},
-        // Every error is exactly 100; the first train listed has a pitch of 25.4 / 0.
-        SearchFault{"MetricThreadOfAZeroLeadscrew",
-                    [](FakeWindow& w) {
-                      w.entries.metricThread = true;
-                      w.entries.leadscrew = "0";
-                      w.entries.maxError = "101";
-                    },
-                    "Floating point division by zero", 0},
-        SearchFault{"OverflowAfterSomeLines",
-                    [](FakeWindow& w) {
-                      w.SetGears({"2", "3", "4", "5", "2147483647"});
-                      w.entries.leadscrew = "1e291";
-                      w.entries.required = "1e291";
-                      w.entries.maxError = "1000";
-                    },
-                    "Floating point overflow", 15}),
+    ::testing::Values(SearchFault{"InchThreadZero", [](FakeWindow& w) { w.entries.required = "0"; },
+                                  "Floating point division by zero", 0},
+                      SearchFault{"ZeroOverZero",
+                                  [](FakeWindow& w) {
+                                    w.entries.required = "0";
+                                    w.entries.leadscrew = "0";
+                                  },
+                                  "Invalid floating point operation", 0},
+                      // Every error is exactly 100; the first train listed has a pitch of 25.4 / 0.
+                      SearchFault{"MetricThreadOfAZeroLeadscrew",
+                                  [](FakeWindow& w) {
+                                    w.entries.metricThread = true;
+                                    w.entries.leadscrew = "0";
+                                    w.entries.maxError = "101";
+                                  },
+                                  "Floating point division by zero", 0},
+                      SearchFault{"OverflowAfterSomeLines",
+                                  [](FakeWindow& w) {
+                                    w.SetGears({"2", "3", "4", "5", "2147483647"});
+                                    w.entries.leadscrew = "1e291";
+                                    w.entries.required = "1e291";
+                                    w.entries.maxError = "1000";
+                                  },
+                                  "Floating point overflow", 15}),
     [](const auto& info) { return info.param.name; });
-
-// Skipping steps must not change a single line: compare both walks on random gear sets,
-// with maximum errors that fall exactly on, and just above, the error of some train.
-TEST(SearchSteps, ListableStepsMatchEveryStep) {
-  std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> teethDistribution(-3, 130);
-  std::uniform_int_distribution<int> slotDistribution(0, kGearCount - 1);
-  std::uniform_real_distribution<double> threadDistribution(2, 40);
-  const std::vector<double> maxErrors = {0, 0.5, 2, 10, 1000};
-  for (int run = 0; run < 16; ++run) {
-    CalcInputs inputs;
-    for (std::int32_t& teeth : inputs.teeth) teeth = std::max(1, teethDistribution(random));
-    inputs.leadTpi = threadDistribution(random);
-    inputs.requiredTpi = threadDistribution(random);
-    if (run % 3 == 0) {
-      const GearTeeth& t = inputs.teeth;
-      const auto slot = [&] { return t[static_cast<std::size_t>(slotDistribution(random))]; };
-      const double onBoundary = ThreadErrorPercent(
-          inputs.requiredTpi, CompoundTpi(inputs.leadTpi, slot(), slot(), slot(), slot()));
-      inputs.maxErrorPercent = run % 2 == 0 ? onBoundary : std::nextafter(onBoundary, 1e9);
-    } else {
-      inputs.maxErrorPercent = maxErrors[static_cast<std::size_t>(run) % maxErrors.size()];
-    }
-    inputs.metricThread = run % 2 == 1;
-    inputs.unitLabel = inputs.metricThread ? kMetricUnitLabel : kInchUnitLabel;
-    ASSERT_TRUE(SearchCannotFault(inputs));
-
-    FakeWindow everyStep, listableSteps;
-    TrainLister everyStepLister(inputs, everyStep, '.');
-    TrainLister listableStepsLister(inputs, listableSteps, '.');
-    SearchEveryStep(inputs, everyStepLister);
-    SearchListableSteps(inputs, listableStepsLister);
-    EXPECT_EQ(everyStep.lines, listableSteps.lines) << "run " << run;
-  }
-}
-
-TEST(SearchSteps, ExtremeEntriesTakeTheWalkOverEveryStep) {
-  CalcInputs inputs;
-  inputs.teeth.fill(1);
-  inputs.leadTpi = 8;
-  inputs.requiredTpi = 0;
-  EXPECT_FALSE(SearchCannotFault(inputs));
-  inputs.requiredTpi = 12;
-  EXPECT_TRUE(SearchCannotFault(inputs));
-  inputs.teeth[23] = 2147483647;
-  inputs.leadTpi = 1e290;
-  EXPECT_FALSE(SearchCannotFault(inputs));
-}
 
 }  // namespace
 }  // namespace kestrova

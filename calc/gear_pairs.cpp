@@ -1,0 +1,30 @@
+#include "calc/gear_pairs.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace kestrova {
+
+PairsByProduct::PairsByProduct(std::vector<GearPair> pairs) : pairs_(std::move(pairs)) {
+  std::sort(pairs_.begin(), pairs_.end(), [](const GearPair& left, const GearPair& right) {
+    return std::tie(left.product, left.first, left.second) <
+           std::tie(right.product, right.first, right.second);
+  });
+  for (std::size_t n = 0; n < pairs_.size(); ++n) {
+    if (n == 0 || pairs_[n].product != products_.back()) {
+      products_.push_back(pairs_[n].product);
+      starts_.push_back(n);
+    }
+  }
+  starts_.push_back(pairs_.size());
+}
+
+std::span<const GearPair> PairsByProduct::Between(double lowest, double highest) const {
+  const auto first = std::partition_point(
+      pairs_.begin(), pairs_.end(), [&](const GearPair& pair) { return pair.product < lowest; });
+  const auto last = std::partition_point(
+      first, pairs_.end(), [&](const GearPair& pair) { return pair.product <= highest; });
+  return {first, last};
+}
+
+}  // namespace kestrova
