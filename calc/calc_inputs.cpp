@@ -22,7 +22,7 @@ CalcInputs ReadCalcInputs(CalcWindow& window, char decimalSeparator) {
   // From here on a failure leaves the results area empty.
   window.Clear();
   for (int slot = 1; slot <= kGearCount; ++slot) {
-    inputs.teeth[slot - 1] = TextToInteger(window.GearText(slot));
+    inputs.teeth[static_cast<std::size_t>(slot - 1)] = TextToInteger(window.GearText(slot));
   }
   inputs.requiredTpi = ReadDecimal(window, Entry::kRequired, decimalSeparator);
   inputs.kludgeFactor = ReadDecimal(window, Entry::kKludge, decimalSeparator);

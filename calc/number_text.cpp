@@ -115,10 +115,10 @@ DecimalDigits RoundTo15Digits(long double magnitude) {
 
   // A sixteenth digit of 5 or more rounds away from zero.
   if (buffer[kShownDigits + 1] >= '5') {
-    int pos = kShownDigits - 1;
-    while (pos >= 0 && digits[pos] == '9') digits[pos--] = '0';
-    if (pos >= 0) {
-      ++digits[pos];
+    std::size_t pos = kShownDigits;
+    while (pos > 0 && digits[pos - 1] == '9') digits[--pos] = '0';
+    if (pos > 0) {
+      ++digits[pos - 1];
     } else {
       digits = "1";
       ++scientificExponent;
