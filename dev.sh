@@ -7,13 +7,14 @@ cd "$(dirname "$0")"
 # What building and opening the window needs.
 PROGRAM_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core nlohmann-json3-dev
   xvfb xauth
 )
 # What the tests, benchmarks and fuzzers need on top.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy
+  chromium poppler-utils
 )
 
 install_missing_packages() {

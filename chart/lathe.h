@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "calc/calc_inputs.h"
+
+namespace kestrova::chart {
+
+// The lathe as the user types it into the window's boxes.
+struct LatheEntries {
+  std::string leadscrew;
+  bool metricLeadscrew = false;
+  std::array<std::string, kGearCount> gears;
+  std::string kludge;
+  std::string maxError;
+};
+
+// The lathe in the numbers the window's calculation uses.
+struct Lathe {
+  double leadscrew = 0;  // as entered: TPI, or the pitch in mm for a metric leadscrew
+  bool metricLeadscrew = false;
+  double kludgeFactor = 0;
+  double leadTpi = 0;  // after the metric conversion, times the kludge factor
+  GearTeeth teeth{};   // normalised: below 2 is an empty slot
+  double maxErrorPercent = 0;
+};
+
+// Converts the entries in the window's order (leadscrew, metric conversion, gears, kludge
+// factor, maximum error), so that the first bad entry reported is the one the window
+// reports. Throws EConvertError or an EMathError with the window's message.
+Lathe ReadLathe(const LatheEntries& entries, char decimalSeparator);
+
+}  // namespace kestrova::chart
