@@ -28,6 +28,7 @@ std::vector<GearTrain> AllTrains(double leadTpi, const GearTeeth& teeth, double 
       const std::int32_t d = teeth[l];
       if (d == kEmptySlot) continue;
       if (a != d) add(TrainKind::kSimple, a, 0, 0, d, SimpleTpi(leadTpi, a, d));
+      if (l == i) continue;  // a compound train takes four different slots
       for (int j = 0; j < kGearCount; ++j) {
         const std::int32_t b = teeth[j];
         if (j == i || j == l || b == kEmptySlot) continue;
@@ -64,11 +65,10 @@ std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t coun
 
 std::vector<GearTrain> BestTrainQuery::Within(double requiredTpi, double maxErrorPercent) const {
   std::vector<GearTrain> trains = AllTrains(leadTpi_, teeth_, requiredTpi);
-  trains.erase(std::find_if(trains.begin(), trains.end(),
-                            [&](const GearTrain& train) {
-                              return !(train.errorPercent < maxErrorPercent);
-                            }),
-               trains.end());
+  trains.erase(
+      std::find_if(trains.begin(), trains.end(),
+                   [&](const GearTrain& train) { return !(train.errorPercent < maxErrorPercent); }),
+      trains.end());
   return trains;
 }
 
