@@ -7,27 +7,26 @@ namespace kestrova::chart {
 
 namespace {
 
-double ReadDecimal(const std::string& text, char decimalSeparator) {
-  return StoreDouble(TextToDecimal(text, decimalSeparator));
+double ReadDecimal(const EntryTexts& entries, Entry entry, char decimalSeparator) {
+  return StoreDouble(TextToDecimal(entries.Text(entry), decimalSeparator));
 }
 
 }  // namespace
 
-Lathe ReadLathe(const LatheEntries& entries, char decimalSeparator) {
+Lathe ReadLathe(const EntryTexts& entries, char decimalSeparator) {
   Lathe lathe;
-  lathe.leadscrew = ReadDecimal(entries.leadscrew, decimalSeparator);
-  lathe.metricLeadscrew = entries.metricLeadscrew;
+  lathe.leadscrew = ReadDecimal(entries, Entry::kLeadscrew, decimalSeparator);
+  lathe.metricLeadscrew = entries.On(Switch::kMetricLeadscrew);
   lathe.leadTpi = lathe.leadscrew;
-  if (entries.metricLeadscrew) {
+  if (lathe.metricLeadscrew) {
     lathe.leadTpi = StoreDouble(Divide(kMillimetresPerInch, lathe.leadTpi));
   }
-  for (int slot = 0; slot < kGearCount; ++slot) {
-    lathe.teeth[static_cast<std::size_t>(slot)] =
-        TextToInteger(entries.gears[static_cast<std::size_t>(slot)]);
+  for (int slot = 1; slot <= kGearCount; ++slot) {
+    lathe.teeth[static_cast<std::size_t>(slot - 1)] = TextToInteger(entries.Gear(slot));
   }
-  lathe.kludgeFactor = ReadDecimal(entries.kludge, decimalSeparator);
+  lathe.kludgeFactor = ReadDecimal(entries, Entry::kKludge, decimalSeparator);
   lathe.leadTpi = StoreDouble(static_cast<long double>(lathe.leadTpi) * lathe.kludgeFactor);
-  lathe.maxErrorPercent = ReadDecimal(entries.maxError, decimalSeparator);
+  lathe.maxErrorPercent = ReadDecimal(entries, Entry::kMaxError, decimalSeparator);
   for (std::int32_t& count : lathe.teeth) {
     if (count < 2) count = 1;
   }

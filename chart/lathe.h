@@ -1,20 +1,9 @@
 #pragma once
 
-#include <array>
-#include <string>
-
 #include "calc/calc_inputs.h"
+#include "calc/entry_texts.h"
 
 namespace kestrova::chart {
-
-// The lathe as the user types it into the window's boxes.
-struct LatheEntries {
-  std::string leadscrew;
-  bool metricLeadscrew = false;
-  std::array<std::string, kGearCount> gears;
-  std::string kludge;
-  std::string maxError;
-};
 
 // The lathe in the numbers the window's calculation uses.
 struct Lathe {
@@ -26,9 +15,10 @@ struct Lathe {
   double maxErrorPercent = 0;
 };
 
-// Converts the entries in the window's order (leadscrew, metric conversion, gears, kludge
-// factor, maximum error), so that the first bad entry reported is the one the window
-// reports. Throws EConvertError or an EMathError with the window's message.
-Lathe ReadLathe(const LatheEntries& entries, char decimalSeparator);
+// Converts the lathe's entries in the window's order (leadscrew, metric conversion, gears,
+// kludge factor, maximum error), so that the first bad entry reported is the one the
+// window reports; the required thread and its switch are not read. Throws EConvertError or
+// an EMathError with the window's message.
+Lathe ReadLathe(const EntryTexts& entries, char decimalSeparator);
 
 }  // namespace kestrova::chart

@@ -38,10 +38,10 @@ std::string TodayText() {
 std::string Render(const kestrova::ChartCommandLine& command) {
   using namespace kestrova::chart;
   const char separator = kestrova::SystemDecimalSeparator();
-  LatheEntries entries{command.lathe.leadscrew, command.lathe.metricLeadscrew,
-                       kestrova::GearEntries(command.lathe), command.lathe.kludge,
-                       command.lathe.maxError};
-  const Lathe lathe = ReadLathe(entries, separator);
+  const kestrova::CommandLine& entered = command.lathe;
+  const Lathe lathe = ReadLathe({entered.leadscrew, "", entered.maxError, entered.kludge,
+                                 kestrova::GearEntries(entered), entered.metricLeadscrew, false},
+                                separator);
   std::vector<ChartRow> rows = MergeRows(command.threads);
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {

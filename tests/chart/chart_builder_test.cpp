@@ -23,17 +23,15 @@ using kestrova::testing::FakeWindow;
 
 // The value and error texts of the window's line for this train and thread: the window is
 // given just the train's gears, and an error limit just above the train's error.
-std::pair<std::string, std::string> WindowTexts(const LatheEntries& lathe, const ChartRow& row,
+std::pair<std::string, std::string> WindowTexts(const EntryTexts& lathe, const ChartRow& row,
                                                 const GearTrain& train) {
   FakeWindow window;
-  window.entries["Ldst"] = lathe.leadscrew;
-  window.metricLeadscrew = lathe.metricLeadscrew;
-  window.entries["KF"] = lathe.kludge;
-  window.entries["Reqd"] = row.pitch;
-  window.metricThread = row.unit == PitchUnit::kMillimetre;
+  window.entries = lathe;
+  window.entries.required = row.pitch;
+  window.entries.metricThread = row.unit == PitchUnit::kMillimetre;
   const double above = std::nextafter(train.errorPercent * (1 + 1e-12) + 1e-300,
                                       std::numeric_limits<double>::infinity());
-  window.entries["errormax"] = ExactNumber(above);
+  window.entries.maxError = ExactNumber(above);
   const std::string a = std::to_string(train.drivenA);
   const std::string d = std::to_string(train.driverD);
   std::string prefix;
@@ -46,7 +44,7 @@ std::pair<std::string, std::string> WindowTexts(const LatheEntries& lathe, const
     window.SetGears({a, b, c, d});
     prefix = "Driven gears  " + a + "  " + b + "  Driver gears  " + c + "  " + d;
   }
-  prefix += window.metricThread ? kMetricUnitLabel : kInchUnitLabel;
+  prefix += window.entries.metricThread ? kMetricUnitLabel : kInchUnitLabel;
   RunCalculation(window, '.');
   for (const std::string& line : window.lines) {
     if (!line.starts_with(prefix)) continue;

@@ -10,6 +10,7 @@
 #include "chart/escapes.h"
 #include "chart/suggestion_formats.h"
 #include "chart/thread_list.h"
+#include "tests/support/fake_window.h"
 
 namespace kestrova::chart {
 namespace {
@@ -93,10 +94,8 @@ std::string Teeth(const nlohmann::json& value) {
 }
 
 ChartDocument SmallChart(char separator) {
-  LatheEntries entries{"8", false, {}, "1", "1"};
-  const char* gears[] = {"32", "36", "44", "48", "50", "60", "80", "80", "32"};
-  for (std::size_t n = 0; n < entries.gears.size(); ++n) entries.gears[n] = n < 9 ? gears[n] : "0";
-  const Lathe lathe = ReadLathe(entries, separator);
+  // The window's initial lathe.
+  const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, separator);
   // Rows within reach and out of it, names with commas, a pitch and a TPI both given.
   auto lines =
       BuildChart(lathe, MergeRows(ParseThreadList("bsp,ba,1.5mm,me,tpi:11-13")), {2, false});

@@ -22,18 +22,6 @@ struct EntryCase {
   friend void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
 };
 
-LatheEntries EntriesOf(const FakeWindow& window) {
-  LatheEntries entries{window.EntryText(kLeadscrewEntry),
-                       window.metricLeadscrew,
-                       {},
-                       window.EntryText(kKludgeEntry),
-                       window.EntryText(kMaxErrorEntry)};
-  for (int slot = 1; slot <= kGearCount; ++slot) {
-    entries.gears[static_cast<std::size_t>(slot - 1)] = window.EntryText(GearEntryName(slot));
-  }
-  return entries;
-}
-
 // The window's message for these entries, or "" when it reads them all.
 std::string WindowMessage(FakeWindow window, char separator) {
   try {
@@ -53,7 +41,7 @@ TEST_P(LatheEntriesRead, AsTheWindowReadsThem) {
     const std::string expected = WindowMessage(window, separator);
     if (!expected.empty()) {
       try {
-        ReadLathe(EntriesOf(window), separator);
+        ReadLathe(window.entries, separator);
         ADD_FAILURE() << "no failure; the window says " << expected;
       } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), expected);
@@ -61,7 +49,7 @@ TEST_P(LatheEntriesRead, AsTheWindowReadsThem) {
       continue;
     }
     const CalcInputs inputs = ReadCalcInputs(window, separator);
-    const Lathe lathe = ReadLathe(EntriesOf(window), separator);
+    const Lathe lathe = ReadLathe(window.entries, separator);
     EXPECT_EQ(lathe.leadTpi, inputs.leadTpi);
     EXPECT_EQ(lathe.maxErrorPercent, inputs.maxErrorPercent);
     EXPECT_EQ(lathe.teeth, inputs.teeth);
@@ -70,47 +58,47 @@ TEST_P(LatheEntriesRead, AsTheWindowReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, LatheEntriesRead,
-    ::testing::Values(
-        EntryCase{"Defaults", [](FakeWindow&) {}},
-        EntryCase{"MetricLeadscrewWithKludge",
-                  [](FakeWindow& w) {
-                    w.metricLeadscrew = true;
-                    w.entries["Ldst"] = "3";
-                    w.entries["KF"] = "2";
-                  }},
-        EntryCase{"CommaDecimal", [](FakeWindow& w) { w.entries["errormax"] = "1,5"; }},
-        EntryCase{"EmptySlotsAndHex",
-                  [](FakeWindow& w) {
-                    w.SetGears({"-5", "$20", "1", " 40"});
-                  }},
-        EntryCase{"BadLeadscrewBeforeBadGear",
-                  [](FakeWindow& w) {
-                    w.entries["Ldst"] = "abc";
-                    w.SetGears({"x"});
-                  }},
-        EntryCase{"MetricLeadscrewOfZero",
-                  [](FakeWindow& w) {
-                    w.metricLeadscrew = true;
-                    w.entries["Ldst"] = ".";
-                    w.SetGears({"x"});
-                  }},
-        EntryCase{"BadGearBeforeBadKludge",
-                  [](FakeWindow& w) {
-                    w.SetGears({"32", "32 "});
-                    w.entries["KF"] = "q";
-                  }},
-        EntryCase{"BadKludgeBeforeBadMaxError",
-                  [](FakeWindow& w) {
-                    w.entries["KF"] = "";
-                    w.entries["errormax"] = "q";
-                  }},
-        EntryCase{"KludgeOverflow",
-                  [](FakeWindow& w) {
-                    w.entries["Ldst"] = "1e300";
-                    w.entries["KF"] = "1e300";
-                  }},
-        EntryCase{"LeadscrewOverflow", [](FakeWindow& w) { w.entries["Ldst"] = "1e400"; }},
-        EntryCase{"BadMaxError", [](FakeWindow& w) { w.entries["errormax"] = "1 %"; }}),
+    ::testing::Values(EntryCase{"Defaults", [](FakeWindow&) {}},
+                      EntryCase{"MetricLeadscrewWithKludge",
+                                [](FakeWindow& w) {
+                                  w.entries.metricLeadscrew = true;
+                                  w.entries.leadscrew = "3";
+                                  w.entries.kludge = "2";
+                                }},
+                      EntryCase{"CommaDecimal", [](FakeWindow& w) { w.entries.maxError = "1,5"; }},
+                      EntryCase{"EmptySlotsAndHex",
+                                [](FakeWindow& w) {
+                                  w.SetGears({"-5", "$20", "1", " 40"});
+                                }},
+                      EntryCase{"BadLeadscrewBeforeBadGear",
+                                [](FakeWindow& w) {
+                                  w.entries.leadscrew = "abc";
+                                  w.SetGears({"x"});
+                                }},
+                      EntryCase{"MetricLeadscrewOfZero",
+                                [](FakeWindow& w) {
+                                  w.entries.metricLeadscrew = true;
+                                  w.entries.leadscrew = ".";
+                                  w.SetGears({"x"});
+                                }},
+                      EntryCase{"BadGearBeforeBadKludge",
+                                [](FakeWindow& w) {
+                                  w.SetGears({"32", "32 "});
+                                  w.entries.kludge = "q";
+                                }},
+                      EntryCase{"BadKludgeBeforeBadMaxError",
+                                [](FakeWindow& w) {
+                                  w.entries.kludge = "";
+                                  w.entries.maxError = "q";
+                                }},
+                      EntryCase{"KludgeOverflow",
+                                [](FakeWindow& w) {
+                                  w.entries.leadscrew = "1e300";
+                                  w.entries.kludge = "1e300";
+                                }},
+                      EntryCase{"LeadscrewOverflow",
+                                [](FakeWindow& w) { w.entries.leadscrew = "1e400"; }},
+                      EntryCase{"BadMaxError", [](FakeWindow& w) { w.entries.maxError = "1 %"; }}),
     [](const auto& info) { return info.param.name; });
 
 // A wanted thread gets the very double the window computes from the same entry.
@@ -122,8 +110,8 @@ TEST(WantedThread, IsTheWindowsRequiredThread) {
                                                       {PitchUnit::kThreadsPerInch, "11.5"},
                                                       {PitchUnit::kThreadsPerInch, "4.5"}}) {
     FakeWindow window;
-    window.entries["Reqd"] = pitch;
-    window.metricThread = unit == PitchUnit::kMillimetre;
+    window.entries.required = pitch;
+    window.entries.metricThread = unit == PitchUnit::kMillimetre;
     EXPECT_EQ(WantedTpi(unit, pitch), ReadCalcInputs(window, '.').requiredTpi) << pitch;
   }
   EXPECT_EQ(WantedTpi(PitchUnit::kMillimetre, "1.5"), 16.933333333333334);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/entry_texts.h"
 #include "chart/chart_rows.h"
 #include "chart/lathe.h"
 #include "chart/thread_list.h"
@@ -12,7 +13,7 @@ namespace kestrova::chart::testing {
 
 // A lathe with a few gears, as its entry texts, and a handful of rows to chart on it.
 struct RandomCase {
-  LatheEntries entries;
+  EntryTexts entries;  // the required thread unused
   std::vector<ChartRow> rows;
 };
 
@@ -24,11 +25,10 @@ inline RandomCase MakeRandomCase(std::mt19937& random, int maxGears) {
   const std::vector<std::pair<std::string, bool>> leadscrews = {
       {"8", false}, {"4", false}, {"10", false}, {"6", false}, {"3", true}, {"2.5", true}};
   const auto [leadscrew, metric] = pick(leadscrews);
-  made.entries = {leadscrew,
-                  metric,
-                  {},
-                  pick(std::vector<std::string>{"1", "1", "2", "0.5"}),
-                  pick(std::vector<std::string>{"0.5", "1", "2", "5"})};
+  made.entries.leadscrew = leadscrew;
+  made.entries.metricLeadscrew = metric;
+  made.entries.kludge = pick(std::vector<std::string>{"1", "1", "2", "0.5"});
+  made.entries.maxError = pick(std::vector<std::string>{"0.5", "1", "2", "5"});
   const int gearCount = std::uniform_int_distribution<int>(2, maxGears)(random);
   const std::vector<int> pool = {20, 24, 25, 30, 32, 35, 40, 45, 48,
                                  50, 55, 60, 63, 64, 72, 80, 127};
