@@ -9,9 +9,12 @@ namespace kestrova::chart {
 namespace {
 
 constexpr double kLargestRadius = 26;
-constexpr double kSmallestRadius = 5;
+constexpr double kSmallestRadius = 3;
 constexpr double kMargin = 2;
-constexpr double kHeight = 2 * (kLargestRadius + kMargin);
+constexpr double kCentreY = kLargestRadius + kMargin;
+// Labels stand under the gears, where a small gear's label still fits.
+constexpr double kLabelLine = 8;
+constexpr double kHeight = 2 * kCentreY + 2 * kLabelLine;
 
 std::string Number(double value) {
   char text[32];
@@ -26,20 +29,21 @@ struct Circle {
   double radius;
 };
 
-std::string CircleSvg(const Circle& circle, double labelOffset) {
+std::string CircleSvg(const Circle& circle) {
   const bool idler = circle.position == 'i';
   const bool driver = circle.position == 'C' || circle.position == 'D';
-  std::string svg = "<circle cx=\"" + Number(circle.x) + "\" cy=\"" + Number(kHeight / 2) +
-                    "\" r=\"" + Number(circle.radius) + "\" class=\"" +
-                    (idler    ? "idler"
-                     : driver ? "driver"
-                              : "driven") +
-                    "\"/>";
-  if (!idler) {
-    svg += "<text x=\"" + Number(circle.x) + "\" y=\"" + Number(kHeight / 2 + labelOffset) + "\">" +
-           std::string(1, circle.position) + " " + std::to_string(circle.teeth) + "</text>";
-  }
-  return svg;
+  return "<circle cx=\"" + Number(circle.x) + "\" cy=\"" + Number(kCentreY) + "\" r=\"" +
+         Number(circle.radius) + "\" class=\"" +
+         (idler    ? "idler"
+          : driver ? "driver"
+                   : "driven") +
+         "\"/>";
+}
+
+std::string LabelSvg(const Circle& circle, int line) {
+  return "<text x=\"" + Number(circle.x) + "\" y=\"" +
+         Number(2 * kCentreY + kLabelLine * (line + 1) - 2) + "\">" +
+         std::string(1, circle.position) + " " + std::to_string(circle.teeth) + "</text>";
 }
 
 }  // namespace
@@ -68,7 +72,7 @@ std::string GearTrainSvg(const GearTrain& train, std::int32_t largestTeeth) {
     right = std::max(xA + rA, xB + rB);
   } else {
     const double rD = radius(train.driverD);
-    const double rI = kSmallestRadius * 2;
+    const double rI = kLargestRadius / 4;
     const double rA = radius(train.drivenA);
     const double xD = kMargin + rD;
     const double xI = xD + rD + rI;
@@ -79,12 +83,12 @@ std::string GearTrainSvg(const GearTrain& train, std::int32_t largestTeeth) {
   const double width = right + kMargin;
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(width) +
                     " " + Number(kHeight) + "\" role=\"img\">";
+  for (const Circle& circle : circles) svg += CircleSvg(circle);
   for (const Circle& circle : circles) {
-    // Two gears share A's stud: their labels go above and below its centre.
-    const double offset = circle.position == 'A' && train.kind == TrainKind::kCompound   ? -3
-                          : circle.position == 'D' && train.kind == TrainKind::kCompound ? 9
-                                                                                         : 3;
-    svg += CircleSvg(circle, offset);
+    if (circle.position == 'i') continue;
+    // D shares A's stud in a compound train: its label goes on the second line.
+    const bool secondLine = circle.position == 'D' && train.kind == TrainKind::kCompound;
+    svg += LabelSvg(circle, secondLine ? 1 : 0);
   }
   return svg + "</svg>";
 }

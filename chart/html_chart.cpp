@@ -50,7 +50,7 @@ std::string Style() {
          ".row svg .driven { fill: #dbe8f6; }\n"
          ".row svg .driver { fill: #f6e3c8; fill-opacity: 0.85; }\n"
          ".row svg .idler { fill: none; stroke-dasharray: 2 2; }\n"
-         ".row svg text { font-size: 6px; text-anchor: middle; }\n"
+         ".row svg text { font-size: 7px; text-anchor: middle; }\n"
          ".detail { flex: 1; min-width: 0; }\n"
          ".title { line-height: " +
          line +

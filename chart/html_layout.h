@@ -15,7 +15,7 @@ inline constexpr double kLineHeightMm = 4.5;
 inline constexpr double kDrawingHeightMm = 20;
 inline constexpr double kRowPaddingMm = 2;
 // Characters of the names that one line holds with room to spare.
-inline constexpr std::size_t kNameCharactersPerLine = 90;
+inline constexpr std::size_t kNameCharactersPerLine = 60;
 
 // The height of a row's block: its title and names, the train table's header and one line
 // per train, and never less than the drawing.

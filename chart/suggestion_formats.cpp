@@ -42,8 +42,8 @@ void WriteText(std::ostream& out, const SuggestionDocument& document, bool markd
       << " rows are out of reach; gears of " << RangeText(document.range) << " tried.\n\n";
   for (std::size_t n = 0; n < result.rounds.size(); ++n) {
     const GearSuggestion& round = result.rounds[n];
-    out << (markdown ? "## " : "") << "Round " << n + 1 << ": add a " << round.teeth
-        << "-tooth gear, " << round.rowsReached.size() << " more rows within reach\n"
+    out << (markdown ? "## " : "") << "Round " << n + 1 << ": add a gear of " << round.teeth
+        << " teeth, " << round.rowsReached.size() << " more rows within reach\n"
         << (markdown ? "\n" : "");
     for (const std::size_t r : round.rowsReached) {
       out << bullet << RowText(document.rows[r], separator) << '\n';
@@ -116,7 +116,7 @@ void WriteHtml(std::ostream& out, const SuggestionDocument& document) {
       << " rows are out of reach; gears of " << RangeText(document.range) << " tried.</p>\n";
   const auto& rounds = document.result.rounds;
   for (std::size_t n = 0; n < rounds.size(); ++n) {
-    out << "<section><h2>Round " << n + 1 << ": add a " << rounds[n].teeth << "-tooth gear, "
+    out << "<section><h2>Round " << n + 1 << ": add a gear of " << rounds[n].teeth << " teeth, "
         << rounds[n].rowsReached.size() << " more rows within reach</h2>\n<ul>\n";
     for (const std::size_t r : rounds[n].rowsReached) {
       out << "<li>" << HtmlEscaped(RowText(document.rows[r], separator)) << "</li>\n";

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "Gears to add:",
                    "",
-                   "Round 1: add a "},
+                   "Round 1: add a gear of "},
         Invocation{"UnknownSet",
                    {"--threads", "unc,whitworth"},
                    kPlainLocale,
