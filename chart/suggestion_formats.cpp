@@ -11,7 +11,7 @@ namespace kestrova::chart {
 namespace {
 
 std::string RowText(const ChartRow& row, char separator) {
-  const std::string label = RowLabel(row, separator);
+  std::string label = RowLabel(row, separator);
   if (row.names.empty()) return label;
   return label + " (" + JoinedNames(row, ", ") + ")";
 }

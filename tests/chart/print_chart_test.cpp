@@ -67,7 +67,7 @@ class PrintedChart : public ::testing::Test {
     std::string page = html.str();
     page.insert(page.find("</head>"), "<style>" + extraStyle + "</style>\n");
     const std::string htmlPath = folder_ + "/" + name + ".html";
-    const std::string pdfPath = folder_ + "/" + name + ".pdf";
+    std::string pdfPath = folder_ + "/" + name + ".pdf";
     std::ofstream(htmlPath) << page;
     const auto result =
         RunProcess(chromium_,

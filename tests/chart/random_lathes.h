@@ -38,6 +38,7 @@ inline RandomCase MakeRandomCase(std::mt19937& random, int maxGears) {
   }
   std::vector<WantedThread> all = AllBuiltInThreads();
   std::vector<WantedThread> chosen;
+  chosen.reserve(8);
   for (int n = 0; n < 6; ++n) chosen.push_back(pick(all));
   const auto number = [&random](int low, int high) {
     return std::to_string(std::uniform_int_distribution<int>(low, high)(random));
