@@ -62,6 +62,7 @@ std::string Render(const kestrova::ChartCommandLine& command) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  kestrova::UseCheckedStandardOutput();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   kestrova::ChartCommandLine command;
   try {

@@ -176,7 +176,7 @@ TEST(KestrovaChartOutput, LostWriteExitsOneWithTheReason) {
       RunProcess("/bin/sh", {"-c", std::string(KESTROVA_CHART_PATH) + " --threads unc >/dev/full"},
                  kPlainLocale);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.err.starts_with("kestrova-chart: write error: ")) << result.err;
+  EXPECT_EQ(result.err, "kestrova-chart: write error: No space left on device\n");
   EXPECT_EQ(result.out, "");
 }
 
