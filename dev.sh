@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 # What building and opening the window needs.
 PROGRAM_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core nlohmann-json3-dev
   xvfb xauth librsvg2-bin
 )
 # What making the Debian package needs on top.
@@ -19,6 +19,7 @@ CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db bash-completion)
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy
+  chromium poppler-utils
 )
 
 install_missing_packages() {

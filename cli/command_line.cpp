@@ -2,28 +2,10 @@
 
 #include <string_view>
 
+#include "cli/option_reader.h"
 #include "ui/initial_entries.h"
 
 namespace kestrova {
-
-namespace {
-
-std::vector<std::string> SplitGearList(std::string_view list) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  for (std::size_t comma = list.find(','); comma != std::string_view::npos;
-       comma = list.find(',', start)) {
-    items.emplace_back(list.substr(start, comma - start));
-    start = comma + 1;
-  }
-  items.emplace_back(list.substr(start));
-  if (items.size() > static_cast<std::size_t>(kGearCount)) {
-    throw UsageError{"--gears names more than 24 gears"};
-  }
-  return items;
-}
-
-}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
@@ -32,44 +14,33 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   command.maxError = kInitialMaxError;
   command.kludge = kInitialKludge;
 
-  for (std::size_t n = 0; n < arguments.size(); ++n) {
-    const std::string& argument = arguments[n];
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const bool inlineValue = equals != std::string::npos && argument.starts_with("--");
-    // The value is the user's text, taken whole even when it is empty or starts with "-".
-    auto value = [&]() -> std::string {
-      if (inlineValue) return argument.substr(equals + 1);
-      if (n + 1 >= arguments.size()) throw UsageError{name + " needs a value"};
-      return arguments[++n];
-    };
-    auto flag = [&](bool& target) {
-      if (inlineValue) throw UsageError{name + " takes no value"};
-      target = true;
-    };
-
+  OptionReader options(arguments);
+  while (options.Next()) {
+    const std::string& name = options.Name();
     if (name == "--leadscrew") {
-      command.leadscrew = value();
+      command.leadscrew = options.Value();
     } else if (name == "--thread") {
-      command.thread = value();
+      command.thread = options.Value();
     } else if (name == "--max-error") {
-      command.maxError = value();
+      command.maxError = options.Value();
     } else if (name == "--kludge") {
-      command.kludge = value();
+      command.kludge = options.Value();
     } else if (name == "--gears") {
-      command.gears = SplitGearList(value());
+      command.gears = SplitGearList(options.Value());
     } else if (name == "--gearset") {
-      command.gearsetPath = value();
+      command.gearsetPath = options.Value();
     } else if (name == "--metric-leadscrew") {
-      flag(command.metricLeadscrew);
+      options.Flag();
+      command.metricLeadscrew = true;
     } else if (name == "--metric-thread") {
-      flag(command.metricThread);
-    } else if (name == "--help" && !inlineValue) {
+      options.Flag();
+      command.metricThread = true;
+    } else if (name == "--help" && !options.HasInlineValue()) {
       command.action = CommandLine::Action::kHelp;
-    } else if (name == "--version" && !inlineValue) {
+    } else if (name == "--version" && !options.HasInlineValue()) {
       command.action = CommandLine::Action::kVersion;
     } else {
-      throw UsageError{"unknown argument '" + argument + "'"};
+      throw UsageError{"unknown argument '" + options.Argument() + "'"};
     }
   }
   return command;

@@ -1,0 +1,93 @@
+#include "chart/chart_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "chart/fewest_changes.h"
+
+namespace kestrova::chart {
+
+namespace {
+
+int ChangesFrom(const std::optional<GearTrain>& previous, const GearTrain& train) {
+  return PositionCount(previous ? ChangedPositions(*previous, train) : OccupiedPositions(train));
+}
+
+// The smallest-error train; among equal errors a simple train first, then the one with
+// the fewest changes from the previous set-up, then the query's order.
+GearTrain BestOfTies(const BestTrainQuery& query, double wantedTpi,
+                     const std::vector<GearTrain>& ranked,
+                     const std::optional<GearTrain>& previous) {
+  if (ranked.size() < 2 || ranked[1].errorPercent != ranked[0].errorPercent) return ranked[0];
+  const double error = ranked[0].errorPercent;
+  const std::vector<GearTrain> ties =
+      query.Within(wantedTpi, std::nextafter(error, std::numeric_limits<double>::infinity()));
+  const GearTrain* best = &ties.front();
+  for (const GearTrain& train : ties) {
+    if (train.kind != ties.front().kind) break;  // simple trains rank first
+    if (ChangesFrom(previous, train) < ChangesFrom(previous, *best)) best = &train;
+  }
+  return *best;
+}
+
+// The set-up train first, then the best-ranked others.
+std::vector<GearTrain> WithAlternatives(const GearTrain& setUp,
+                                        const std::vector<GearTrain>& ranked,
+                                        std::size_t alternatives) {
+  std::vector<GearTrain> trains{setUp};
+  for (const GearTrain& train : ranked) {
+    if (trains.size() > alternatives) break;
+    if (!(train == setUp)) trains.push_back(train);
+  }
+  return trains;
+}
+
+// The trains each row may be set up with under --fewest-changes: every train within the
+// error, or the nearest one for a row out of reach.
+std::vector<std::vector<GearTrain>> SetUpCandidates(const BestTrainQuery& query, const Lathe& lathe,
+                                                    const std::vector<ChartRow>& rows) {
+  std::vector<std::vector<GearTrain>> candidates;
+  for (const ChartRow& row : rows) {
+    std::vector<GearTrain> within = query.Within(row.wantedTpi, lathe.maxErrorPercent);
+    if (within.empty()) within = query.Best(row.wantedTpi, 1);
+    candidates.push_back(std::move(within));
+  }
+  return candidates;
+}
+
+}  // namespace
+
+std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
+                                  const ChartOptions& options) {
+  const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  std::vector<std::size_t> path;
+  std::vector<std::vector<GearTrain>> candidates;
+  if (options.fewestChanges && !rows.empty() && !query.Best(rows.front().wantedTpi, 1).empty()) {
+    candidates = SetUpCandidates(query, lathe, rows);
+    path = FewestChangesPath(candidates);
+  }
+
+  std::vector<ChartLine> lines;
+  std::optional<GearTrain> previous;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    ChartLine line{std::move(rows[r]), {}, {}, false};
+    const std::vector<GearTrain> ranked = query.Best(line.row.wantedTpi, options.alternatives + 1);
+    if (!ranked.empty()) {
+      const GearTrain setUp = path.empty() ? BestOfTies(query, line.row.wantedTpi, ranked, previous)
+                                           : candidates[r][path[r]];
+      line.trains = WithAlternatives(setUp, ranked, options.alternatives);
+      for (const GearTrain& train : line.trains) {
+        line.changes.push_back(previous ? ChangedPositions(*previous, train)
+                                        : OccupiedPositions(train));
+      }
+      line.withinReach = setUp.errorPercent < lathe.maxErrorPercent;
+      previous = setUp;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace kestrova::chart

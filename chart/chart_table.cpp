@@ -1,0 +1,42 @@
+#include "chart/chart_table.h"
+
+#include "chart/chart_texts.h"
+
+namespace kestrova::chart {
+
+namespace {
+
+std::string Teeth(std::int32_t teeth) {
+  return teeth == 0 ? "-" : std::to_string(teeth);
+}
+
+}  // namespace
+
+ChartTable MakeChartTable(const ChartDocument& document) {
+  ChartTable table{
+      {"Thread", "#", "A", "B", "C", "D", "Cuts", "Error %", "Reach", "Changes", "Threads"},
+      {false, true, true, true, true, true, false, false, false, false, false},
+      {}};
+  const char separator = document.decimalSeparator;
+  for (const ChartLine& line : document.lines) {
+    const std::string label = RowLabel(line.row, separator);
+    const std::string names = JoinedNames(line.row, ", ");
+    if (line.trains.empty()) {
+      table.lines.push_back(
+          {label, "", "", "", "", "", kNoTrainText, "", kOutOfReachText, "", names});
+      continue;
+    }
+    for (std::size_t n = 0; n < line.trains.size(); ++n) {
+      const GearTrain& train = line.trains[n];
+      const bool within = train.errorPercent < document.lathe.maxErrorPercent;
+      table.lines.push_back({n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA),
+                             Teeth(train.drivenB), Teeth(train.driverC), Teeth(train.driverD),
+                             CutText(line.row, train, separator), ErrorText(train, separator),
+                             within ? "" : kOutOfReachText, PositionLetters(line.changes[n]),
+                             n == 0 ? names : ""});
+    }
+  }
+  return table;
+}
+
+}  // namespace kestrova::chart

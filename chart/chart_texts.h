@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/best_trains.h"
+#include "chart/chart_rows.h"
+#include "chart/lathe.h"
+
+namespace kestrova::chart {
+
+// The texts and numbers every export shares, so that all of them show the same digits.
+
+// "1.5 mm" or "20 TPI", with the given decimal separator.
+std::string RowLabel(const ChartRow& row, char decimalSeparator);
+
+// What a train cuts, as the window shows it for a thread of the row's unit: the pitch in
+// mm ("1.505 mm") or the TPI ("11.85 TPI"), each ValueText5.
+std::string CutText(const ChartRow& row, const GearTrain& train, char decimalSeparator);
+
+// The window's error text for the train.
+std::string ErrorText(const GearTrain& train, char decimalSeparator);
+
+// The pitch in mm of a thread of `tpi` threads per inch, stored as a double. Throws
+// EZeroDivide for 0 TPI, as the window does for a metric line.
+double PitchMillimetres(double tpi);
+
+// The row's pitch in mm and in TPI, as numbers.
+double RowPitchMillimetres(const ChartRow& row);
+
+// A double's shortest text that reads back to the same double, with ".".
+std::string ExactNumber(double value);
+
+// The teeth of the lathe's gears on hand, empty slots left out.
+std::vector<std::int32_t> GearsOnHand(const Lathe& lathe);
+
+// "leadscrew 8 TPI, kludge factor 1, maximum error 1 %" and "gears 20 24 ...".
+std::string LatheSummary(const Lathe& lathe, char decimalSeparator);
+std::string GearSummary(const Lathe& lathe);
+
+// The row's names joined by `separator`.
+std::string JoinedNames(const ChartRow& row, const std::string& separator);
+
+// "compound" or "simple".
+std::string KindName(const GearTrain& train);
+
+}  // namespace kestrova::chart

@@ -1,0 +1,49 @@
+#include "chart/chart_formats.h"
+#include "chart/chart_texts.h"
+#include "chart/escapes.h"
+
+namespace kestrova::chart {
+
+namespace {
+
+void WriteRecord(std::ostream& out, const std::vector<std::string>& fields) {
+  for (std::size_t n = 0; n < fields.size(); ++n) {
+    if (n > 0) out << ',';
+    out << CsvField(fields[n]);
+  }
+  out << "\r\n";
+}
+
+std::string Teeth(std::int32_t teeth) {
+  return teeth == 0 ? "" : std::to_string(teeth);
+}
+
+}  // namespace
+
+void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
+  WriteRecord(out, {"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b", "driver_c",
+                    "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent", "error_text", "within",
+                    "changes"});
+  for (const ChartLine& line : document.lines) {
+    const ChartRow& row = line.row;
+    const std::string pitch = ExactNumber(RowPitchMillimetres(row));
+    const std::string tpi = ExactNumber(row.wantedTpi);
+    if (line.trains.empty()) {
+      WriteRecord(out, {pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "", "", "",
+                        "false", ""});
+      continue;
+    }
+    for (std::size_t n = 0; n < line.trains.size(); ++n) {
+      const GearTrain& train = line.trains[n];
+      const bool within = train.errorPercent < document.lathe.maxErrorPercent;
+      WriteRecord(out, {pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1), KindName(train),
+                        Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC),
+                        Teeth(train.driverD), ExactNumber(train.tpi),
+                        ExactNumber(PitchMillimetres(train.tpi)), ExactNumber(train.errorPercent),
+                        ErrorText(train, '.'), within ? "true" : "false",
+                        PositionLetters(line.changes[n])});
+    }
+  }
+}
+
+}  // namespace kestrova::chart

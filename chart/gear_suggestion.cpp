@@ -1,0 +1,160 @@
+#include "chart/gear_suggestion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/best_trains.h"
+#include "calc/train_lister.h"
+
+namespace kestrova::chart {
+
+namespace {
+
+// Widens the double estimate of a window so that no train whose exact error passes is
+// left out; the exact test then decides.
+constexpr double kEstimateMargin = 1e-9;
+
+// Three gears of different slots and the double estimate of the ratio they make with a
+// gear added elsewhere in the train.
+struct Triple {
+  double ratio;
+  std::int32_t first, second, third;
+};
+
+// The wanted TPI and the bounds on the cut TPI that can be within the error.
+struct Target {
+  double wantedTpi;
+  double lowTpi;
+  double highTpi;
+};
+
+// Every ordered choice of three different slots, with `ratio` giving the estimate.
+template <typename Ratio>
+std::vector<Triple> Triples(const std::vector<std::int32_t>& gears, Ratio ratio) {
+  std::vector<Triple> triples;
+  for (std::size_t i = 0; i < gears.size(); ++i) {
+    for (std::size_t j = 0; j < gears.size(); ++j) {
+      if (j == i) continue;
+      for (std::size_t k = 0; k < gears.size(); ++k) {
+        if (k == i || k == j) continue;
+        triples.push_back({ratio(gears[i], gears[j], gears[k]), gears[i], gears[j], gears[k]});
+      }
+    }
+  }
+  std::sort(triples.begin(), triples.end(),
+            [](const Triple& left, const Triple& right) { return left.ratio < right.ratio; });
+  return triples;
+}
+
+// The trains one more gear makes possible, with the gears of the lathe and those added.
+class AddedGearTrains {
+ public:
+  AddedGearTrains(double leadTpi, double maxErrorPercent, std::vector<std::int32_t> gears)
+      : leadTpi_(leadTpi),
+        maxErrorPercent_(maxErrorPercent),
+        gears_(std::move(gears)),
+        // The added gear driven (A or B) beside B / (C x D), or driving (C or D) under A x B / D.
+        drivenTriples_(Triples(gears_, [](double b, double c, double d) { return b / c / d; })),
+        driverTriples_(Triples(gears_, [](double a, double b, double d) { return a * b / d; })) {}
+
+  // True when a train that uses a gear of `teeth` teeth is within the error.
+  bool Reaches(std::int32_t teeth, const Target& target) const {
+    for (const std::int32_t other : gears_) {
+      if (other == teeth) continue;
+      if (Within(target, SimpleTpi(leadTpi_, teeth, other)) ||
+          Within(target, SimpleTpi(leadTpi_, other, teeth))) {
+        return true;
+      }
+    }
+    const double scale = leadTpi_ * teeth;
+    for (const Triple& t :
+         Candidates(drivenTriples_, target.lowTpi / scale, target.highTpi / scale)) {
+      if (Within(target, CompoundTpi(leadTpi_, teeth, t.first, t.second, t.third)) ||
+          Within(target, CompoundTpi(leadTpi_, t.first, teeth, t.second, t.third))) {
+        return true;
+      }
+    }
+    const double over = leadTpi_ / teeth;
+    for (const Triple& t :
+         Candidates(driverTriples_, target.lowTpi / over, target.highTpi / over)) {
+      if (Within(target, CompoundTpi(leadTpi_, t.first, t.second, teeth, t.third)) ||
+          Within(target, CompoundTpi(leadTpi_, t.first, t.second, t.third, teeth))) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool Within(const Target& target, double tpi) const {
+    return ThreadErrorPercent(target.wantedTpi, tpi) < maxErrorPercent_;
+  }
+
+  // The triples whose ratio may fall between low and high; all of them when the bounds
+  // are not usable numbers.
+  static std::span<const Triple> Candidates(const std::vector<Triple>& triples, double low,
+                                            double high) {
+    if (!std::isfinite(low) || !std::isfinite(high)) return triples;
+    if (low > high) std::swap(low, high);
+    const auto first =
+        std::lower_bound(triples.begin(), triples.end(), low,
+                         [](const Triple& triple, double value) { return triple.ratio < value; });
+    const auto last =
+        std::upper_bound(first, triples.end(), high,
+                         [](double value, const Triple& triple) { return value < triple.ratio; });
+    return {first, last};
+  }
+
+  double leadTpi_;
+  double maxErrorPercent_;
+  std::vector<std::int32_t> gears_;
+  std::vector<Triple> drivenTriples_;
+  std::vector<Triple> driverTriples_;
+};
+
+Target TargetFor(const ChartRow& row, double maxErrorPercent) {
+  const double reach = std::fabs(maxErrorPercent) / 100 * (1 + kEstimateMargin) + kEstimateMargin;
+  return {row.wantedTpi, row.wantedTpi * (1 - reach), row.wantedTpi * (1 + reach)};
+}
+
+}  // namespace
+
+SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
+                              std::size_t rounds, TeethRange range) {
+  SuggestionResult result;
+  const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<GearTrain> best = query.Best(rows[r].wantedTpi, 1);
+    if (best.empty() || !(best.front().errorPercent < lathe.maxErrorPercent)) {
+      result.initiallyOutOfReach.push_back(r);
+    }
+  }
+  std::vector<std::int32_t> gears;
+  for (const std::int32_t teeth : lathe.teeth) {
+    if (teeth > 1) gears.push_back(teeth);
+  }
+  std::vector<std::size_t> outOfReach = result.initiallyOutOfReach;
+  for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
+    const AddedGearTrains trains(lathe.leadTpi, lathe.maxErrorPercent, gears);
+    GearSuggestion best;
+    for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
+      GearSuggestion candidate{teeth, {}};
+      for (const std::size_t r : outOfReach) {
+        if (trains.Reaches(teeth, TargetFor(rows[r], lathe.maxErrorPercent))) {
+          candidate.rowsReached.push_back(r);
+        }
+      }
+      if (candidate.rowsReached.size() > best.rowsReached.size()) best = std::move(candidate);
+    }
+    if (best.rowsReached.empty()) break;
+    std::erase_if(outOfReach, [&best](std::size_t r) {
+      return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=
+             best.rowsReached.end();
+    });
+    gears.push_back(best.teeth);
+    result.rounds.push_back(std::move(best));
+  }
+  return result;
+}
+
+}  // namespace kestrova::chart

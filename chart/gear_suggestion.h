@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "chart/chart_rows.h"
+#include "chart/lathe.h"
+
+namespace kestrova::chart {
+
+struct TeethRange {
+  std::int32_t from = 18;
+  std::int32_t to = 127;
+};
+
+// One gear to add and the rows it brings within the error, as indexes into the chart.
+struct GearSuggestion {
+  std::int32_t teeth = 0;
+  std::vector<std::size_t> rowsReached;
+};
+
+struct SuggestionResult {
+  std::vector<std::size_t> initiallyOutOfReach;
+  std::vector<GearSuggestion> rounds;  // stops early when no gear reaches another row
+};
+
+// Adds one gear per round, each time the one of the range that brings the most rows
+// within the error (the fewest teeth on a tie), counting trains as the window counts them
+// with the gears added so far as extra slots. Exact in each round. Throws the window's
+// EMathError where computing a train's values faults.
+SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
+                              std::size_t rounds, TeethRange range);
+
+}  // namespace kestrova::chart

@@ -1,0 +1,32 @@
+#include "chart/chart_formats.h"
+#include "chart/chart_table.h"
+#include "chart/chart_texts.h"
+#include "chart/escapes.h"
+
+namespace kestrova::chart {
+
+namespace {
+
+void WriteRow(std::ostream& out, const std::vector<std::string>& cells) {
+  out << '|';
+  for (const std::string& cell : cells) out << ' ' << MarkdownCell(cell) << " |";
+  out << '\n';
+}
+
+}  // namespace
+
+void WriteMarkdownChart(std::ostream& out, const ChartDocument& document) {
+  out << "# Thread chart\n\n"
+      << MarkdownCell(LatheSummary(document.lathe, document.decimalSeparator)) << "; "
+      << GearSummary(document.lathe) << ".\n\n"
+      << "A and B are the driven gears, C and D the driver gears; a simple train uses A and D.\n"
+      << '\n';
+  const ChartTable table = MakeChartTable(document);
+  WriteRow(out, table.header);
+  out << '|';
+  for (const bool right : table.alignRight) out << (right ? " ---: |" : " --- |");
+  out << '\n';
+  for (const auto& cells : table.lines) WriteRow(out, cells);
+}
+
+}  // namespace kestrova::chart

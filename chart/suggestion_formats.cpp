@@ -1,0 +1,154 @@
+#include "chart/suggestion_formats.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "chart/chart_texts.h"
+#include "chart/escapes.h"
+
+namespace kestrova::chart {
+
+namespace {
+
+std::string RowText(const ChartRow& row, char separator) {
+  std::string label = RowLabel(row, separator);
+  if (row.names.empty()) return label;
+  return label + " (" + JoinedNames(row, ", ") + ")";
+}
+
+std::vector<std::size_t> StillOutOfReach(const SuggestionResult& result) {
+  std::vector<std::size_t> rows = result.initiallyOutOfReach;
+  for (const GearSuggestion& round : result.rounds) {
+    std::erase_if(rows, [&round](std::size_t r) {
+      return std::find(round.rowsReached.begin(), round.rowsReached.end(), r) !=
+             round.rowsReached.end();
+    });
+  }
+  return rows;
+}
+
+std::string RangeText(const TeethRange& range) {
+  return std::to_string(range.from) + " to " + std::to_string(range.to) + " teeth";
+}
+
+void WriteText(std::ostream& out, const SuggestionDocument& document, bool markdown) {
+  const char separator = document.decimalSeparator;
+  const std::string bullet = markdown ? "- " : "    ";
+  out << (markdown ? "# Gears to add\n\n" : "Gears to add: ")
+      << LatheSummary(document.lathe, separator) << (markdown ? "; " : "\n")
+      << GearSummary(document.lathe) << (markdown ? ".\n\n" : "\n");
+  const SuggestionResult& result = document.result;
+  out << result.initiallyOutOfReach.size() << " of " << document.rows.size()
+      << " rows are out of reach; gears of " << RangeText(document.range) << " tried.\n\n";
+  for (std::size_t n = 0; n < result.rounds.size(); ++n) {
+    const GearSuggestion& round = result.rounds[n];
+    out << (markdown ? "## " : "") << "Round " << n + 1 << ": add a gear of " << round.teeth
+        << " teeth, " << round.rowsReached.size() << " more rows within reach\n"
+        << (markdown ? "\n" : "");
+    for (const std::size_t r : round.rowsReached) {
+      out << bullet << RowText(document.rows[r], separator) << '\n';
+    }
+    out << '\n';
+  }
+  const std::vector<std::size_t> still = StillOutOfReach(result);
+  if (still.empty()) {
+    out << "Every row is within reach.\n";
+    return;
+  }
+  out << (markdown ? "## " : "") << "Still out of reach\n" << (markdown ? "\n" : "");
+  for (const std::size_t r : still) out << bullet << RowText(document.rows[r], separator) << '\n';
+}
+
+void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
+  out << "round,teeth,pitch_mm,tpi,names\r\n";
+  const auto& rounds = document.result.rounds;
+  for (std::size_t n = 0; n < rounds.size(); ++n) {
+    for (const std::size_t r : rounds[n].rowsReached) {
+      const ChartRow& row = document.rows[r];
+      out << n + 1 << ',' << rounds[n].teeth << ',' << ExactNumber(RowPitchMillimetres(row)) << ','
+          << ExactNumber(row.wantedTpi) << ',' << CsvField(JoinedNames(row, "; ")) << "\r\n";
+    }
+  }
+}
+
+nlohmann::ordered_json RowJson(const ChartRow& row) {
+  return {{"unit", row.unit == PitchUnit::kMillimetre ? "mm" : "tpi"},
+          {"pitch_mm", RowPitchMillimetres(row)},
+          {"tpi", row.wantedTpi},
+          {"label", RowLabel(row, '.')},
+          {"names", row.names}};
+}
+
+void WriteJson(std::ostream& out, const SuggestionDocument& document) {
+  using nlohmann::ordered_json;
+  ordered_json rounds = ordered_json::array();
+  for (const GearSuggestion& round : document.result.rounds) {
+    ordered_json rows = ordered_json::array();
+    for (const std::size_t r : round.rowsReached) rows.push_back(RowJson(document.rows[r]));
+    rounds.push_back({{"teeth", round.teeth}, {"rows", std::move(rows)}});
+  }
+  ordered_json still = ordered_json::array();
+  for (const std::size_t r : StillOutOfReach(document.result)) {
+    still.push_back(RowJson(document.rows[r]));
+  }
+  const ordered_json suggestion = {
+      {"teeth_from", document.range.from},
+      {"teeth_to", document.range.to},
+      {"rows", document.rows.size()},
+      {"out_of_reach_before", document.result.initiallyOutOfReach.size()},
+      {"rounds", std::move(rounds)},
+      {"still_out_of_reach", std::move(still)}};
+  out << suggestion.dump(2) << '\n';
+}
+
+void WriteHtml(std::ostream& out, const SuggestionDocument& document) {
+  const char separator = document.decimalSeparator;
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<title>Gears to add</title>\n<style>\n"
+         "@page { margin: 12mm; }\n"
+         "body { font-family: 'DejaVu Sans', Arial, Helvetica, sans-serif; font-size: 9pt; }\n"
+         "section { break-inside: avoid; page-break-inside: avoid; }\n"
+         "</style>\n</head>\n<body>\n<h1>Gears to add</h1>\n<p>Lathe: "
+      << HtmlEscaped(LatheSummary(document.lathe, separator)) << "; "
+      << HtmlEscaped(GearSummary(document.lathe))
+      << ".</p>\n<p>Date: " << HtmlEscaped(document.date) << ". "
+      << document.result.initiallyOutOfReach.size() << " of " << document.rows.size()
+      << " rows are out of reach; gears of " << RangeText(document.range) << " tried.</p>\n";
+  const auto& rounds = document.result.rounds;
+  for (std::size_t n = 0; n < rounds.size(); ++n) {
+    out << "<section><h2>Round " << n + 1 << ": add a gear of " << rounds[n].teeth << " teeth, "
+        << rounds[n].rowsReached.size() << " more rows within reach</h2>\n<ul>\n";
+    for (const std::size_t r : rounds[n].rowsReached) {
+      out << "<li>" << HtmlEscaped(RowText(document.rows[r], separator)) << "</li>\n";
+    }
+    out << "</ul></section>\n";
+  }
+  const std::vector<std::size_t> still = StillOutOfReach(document.result);
+  if (!still.empty()) {
+    out << "<section><h2>Still out of reach</h2>\n<ul>\n";
+    for (const std::size_t r : still) {
+      out << "<li>" << HtmlEscaped(RowText(document.rows[r], separator)) << "</li>\n";
+    }
+    out << "</ul></section>\n";
+  }
+  out << "</body>\n</html>\n";
+}
+
+}  // namespace
+
+void WriteSuggestions(std::ostream& out, const SuggestionDocument& document, ChartFormat format) {
+  switch (format) {
+    case ChartFormat::kText:
+      return WriteText(out, document, false);
+    case ChartFormat::kMarkdown:
+      return WriteText(out, document, true);
+    case ChartFormat::kCsv:
+      return WriteCsv(out, document);
+    case ChartFormat::kJson:
+      return WriteJson(out, document);
+    case ChartFormat::kHtml:
+      return WriteHtml(out, document);
+  }
+}
+
+}  // namespace kestrova::chart

@@ -1,0 +1,156 @@
+#include "cli/chart_command_line.h"
+
+#include <charconv>
+
+#include "cli/option_reader.h"
+#include "ui/initial_entries.h"
+
+namespace kestrova {
+
+namespace {
+
+// Bounds that keep a run to a chart a person can read and a time they will wait.
+constexpr std::size_t kMaxAlternatives = 100;
+constexpr std::size_t kMaxSuggestRounds = 24;
+constexpr std::int32_t kMaxTeeth = 1000;
+
+std::size_t Count(const std::string& option, const std::string& text, std::size_t lowest,
+                  std::size_t highest) {
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < lowest ||
+      value > highest) {
+    throw UsageError{option + " takes a whole number from " + std::to_string(lowest) + " to " +
+                     std::to_string(highest) + ", not '" + text + "'"};
+  }
+  return value;
+}
+
+chart::TeethRange TeethRange(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  const std::string usage = "--teeth takes FROM-TO, two whole numbers from 2 to " +
+                            std::to_string(kMaxTeeth) + " with FROM not above TO, not '" + text +
+                            "'";
+  if (dash == std::string::npos) throw UsageError{usage};
+  try {
+    const auto from =
+        static_cast<std::int32_t>(Count("--teeth", text.substr(0, dash), 2, kMaxTeeth));
+    const auto to =
+        static_cast<std::int32_t>(Count("--teeth", text.substr(dash + 1), 2, kMaxTeeth));
+    if (from > to) throw UsageError{usage};
+    return {from, to};
+  } catch (const UsageError&) {
+    throw UsageError{usage};
+  }
+}
+
+}  // namespace
+
+ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments) {
+  ChartCommandLine command;
+  CommandLine& lathe = command.lathe;
+  lathe.leadscrew = kInitialLeadscrew;
+  lathe.maxError = kInitialMaxError;
+  lathe.kludge = kInitialKludge;
+  bool threadsGiven = false;
+  bool teethGiven = false;
+
+  OptionReader options(arguments);
+  while (options.Next()) {
+    const std::string& name = options.Name();
+    if (name == "--leadscrew") {
+      lathe.leadscrew = options.Value();
+    } else if (name == "--metric-leadscrew") {
+      options.Flag();
+      lathe.metricLeadscrew = true;
+    } else if (name == "--kludge") {
+      lathe.kludge = options.Value();
+    } else if (name == "--gears") {
+      lathe.gears = SplitGearList(options.Value());
+    } else if (name == "--gearset") {
+      lathe.gearsetPath = options.Value();
+    } else if (name == "--max-error") {
+      lathe.maxError = options.Value();
+    } else if (name == "--threads") {
+      command.threads = chart::ParseThreadList(options.Value());
+      threadsGiven = true;
+    } else if (name == "--alternatives") {
+      command.alternatives = Count(name, options.Value(), 0, kMaxAlternatives);
+    } else if (name == "--fewest-changes") {
+      options.Flag();
+      command.fewestChanges = true;
+    } else if (name == "--suggest") {
+      command.suggestRounds = Count(name, options.Value(), 1, kMaxSuggestRounds);
+      command.action = ChartCommandLine::Action::kSuggest;
+    } else if (name == "--teeth") {
+      command.teeth = TeethRange(options.Value());
+      teethGiven = true;
+    } else if (name == "--format") {
+      const std::string format = options.Value();
+      const auto named = chart::ChartFormatNamed(format);
+      if (!named) {
+        throw UsageError{"--format takes text, csv, json, markdown or html, not '" + format + "'"};
+      }
+      command.format = *named;
+    } else if (name == "--help" && !options.HasInlineValue()) {
+      command.action = ChartCommandLine::Action::kHelp;
+    } else if (name == "--version" && !options.HasInlineValue()) {
+      command.action = ChartCommandLine::Action::kVersion;
+    } else {
+      throw UsageError{"unknown argument '" + options.Argument() + "'"};
+    }
+  }
+  if (command.action == ChartCommandLine::Action::kHelp ||
+      command.action == ChartCommandLine::Action::kVersion) {
+    return command;
+  }
+  if (teethGiven && command.action != ChartCommandLine::Action::kSuggest) {
+    throw UsageError{"--teeth needs --suggest"};
+  }
+  if (command.action == ChartCommandLine::Action::kSuggest &&
+      (command.fewestChanges || command.alternatives > 0)) {
+    throw UsageError{
+        "--suggest lists gears, not trains: it takes no --alternatives or "
+        "--fewest-changes"};
+  }
+  if (!threadsGiven) command.threads = chart::AllBuiltInThreads();
+  return command;
+}
+
+std::string ChartUsageText() {
+  return R"(Usage: kestrova-chart [OPTION]...
+Charts every thread asked for with the change-gear train that cuts it best on your
+lathe, its error, and the threads out of reach; or suggests which gears to add.
+
+The lathe: each TEXT is read exactly as if typed into the window's box (defaults in
+brackets).
+  --leadscrew TEXT      leadscrew in threads per inch, or its pitch in mm  [8]
+  --metric-leadscrew    the leadscrew is given as a pitch in mm
+  --kludge TEXT         spindle speed / first driver gear speed  [1]
+  --gears LIST          comma-separated teeth of up to 24 gears, g1 first;
+                        gears not named are 0  [32,36,44,48,50,60,80,80,32]
+  --gearset FILE        take the 24 gears from a gearset file; --gears then
+                        replaces only the leading gears it names
+  --max-error TEXT      allowed pitch error in percent  [1]
+The chart:
+  --threads LIST        comma-separated sets and threads  [every built-in set]:
+                        metric-coarse, metric-fine, unc, unf, bsw, bsf, bsp, ba,
+                        me, 1.25mm, 11.5tpi, tpi:FROM-TO, mm:FROM-TO:STEP
+  --alternatives N      show N more trains on each row  [0]
+  --fewest-changes      set up each row for the fewest gear changes over the
+                        whole chart, among the trains within the error
+  --suggest K           instead of the chart, the K gears to add one by one that
+                        bring the most rows within the error
+  --teeth FROM-TO       the gears --suggest may add  [18-127]
+  --format FORMAT       text, csv, json, markdown or html  [text]
+  --help                show this help and exit
+  --version             show the version and exit
+Options taking a value also accept --option=VALUE.
+
+Exit status: 0 when the chart was written, 1 when a lathe entry, the arithmetic, the
+gearset file or the output failed (the message goes to standard error), 2 for a
+malformed command line.
+)";
+}
+
+}  // namespace kestrova

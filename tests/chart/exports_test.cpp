@@ -1,0 +1,216 @@
+// The CSV and JSON exports read back to the rows the text export shows.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "calc/number_text.h"
+#include "chart/chart_formats.h"
+#include "chart/chart_texts.h"
+#include "chart/escapes.h"
+#include "chart/suggestion_formats.h"
+#include "chart/thread_list.h"
+#include "tests/support/fake_window.h"
+
+namespace kestrova::chart {
+namespace {
+
+// RFC 4180: records end in CR LF; a quoted field may hold commas, doubled quotes and line
+// breaks.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    const char c = text[n];
+    if (quoted) {
+      if (c == '"' && n + 1 < text.size() && text[n + 1] == '"') {
+        field += '"';
+        ++n;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\r' && n + 1 < text.size() && text[n + 1] == '\n') {
+      record.push_back(std::move(field));
+      field.clear();
+      records.push_back(std::move(record));
+      record.clear();
+      ++n;
+    } else {
+      EXPECT_NE(c, '\n') << "bare line feed at " << n;
+      field += c;
+    }
+  }
+  EXPECT_TRUE(field.empty() && record.empty()) << "last record not ended by CR LF";
+  return records;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// One train line of the text chart: the words from its rank on.
+struct TextTrain {
+  std::string rank, a, b, c, d, cut, error;
+};
+
+std::vector<TextTrain> TextTrains(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  // The table starts after its header line.
+  while (std::getline(in, line) && line.find("Error %") == std::string::npos) {
+  }
+  std::vector<TextTrain> trains;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> words = Words(line);
+    // A row's first line starts with its label, "1.5 mm" or "20 TPI".
+    const std::size_t at = line.starts_with(" ") ? 0 : 2;
+    if (words.size() < at + 8) {
+      ADD_FAILURE() << "short line: " << line;
+      continue;
+    }
+    trains.push_back({words[at], words[at + 1], words[at + 2], words[at + 3], words[at + 4],
+                      words[at + 5] + " " + words[at + 6], words[at + 7]});
+  }
+  return trains;
+}
+
+std::string Teeth(const std::string& csvField) {
+  return csvField.empty() ? "-" : csvField;
+}
+std::string Teeth(const nlohmann::json& value) {
+  return value.is_null() ? "-" : std::to_string(value.get<int>());
+}
+
+ChartDocument SmallChart(char separator) {
+  // The window's initial lathe.
+  const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, separator);
+  // Rows within reach and out of it, names with commas, a pitch and a TPI both given.
+  auto lines =
+      BuildChart(lathe, MergeRows(ParseThreadList("bsp,ba,1.5mm,me,tpi:11-13")), {2, false});
+  return {lathe, std::move(lines), 2, "2026-12-16", separator};
+}
+
+std::string Written(const ChartDocument& document, ChartFormat format) {
+  std::ostringstream out;
+  WriteChart(out, document, format);
+  return out.str();
+}
+
+TEST(Exports, CsvReadsBackToTheTextRows) {
+  const ChartDocument chart = SmallChart('.');
+  const auto records = ReadCsv(Written(chart, ChartFormat::kCsv));
+  const auto text = TextTrains(Written(chart, ChartFormat::kText));
+  ASSERT_EQ(records.front(),
+            (std::vector<std::string>{"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
+                                      "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
+                                      "error_percent", "error_text", "within", "changes"}));
+  ASSERT_EQ(records.size() - 1, text.size());
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    const auto& r = records[n + 1];
+    ASSERT_EQ(r.size(), 15u);
+    EXPECT_EQ(r[3], text[n].rank);
+    EXPECT_EQ(Teeth(r[5]) + Teeth(r[6]) + Teeth(r[7]) + Teeth(r[8]),
+              text[n].a + text[n].b + text[n].c + text[n].d);
+    EXPECT_EQ(r[12], text[n].error);
+    // The text shows the window's five characters of the exact values the CSV holds.
+    const double cutTpi = std::stod(r[9]);
+    const bool metric = text[n].cut.ends_with(" mm");
+    EXPECT_EQ(r[4] == "simple", text[n].b == "-");
+    EXPECT_TRUE(metric || text[n].cut == ValueText5(cutTpi, '.') + " TPI") << text[n].cut;
+  }
+  EXPECT_EQ(records[1][2], "16 BA");
+  const auto eleven =
+      std::find_if(records.begin(), records.end(), [](const auto& r) { return r[1] == "11"; });
+  ASSERT_NE(eleven, records.end());
+  EXPECT_EQ((*eleven)[2].substr(0, 11), "G1; G1 1/8;");
+}
+
+TEST(Exports, JsonReadsBackToTheTextRows) {
+  const ChartDocument chart = SmallChart('.');
+  const auto json = nlohmann::json::parse(Written(chart, ChartFormat::kJson));
+  const auto text = TextTrains(Written(chart, ChartFormat::kText));
+  EXPECT_EQ(json["lathe"]["gears"], nlohmann::json({32, 36, 44, 48, 50, 60, 80, 80, 32}));
+  EXPECT_EQ(json["lathe"]["max_error_percent"], 1.0);
+  std::size_t n = 0;
+  ASSERT_EQ(json["rows"].size(), chart.lines.size());
+  for (std::size_t r = 0; r < chart.lines.size(); ++r) {
+    const auto& row = json["rows"][r];
+    EXPECT_EQ(row["tpi"].get<double>(), chart.lines[r].row.wantedTpi);
+    EXPECT_EQ(row["within"].get<bool>(), chart.lines[r].withinReach);
+    for (const auto& train : row["trains"]) {
+      ASSERT_LT(n, text.size());
+      EXPECT_EQ(std::to_string(train["rank"].get<int>()), text[n].rank);
+      EXPECT_EQ(Teeth(train["driven_a"]) + Teeth(train["driven_b"]) + Teeth(train["driver_c"]) +
+                    Teeth(train["driver_d"]),
+                text[n].a + text[n].b + text[n].c + text[n].d);
+      EXPECT_EQ(train["error_text"].get<std::string>(), text[n].error);
+      EXPECT_EQ(ValueText5(train["error_percent"].get<double>(), '.'), text[n].error);
+      ++n;
+    }
+  }
+  EXPECT_EQ(n, text.size());
+}
+
+TEST(Exports, FieldsAreEscapedForTheirFormat) {
+  EXPECT_EQ(CsvField("1/4 UNC"), "1/4 UNC");
+  EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+  EXPECT_EQ(CsvField("say \"x\""), "\"say \"\"x\"\"\"");
+  EXPECT_EQ(CsvField("two\r\nlines"), "\"two\r\nlines\"");
+  EXPECT_EQ(ReadCsv(CsvField("a,\"b\"") + "," + CsvField("c") + "\r\n"),
+            (std::vector<std::vector<std::string>>{{"a,\"b\"", "c"}}));
+  EXPECT_EQ(HtmlEscaped("<b>&\"</b>"), "&lt;b&gt;&amp;&quot;&lt;/b&gt;");
+  EXPECT_EQ(MarkdownCell("a|b\\"), "a\\|b\\\\");
+}
+
+// CSV and JSON keep "." where the text follows the locale's separator.
+TEST(Exports, OnlyTextFormatsFollowTheDecimalSeparator) {
+  const ChartDocument chart = SmallChart(',');
+  EXPECT_NE(Written(chart, ChartFormat::kText).find("0,508 mm"), std::string::npos);
+  EXPECT_NE(Written(chart, ChartFormat::kMarkdown).find("| 0,508 mm |"), std::string::npos);
+  EXPECT_NE(Written(chart, ChartFormat::kHtml).find("0,508 mm"), std::string::npos);
+  EXPECT_EQ(Written(chart, ChartFormat::kCsv).find("0,508"), std::string::npos);
+  EXPECT_NE(Written(chart, ChartFormat::kCsv).find(",0.508,"), std::string::npos);
+  EXPECT_TRUE(nlohmann::json::accept(Written(chart, ChartFormat::kJson)));
+}
+
+TEST(Exports, MarkdownIsOneTableLinePerTrain) {
+  const ChartDocument chart = SmallChart('.');
+  const std::string markdown = Written(chart, ChartFormat::kMarkdown);
+  std::istringstream in(markdown);
+  std::size_t tableLines = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("|")) continue;
+    ++tableLines;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 12) << line;
+  }
+  EXPECT_EQ(tableLines, TextTrains(Written(chart, ChartFormat::kText)).size() + 2);
+}
+
+TEST(Exports, SuggestionJsonListsTheRounds) {
+  const ChartDocument chart = SmallChart('.');
+  std::vector<ChartRow> rows;
+  for (const auto& line : chart.lines) rows.push_back(line.row);
+  SuggestionResult result{{0, 1}, {{127, {1}}}};
+  std::ostringstream out;
+  WriteSuggestions(out, {chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'},
+                   ChartFormat::kJson);
+  const auto json = nlohmann::json::parse(out.str());
+  EXPECT_EQ(json["rounds"][0]["teeth"], 127);
+  EXPECT_EQ(json["rounds"][0]["rows"][0]["label"], "0.21 mm");
+  EXPECT_EQ(json["still_out_of_reach"][0]["names"][0], "16 BA");
+}
+
+}  // namespace
+}  // namespace kestrova::chart

@@ -1,0 +1,184 @@
+// kestrova-chart run as a real process: exit codes, and what goes to stdout and stderr.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/child_process.h"
+
+namespace kestrova {
+namespace {
+
+using testing::RunProcess;
+
+const std::vector<std::string> kPlainLocale = {"LC_ALL=C", "LC_NUMERIC=", "LANG="};
+
+struct Invocation {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;
+  int exitCode;
+  std::string outStart;  // the output starts with it
+  std::string errStart;  // the error output starts with it; "" means none at all
+  std::string outHolds = "";
+  friend void PrintTo(const Invocation& c, std::ostream* os) { *os << c.name; }
+};
+
+class KestrovaChart : public ::testing::TestWithParam<Invocation> {};
+
+TEST_P(KestrovaChart, ExitCodeAndStreams) {
+  const Invocation& c = GetParam();
+  const auto result = RunProcess(KESTROVA_CHART_PATH, c.arguments, c.environment);
+  EXPECT_EQ(result.exitCode, c.exitCode);
+  EXPECT_TRUE(result.out.starts_with(c.outStart)) << result.out.substr(0, 400);
+  if (c.errStart.empty()) {
+    EXPECT_EQ(result.err, "");
+  } else {
+    EXPECT_TRUE(result.err.starts_with(c.errStart)) << result.err;
+  }
+  EXPECT_NE(result.out.find(c.outHolds), std::string::npos) << result.out.substr(0, 400);
+}
+
+const std::string kThreadForms = "\n\nValid items of --threads";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KestrovaChart,
+    ::testing::Values(
+        Invocation{"EveryBuiltInSet",
+                   {},
+                   kPlainLocale,
+                   0,
+                   "Thread chart: leadscrew 8 TPI, kludge factor 1, maximum error 1 %\n"
+                   "gears 32 36 44 48 50 60 80 80 32\n",
+                   "",
+                   "0.19 mm"},
+        Invocation{"OneThread",
+                   {"--threads=1.5mm", "--max-error", "2"},
+                   kPlainLocale,
+                   0,
+                   "",
+                   "",
+                   "1.5 mm  1  36  60  32  32  1.505 mm  0.344"},
+        Invocation{"CommaLocale",
+                   {"--threads", "1.5mm", "--max-error", "2"},
+                   {"LC_ALL=de_DE.UTF-8"},
+                   0,
+                   "",
+                   "",
+                   "1,5 mm  1  36  60  32  32  1,505 mm  0,344"},
+        Invocation{"Csv",
+                   {"--threads", "12tpi", "--format", "csv"},
+                   kPlainLocale,
+                   0,
+                   "pitch_mm,tpi,names,rank,kind,driven_a,driven_b,driver_c,driver_d,cut_tpi,"
+                   "cut_pitch_mm,error_percent,error_text,within,changes\r\n",
+                   ""},
+        Invocation{"Html",
+                   {"--threads", "me", "--format", "html"},
+                   kPlainLocale,
+                   0,
+                   "<!DOCTYPE html>",
+                   "",
+                   "Date: 2001-09-09"},
+        Invocation{"Suggest",
+                   {"--suggest", "1", "--teeth", "20-40", "--threads", "ba"},
+                   kPlainLocale,
+                   0,
+                   "Gears to add:",
+                   "",
+                   "Round 1: add a gear of "},
+        Invocation{"UnknownSet",
+                   {"--threads", "unc,whitworth"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: unknown thread set or thread 'whitworth'" + kThreadForms},
+        Invocation{"MalformedThread",
+                   {"--threads", "1,5mm"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: unknown thread set or thread '1'" + kThreadForms},
+        Invocation{"MalformedRange",
+                   {"--threads", "tpi:20-8"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: malformed thread 'tpi:20-8': FROM is above TO" + kThreadForms},
+        Invocation{"UnknownFormat",
+                   {"--format", "pdf"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --format takes text, csv, json, markdown or html, not "
+                   "'pdf'\n\nUsage: kestrova-chart"},
+        Invocation{"TeethWithoutSuggest",
+                   {"--teeth", "20-30"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --teeth needs --suggest\n"},
+        Invocation{"BadTeethRange",
+                   {"--suggest", "1", "--teeth", "30-20"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --teeth takes FROM-TO"},
+        Invocation{"NoRounds",
+                   {"--suggest", "0"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --suggest takes a whole number from 1 to 24, not '0'"},
+        Invocation{"NegativeAlternatives",
+                   {"--alternatives=-1"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --alternatives takes a whole number"},
+        // The window reads the leadscrew before the gears, and reports only the first.
+        Invocation{"BadLeadscrewFirst",
+                   {"--leadscrew", "abc", "--gears", "x"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: 'abc' is not a valid floating point value.\n"},
+        Invocation{"BadGearBeforeKludge",
+                   {"--gears", "32,x", "--kludge", "q"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: 'x' is not a valid integer value.\n"},
+        Invocation{"BadMaxError",
+                   {"--max-error", "1,5"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: '1,5' is not a valid floating point value.\n"},
+        Invocation{"MetricLeadscrewOfZero",
+                   {"--metric-leadscrew", "--leadscrew", "0"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: Floating point division by zero.\n"},
+        Invocation{"MissingGearset",
+                   {"--gearset", "/nonexistent/gears.txt"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: "},
+        Invocation{"Help", {"--help"}, kPlainLocale, 0, "Usage: kestrova-chart", ""},
+        Invocation{"Version", {"--version"}, kPlainLocale, 0, "kestrova-chart ", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(KestrovaChartOutput, LostWriteExitsOneWithTheReason) {
+  const auto result =
+      RunProcess("/bin/sh", {"-c", std::string(KESTROVA_CHART_PATH) + " --threads unc >/dev/full"},
+                 kPlainLocale);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "kestrova-chart: write error: No space left on device\n");
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
+}  // namespace kestrova
