@@ -43,7 +43,8 @@ build() {
 }
 
 run_window() {
-  build app
+  cmake --preset app
+  cmake --build --preset app --target kestrova
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found: opening the window on a virtual X server (xvfb-run)."
     exec xvfb-run -a ./build/app/app/kestrova
