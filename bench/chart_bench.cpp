@@ -2,7 +2,9 @@
 // their ratios come from one run.
 #include <benchmark/benchmark.h>
 
+#include "bench/listable_steps_walk.h"
 #include "calc/gear_search.h"
+#include "calc/train_lister.h"
 #include "chart/chart_builder.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
@@ -31,6 +33,22 @@ void ListingWalk(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(window.lines.size());
 }
 BENCHMARK(ListingWalk)->Unit(benchmark::kMillisecond);
+
+// The same listing with the walk the pair search replaced: the yardstick the chart's
+// targets are set against.
+void ReplacedListingWalk(benchmark::State& state) {
+  FakeWindow window = TwentyFourGears();
+  const kestrova::CalcInputs inputs = kestrova::ReadCalcInputs(window, '.');
+  for (auto _ : state) {
+    window.Clear();
+    kestrova::TrainLister lister(inputs, window, '.');
+    kestrova::bench::SearchListableSteps(inputs, lister);
+    lister.ListClosingLines();
+    benchmark::DoNotOptimize(window.lines.data());
+  }
+  state.counters["lines"] = static_cast<double>(window.lines.size());
+}
+BENCHMARK(ReplacedListingWalk)->Unit(benchmark::kMillisecond);
 
 // Every built-in set, best train and three alternatives on each row.
 void ChartOfAllSets(benchmark::State& state) {
