@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace kestrova {
@@ -19,5 +21,11 @@ class MessageErrorBox : public ErrorBox {
  public:
   void Show(QWidget* owner, const QString& caption, const QString& text) override;
 };
+
+// The box MessageErrorBox shows, not yet shown. A long run of text without spaces, such as
+// an entry quoted in full, may wrap between any two of its characters, so that the box
+// keeps within the screen and shows the whole message.
+std::unique_ptr<QMessageBox> NewErrorMessageBox(QWidget* owner, const QString& caption,
+                                                const QString& text);
 
 }  // namespace kestrova

@@ -48,6 +48,13 @@ void ApplyFormLook(QWidget& form) {
   form.setAutoFillBackground(true);
 }
 
+void ApplyEntryMargins(QLineEdit& entry) {
+  // Qt keeps two pixels between the frame and the text on either side; a 25-pixel box
+  // needs them for the fourth digit of "1000".
+  constexpr int kQtInnerMargin = 2;
+  entry.setTextMargins(-kQtInnerMargin, 0, -kQtInnerMargin, 0);
+}
+
 void ApplyDesktopColour(QLineEdit& entry) {
   QPalette palette = entry.palette();
   palette.setColor(QPalette::Base, kDesktop);

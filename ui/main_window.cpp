@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include <cassert>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <exception>
 #include <string>
 
@@ -20,6 +20,7 @@
 #include "platform/exception.h"
 #include "ui/application_title.h"
 #include "ui/error_box.h"
+#include "ui/form_button.h"
 #include "ui/form_label.h"
 #include "ui/form_look.h"
 #include "ui/initial_entries.h"
@@ -27,6 +28,7 @@
 #include "ui/results_lines.h"
 #include "ui/single_line_entry.h"
 #include "ui/texts.h"
+#include "ui/visible_focus_style.h"
 #include "ui/window_calc_access.h"
 
 namespace kestrova {
@@ -74,14 +76,13 @@ QLineEdit* MakeEntry(QWidget* client, const QString& name, const QRect& place,
                      std::string_view text, const char* hint) {
   auto* entry = new QLineEdit(QString::fromUtf8(text), client);
   KeepEntryToOneLine(*entry);
+  ApplyEntryMargins(*entry);
   return Place(entry, name, place, hint);
 }
 
 QPushButton* MakeButton(QWidget* client, const char* name, const QRect& place, const char* caption,
                         const char* hint) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), client);
-  button->setAutoDefault(false);
-  return Place(button, name, place, hint);
+  return Place(new FormButton(QString::fromLatin1(caption), client), name, place, hint);
 }
 
 // Labels take their size from their caption, so only the place is given.
@@ -97,6 +98,9 @@ template <typename Switch>
 Switch* MakeSwitch(QWidget* client, const char* name, QRect place, const char* caption,
                    const char* hint) {
   auto* control = new Switch(QString::fromLatin1(caption), client);
+  auto* focusStyle = new VisibleFocusStyle;
+  focusStyle->setParent(control);
+  control->setStyle(focusStyle);
   place.setWidth(std::max(place.width(), control->sizeHint().width()));
   return Place(control, name, place, hint);
 }
