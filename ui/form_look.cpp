@@ -19,9 +19,15 @@ const QColor kTextOnDesktop(Qt::white);
 // still fits its place.
 constexpr const char* kWidestCaption = "Leads screw  turns per inch";
 constexpr int kWidestCaptionWidth = 130;
+// Four digits fit the narrowest entry, 25 pixels wide, inside its one-pixel frame and
+// beside the one-pixel cursor that Qt keeps room for.
+constexpr const char* kWidestEntryText = "0000";
+constexpr int kWidestEntryTextWidth = 22;
 
-int CaptionWidth(const QFont& font) {
-  return QFontMetrics(font).horizontalAdvance(QString::fromLatin1(kWidestCaption));
+bool FitsThePlaces(const QFont& font) {
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(QString::fromLatin1(kWidestCaption)) <= kWidestCaptionWidth &&
+         metrics.horizontalAdvance(QString::fromLatin1(kWidestEntryText)) <= kWidestEntryTextWidth;
 }
 
 QFont FormFont() {
@@ -30,8 +36,7 @@ QFont FormFont() {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   // Hinted widths do not scale in proportion, so narrow step by step.
-  for (int stretch = QFont::Unstretched;
-       CaptionWidth(font) > kWidestCaptionWidth && stretch > QFont::ExtraCondensed;) {
+  for (int stretch = QFont::Unstretched; !FitsThePlaces(font) && stretch > QFont::ExtraCondensed;) {
     font.setStretch(--stretch);
   }
   return font;

@@ -10,11 +10,11 @@
 #include <QTextLayout>
 #include <memory>
 
+#include "tests/ui/window_fixture.h"
 #include "ui/application_title.h"
 #include "ui/form_label.h"
 #include "ui/main_window.h"
 #include "ui/texts.h"
-#include "tests/ui/window_fixture.h"
 
 using kestrova::LinesOf;
 using kestrova::TINPT;
@@ -123,21 +123,28 @@ class MainWindowActionsTest : public QObject {
   void failedCalculationShowsErrorAndRecovers_data() {
     QTest::addColumn<QStringList>("badEntries");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("resultsKept");
+    QTest::addColumn<QStringList>("linesLeft");
     QTest::newRow("leadscrew not a number")
-        << QStringList{"Ldst=abc"} << "'abc' is not a valid floating point value." << true;
+        << QStringList{"Ldst=abc"} << "'abc' is not a valid floating point value."
+        << kDefaultResults;
     QTest::newRow("first bad gear wins over a later entry")
-        << QStringList{"g5=abc", "Reqd=xyz"} << "'abc' is not a valid integer value." << false;
+        << QStringList{"g5=abc", "Reqd=xyz"} << "'abc' is not a valid integer value."
+        << QStringList{""};
     QTest::newRow("empty gear") << QStringList{"g24="} << "'' is not a valid integer value."
-                                << false;
+                                << QStringList{""};
     QTest::newRow("search divides by a required thread of 0")
-        << QStringList{"Reqd=0"} << "Floating point division by zero." << false;
+        << QStringList{"Reqd=0"} << "Floating point division by zero." << QStringList{""};
+    // 32/36 is listed first; the empty slot g10 then gives a train of 1E308 x 32 x 32.
+    QTest::newRow("overflow after a train was listed")
+        << QStringList{"Ldst=1E308", "Reqd=8.9E307"} << "Floating point overflow."
+        << QStringList{
+               "Driven gear  32   Driver gear  36    TPI   8.88888888888889E307    error %  0.12"};
   }
 
   void failedCalculationShowsErrorAndRecovers() {
     QFETCH(QStringList, badEntries);
     QFETCH(QString, message);
-    QFETCH(bool, resultsKept);
+    QFETCH(QStringList, linesLeft);
     QTest::mouseClick(window_->Bt1, Qt::LeftButton);
     QMap<QLineEdit*, QString> good;
     for (const QString& assignment : badEntries) {
@@ -147,7 +154,7 @@ class MainWindowActionsTest : public QObject {
     }
 
     QTest::mouseClick(window_->Bt1, Qt::LeftButton);
-    QCOMPARE(LinesOf(*window_->RESULTS), resultsKept ? kDefaultResults : QStringList{""});
+    QCOMPARE(LinesOf(*window_->RESULTS), linesLeft);
     QCOMPARE(errors_.shown.size(), 1);
     QCOMPARE(errors_.shown[0].text, message);
     QCOMPARE(errors_.shown[0].caption, kestrova::RunningApplicationTitle());
@@ -156,6 +163,37 @@ class MainWindowActionsTest : public QObject {
     QTest::mouseClick(window_->Bt1, Qt::LeftButton);
     QCOMPARE(LinesOf(*window_->RESULTS), kDefaultResults);
     QCOMPARE(errors_.shown.size(), 1);
+  }
+
+  // Return and keypad Enter click the focused button; in an entry they start nothing.
+  void enterClicksTheFocusedButton_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Return on calculate") << "Bt1" << int{Qt::Key_Return} << kDefaultResults;
+    QTest::newRow("keypad Enter on calculate") << "Bt1" << int{Qt::Key_Enter} << kDefaultResults;
+    QTest::newRow("Return on Help")
+        << "Bt3" << int{Qt::Key_Return} << kestrova::ToLines(kestrova::kHelpText);
+    QTest::newRow("keypad Enter on About")
+        << "Bt4" << int{Qt::Key_Enter} << kestrova::ToLines(kestrova::kAboutText);
+    QTest::newRow("Return in the leadscrew entry")
+        << "Ldst" << int{Qt::Key_Return} << QStringList{"RESULTS"};
+    QTest::newRow("keypad Enter in a gear entry")
+        << "g1" << int{Qt::Key_Enter} << QStringList{"RESULTS"};
+  }
+
+  void enterClicksTheFocusedButton() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QStringList, lines);
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_->findChild<QWidget*>(control)->setFocus(Qt::TabFocusReason);
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(QApplication::focusWidget()->objectName(), control);
+    QCOMPARE(LinesOf(*window_->RESULTS), lines);
+    QVERIFY(errors_.shown.isEmpty());
   }
 
   // The separator is read on every press, so a changed regional setting counts at once.
