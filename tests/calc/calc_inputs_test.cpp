@@ -8,11 +8,13 @@
 
 #include "calc/errors.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/throws_with_message.h"
 
 namespace kestrova {
 namespace {
 
 using testing::FakeWindow;
+using testing::ThrowsWithMessage;
 
 TEST(ReadCalcInputs, WindowDefaults) {
   FakeWindow window;
@@ -57,35 +59,34 @@ TEST_P(LeadscrewAndThread, InThreadsPerInch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeadscrewAndThread,
-    ::testing::Values(
-        Conversion{"MetricLeadscrew3mm",
-                   [](FakeWindow& w) {
-                     w.entries.metricLeadscrew = true;
-                     w.entries.leadscrew = "3";
-                   },
-                   8.466666666666667, 12},
-        // The kludge factor multiplies the leadscrew after its metric conversion.
-        Conversion{"MetricLeadscrew3mmKludge2",
-                   [](FakeWindow& w) {
-                     w.entries.metricLeadscrew = true;
-                     w.entries.leadscrew = "3";
-                     w.entries.kludge = "2";
-                   },
-                   16.933333333333334, 12},
-        Conversion{"MetricThread1point5",
-                   [](FakeWindow& w) {
-                     w.entries.metricThread = true;
-                     w.entries.required = "1.5";
-                   },
-                   8, 16.933333333333334},
-        Conversion{"KludgeLeavesTheThread", [](FakeWindow& w) { w.entries.kludge = "2"; }, 16,
-                   12},
-        Conversion{"SpacesAndTrailingSeparator",
-                   [](FakeWindow& w) {
-                     w.entries.leadscrew = " 12 ";
-                     w.entries.required = "12.";
-                   },
-                   12, 12}),
+    ::testing::Values(Conversion{"MetricLeadscrew3mm",
+                                 [](FakeWindow& w) {
+                                   w.entries.metricLeadscrew = true;
+                                   w.entries.leadscrew = "3";
+                                 },
+                                 8.466666666666667, 12},
+                      // The kludge factor multiplies the leadscrew after its metric conversion.
+                      Conversion{"MetricLeadscrew3mmKludge2",
+                                 [](FakeWindow& w) {
+                                   w.entries.metricLeadscrew = true;
+                                   w.entries.leadscrew = "3";
+                                   w.entries.kludge = "2";
+                                 },
+                                 16.933333333333334, 12},
+                      Conversion{"MetricThread1point5",
+                                 [](FakeWindow& w) {
+                                   w.entries.metricThread = true;
+                                   w.entries.required = "1.5";
+                                 },
+                                 8, 16.933333333333334},
+                      Conversion{"KludgeLeavesTheThread",
+                                 [](FakeWindow& w) { w.entries.kludge = "2"; }, 16, 12},
+                      Conversion{"SpacesAndTrailingSeparator",
+                                 [](FakeWindow& w) {
+                                   w.entries.leadscrew = " 12 ";
+                                   w.entries.required = "12.";
+                                 },
+                                 12, 12}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadCalcInputs, MetricThreadSetsThePitchLabel) {
@@ -98,7 +99,8 @@ TEST(ReadCalcInputs, SeparatorComesFromTheCaller) {
   FakeWindow window;
   window.entries.maxError = "1,5";
   EXPECT_EQ(ReadCalcInputs(window, ',').maxErrorPercent, 1.5);
-  EXPECT_THROW(ReadCalcInputs(window, '.'), EConvertError);
+  EXPECT_TRUE(ThrowsWithMessage<EConvertError>([&] { ReadCalcInputs(window, '.'); },
+                                               "'1,5' is not a valid floating point value"));
 }
 
 struct Failure {
@@ -115,15 +117,11 @@ TEST_P(FailingEntries, StopAtTheFirstFailingStep) {
   FakeWindow window;
   window.lines = {"previous result"};
   GetParam().setUp(window);
-  try {
-    ReadCalcInputs(window, '.');
-    FAIL() << "no error";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), GetParam().message);
-  }
-  const std::vector<std::string> expected =
-      GetParam().resultsKept ? std::vector<std::string>{"previous result"}
-                             : std::vector<std::string>{};
+  EXPECT_TRUE(
+      ThrowsWithMessage<Exception>([&] { ReadCalcInputs(window, '.'); }, GetParam().message));
+  const std::vector<std::string> expected = GetParam().resultsKept
+                                                ? std::vector<std::string>{"previous result"}
+                                                : std::vector<std::string>{};
   EXPECT_EQ(window.lines, expected);
 }
 

@@ -10,11 +10,13 @@
 #include "calc/errors.h"
 #include "calc/train_arithmetic.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/throws_with_message.h"
 
 namespace kestrova {
 namespace {
 
 using testing::FakeWindow;
+using testing::ThrowsWithMessage;
 
 const std::vector<std::string_view> kAssortedGears = {"20", "25", "30",  "35",  "40",  "45",
                                                       "50", "55", "60",  "65",  "70",  "75",
@@ -64,17 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
               w.entries.maxError = "2";
             },
             9,
-            {{0, "Driven gears  36  60  Driver gears  32  32   Pitch 1.505    error %  0.344"},
-             // The same train with its driven gears swapped, five compound lines later.
-             {6, "Driven gears  60  36  Driver gears  32  32   Pitch 1.505    error %  0.344"}}},
-        Run{"EqualSignaturesHoldEachOtherBack",
-            [](FakeWindow& w) {
-              w.SetGears({"20", "100", "45", "60", "25", "80", "30", "90"});
-              w.entries.required = "5.926";
-              w.entries.maxError = "0.1";
-            },
-            4,
-            {{0, "Driven gears  20  100  Driver gears  45  60    TPI   5.925    error %  0.001"}}},
+            {{0, "Driven gears  36  60  Driver gears  32  32   Pitch 1.505    error %  0.344"}}},
         Run{"MaxErrorZeroListsNothing",
             [](FakeWindow& w) { w.entries.maxError = "0"; },
             1,
@@ -150,18 +142,74 @@ TEST(Calculation, MaxError1000ListsEveryArrangementTheMemoriesAllow) {
   EXPECT_EQ(window.lines[2593], " TRY AGAIN WITH A SMALLER ALLOWABLE ERROR");
 }
 
-TEST(Calculation, SignatureTwinIsNeverListed) {
-  FakeWindow window;
-  window.SetGears({"20", "100", "45", "60", "25", "80", "30", "90"});
-  window.entries.required = "5.926";
-  window.entries.maxError = "0.1";
-  RunCalculation(window, '.');
-  EXPECT_EQ(TrainSignature(25, 80, 30, 90), 16479);
+TEST(TrainSignature, SumsTheSquaresOfTeethPlusOne) {
   EXPECT_EQ(TrainSignature(20, 100, 45, 60), 16479);
-  for (const std::string& line : window.lines) {
-    EXPECT_FALSE(line.starts_with("Driven gears  25  80  Driver gears  30  90")) << line;
+  EXPECT_EQ(TrainSignature(25, 80, 30, 90), 16479);
+  EXPECT_EQ(TrainSignature(80, 36, 32, 60), TrainSignature(36, 80, 32, 60));
+}
+
+// A compound train is refused while a train of the same signature is among the last four
+// compound lines, and can be listed again once four more have come.
+struct SignatureCase {
+  std::string name;
+  std::function<void(FakeWindow&)> setUp;
+  std::vector<std::string> listed;   // beginnings of lines that appear, in this order
+  std::vector<std::string> refused;  // beginnings of lines that never appear
+  friend void PrintTo(const SignatureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SignatureMemory : public ::testing::TestWithParam<SignatureCase> {};
+
+TEST_P(SignatureMemory, RefusesARepeatAmongTheLastFour) {
+  FakeWindow window;
+  GetParam().setUp(window);
+  RunCalculation(window, '.');
+  const auto startsWith = [](const std::string& start) {
+    return [&start](const std::string& line) { return line.starts_with(start); };
+  };
+  auto from = window.lines.begin();
+  for (const std::string& start : GetParam().listed) {
+    from = std::find_if(from, window.lines.end(), startsWith(start));
+    ASSERT_NE(from, window.lines.end()) << "not listed in order: " << start;
+    ++from;
+  }
+  for (const std::string& start : GetParam().refused) {
+    EXPECT_EQ(std::count_if(window.lines.begin(), window.lines.end(), startsWith(start)), 0)
+        << start;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SignatureMemory,
+    ::testing::Values(
+        // Other gears that cut the same thread, and share the signature 16479.
+        SignatureCase{"OtherGearsOfEqualSignature",
+                      [](FakeWindow& w) {
+                        w.SetGears({"20", "100", "45", "60", "25", "80", "30", "90"});
+                        w.entries.required = "5.926";
+                        w.entries.maxError = "0.1";
+                      },
+                      {"Driven gears  20  100  Driver gears  45  60    TPI   5.925    error %  "
+                       "0.001"},
+                      {"Driven gears  25  80  Driver gears  30  90"}},
+        SignatureCase{"SwapsWhileAmongTheLastFour",
+                      [](FakeWindow&) {},
+                      {"Driven gears  36  80  Driver gears  32  60",
+                       "Driven gears  48  80  Driver gears  32  80"},
+                      {"Driven gears  80  36  Driver gears  32  60",
+                       "Driven gears  36  80  Driver gears  60  32",
+                       "Driven gears  80  48  Driver gears  32  80"}},
+        // Five compound lines come between the train and its swap.
+        SignatureCase{"SwapAfterFourMoreLines",
+                      [](FakeWindow& w) {
+                        w.entries.metricThread = true;
+                        w.entries.required = "1.5";
+                        w.entries.maxError = "2";
+                      },
+                      {"Driven gears  36  60  Driver gears  32  32",
+                       "Driven gears  60  36  Driver gears  32  32"},
+                      {}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Calculation, CommaSeparatorReachesTheLines) {
   FakeWindow window;
@@ -184,12 +232,8 @@ class FaultingSearch : public ::testing::TestWithParam<SearchFault> {};
 TEST_P(FaultingSearch, EndsWithTheMessageAndKeepsEarlierLines) {
   FakeWindow window;
   GetParam().setUp(window);
-  try {
-    RunCalculation(window, '.');
-    FAIL() << "no error";
-  } catch (const EMathError& error) {
-    EXPECT_EQ(error.Message(), GetParam().message);
-  }
+  EXPECT_TRUE(
+      ThrowsWithMessage<EMathError>([&] { RunCalculation(window, '.'); }, GetParam().message));
   EXPECT_EQ(window.lines.size(), GetParam().linesKept);
 
   // Nothing of the failed calculation affects the next one.

@@ -2,14 +2,65 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "calc/errors.h"
+#include "tests/support/throws_with_message.h"
 
 namespace kestrova {
 namespace {
+
+using testing::ThrowsWithMessage;
+
+// The name of a character that cannot appear in a test name.
+std::string CharacterName(unsigned char c) {
+  switch (c) {
+    case ' ':
+      return "Space";
+    case '\t':
+      return "Tab";
+    case '.':
+      return "Point";
+    case ',':
+      return "Comma";
+    case '+':
+      return "Plus";
+    case '-':
+      return "Minus";
+    case '$':
+      return "Dollar";
+    default: {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "x%02X", c);
+      return hex;
+    }
+  }
+}
+
+// A test name that spells out an entry text, so that each row of a grammar table is named
+// after its text: runs of letters and digits as they are, every other character by name,
+// joined by "_".
+std::string Spelled(std::string_view text) {
+  if (text.empty()) return "Empty";
+  std::string name;
+  bool inRun = false;
+  for (const unsigned char c : text) {
+    const bool alphanumeric = std::isalnum(c) != 0;
+    if (!name.empty() && !(inRun && alphanumeric)) name += '_';
+    name += alphanumeric ? std::string(1, static_cast<char>(c)) : CharacterName(c);
+    inRun = alphanumeric;
+  }
+  return name;
+}
+
+std::string SeparatorSuffix(char separator) {
+  return separator == '.' ? "" : "_WithCommaSeparator";
+}
 
 struct DecimalCase {
   std::string text;
@@ -33,14 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{"1E", '.', 1}, DecimalCase{"1e+", '.', 1},
                       DecimalCase{"2.5e-3", '.', 2.5e-3L}, DecimalCase{"1E+2", '.', 100},
                       // Exponent digits are read while the exponent is below 500.
-                      DecimalCase{"1e500", '.', 1e500L},
-                      DecimalCase{"1e0000000005", '.', 1e5L},
-                      DecimalCase{"1e4932", '.', 1e4932L},
-                      DecimalCase{"1e-400", '.', 1e-400L},
+                      DecimalCase{"1e500", '.', 1e500L}, DecimalCase{"1e0000000005", '.', 1e5L},
+                      DecimalCase{"1e4932", '.', 1e4932L}, DecimalCase{"1e-400", '.', 1e-400L},
                       // Correctly rounded to 64 bits, not to a double.
                       DecimalCase{"3.9", '.', 3.9L}, DecimalCase{"25.4", '.', 25.4L},
                       DecimalCase{"12,5", ',', 12.5L}, DecimalCase{",", ',', 0},
-                      DecimalCase{"  1,5e1  ", ',', 15}));
+                      DecimalCase{"  1,5e1  ", ',', 15}),
+    [](const auto& info) {
+      return Spelled(info.param.text) + SeparatorSuffix(info.param.separator);
+    });
 
 struct RejectedText {
   std::string text;
@@ -51,28 +103,26 @@ class DecimalRejected : public ::testing::TestWithParam<RejectedText> {};
 
 TEST_P(DecimalRejected, NamesTheWholeTextInTheMessage) {
   const RejectedText& c = GetParam();
-  try {
-    TextToDecimal(c.text, c.separator);
-    FAIL() << "accepted '" << c.text << "'";
-  } catch (const EConvertError& error) {
-    EXPECT_EQ(error.Message(), "'" + c.text + "' is not a valid floating point value");
-  }
+  EXPECT_TRUE(
+      ThrowsWithMessage<EConvertError>([&] { TextToDecimal(c.text, c.separator); },
+                                       "'" + c.text + "' is not a valid floating point value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, DecimalRejected,
     ::testing::Values(RejectedText{"", '.'}, RejectedText{"   ", '.'}, RejectedText{"+", '.'},
-                      RejectedText{"-", '.'}, RejectedText{"abc", '.'},
-                      RejectedText{" abc ", '.'}, RejectedText{"1,000", '.'},
-                      RejectedText{"1.2.3", '.'}, RejectedText{"\t1", '.'},
-                      RejectedText{"1\t", '.'}, RejectedText{"- 1", '.'},
-                      RejectedText{"1 2", '.'}, RejectedText{"1 e5", '.'},
-                      RejectedText{"e5", '.'}, RejectedText{"1e5000", '.'},
-                      RejectedText{"1e--5", '.'}, RejectedText{"1e4999", '.'},
-                      RejectedText{"2e4932", '.'}, RejectedText{"0x10", '.'},
-                      RejectedText{"inf", '.'}, RejectedText{"nan", '.'},
+                      RejectedText{"-", '.'}, RejectedText{"abc", '.'}, RejectedText{" abc ", '.'},
+                      RejectedText{"1,000", '.'}, RejectedText{"1.2.3", '.'},
+                      RejectedText{"\t1", '.'}, RejectedText{"1\t", '.'}, RejectedText{"- 1", '.'},
+                      RejectedText{"1 2", '.'}, RejectedText{"1 e5", '.'}, RejectedText{"e5", '.'},
+                      RejectedText{"1e5000", '.'}, RejectedText{"1e--5", '.'},
+                      RejectedText{"1e4999", '.'}, RejectedText{"2e4932", '.'},
+                      RejectedText{"0x10", '.'}, RejectedText{"inf", '.'}, RejectedText{"nan", '.'},
                       RejectedText{"1,5", '.'}, RejectedText{"12.5", ','},
-                      RejectedText{"1\xC2\xBD", '.'}));
+                      RejectedText{"1\xC2\xBD", '.'}),
+    [](const auto& info) {
+      return Spelled(info.param.text) + SeparatorSuffix(info.param.separator);
+    });
 
 struct IntegerCase {
   std::string text;
@@ -93,27 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"0x20", 32}, IntegerCase{"0Xff", 255},
                       IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"$000000020", 32},
                       IntegerCase{"2147483647", INT_MAX}, IntegerCase{"-2147483648", INT_MIN},
-                      IntegerCase{"-00000000000000000007", -7}));
+                      IntegerCase{"-00000000000000000007", -7}),
+    [](const auto& info) { return Spelled(info.param.text); });
 
 class IntegerRejected : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(IntegerRejected, NamesTheTextInTheMessage) {
   const std::string& text = GetParam();
-  try {
-    TextToInteger(text);
-    FAIL() << "accepted '" << text << "'";
-  } catch (const EConvertError& error) {
-    EXPECT_EQ(error.Message(), "'" + text + "' is not a valid integer value");
-  }
+  EXPECT_TRUE(ThrowsWithMessage<EConvertError>([&] { TextToInteger(text); },
+                                               "'" + text + "' is not a valid integer value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, IntegerRejected,
-                         ::testing::Values("", "  ", "32 ", "+", "-", "$", "0x", "x", "-$20",
-                                           "+x1", "$123456789", "2147483648", "-2147483649",
-                                           "99999999999999999999", "1.0", "1e2", "abc",
-                                           "0x1g", "00x1", "- 5", "\t5"));
+                         ::testing::Values("", "  ", "32 ", "+", "-", "$", "0x", "x", "-$20", "+x1",
+                                           "$123456789", "2147483648", "-2147483649",
+                                           "99999999999999999999", "1.0", "1e2", "abc", "0x1g",
+                                           "00x1", "- 5", "\t5"),
+                         [](const auto& info) { return Spelled(info.param); });
 
 struct FormatCase {
+  std::string name;
   long double value;
   char separator;
   std::string general;
@@ -131,34 +180,39 @@ TEST_P(NumberFormat, GeneralTextAndValueText5) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberFormat,
     ::testing::Values(
-        FormatCase{12, '.', "12", "12"},
-        FormatCase{11.851851851851851L, '.', "11.8518518518519", "11.85"},
-        FormatCase{25.4L / 12, '.', "2.11666666666667", "2.116"},
-        FormatCase{1.5875L, '.', "1.5875", "1.587"},
-        FormatCase{0.000123L, '.', "0.000123", "0.000"},
-        FormatCase{0.0001L, '.', "0.0001", "0.000"},
+        FormatCase{"Twelve", 12, '.', "12", "12"},
+        FormatCase{"FifteenDigitsThenFiveCharacters", 11.851851851851851L, '.', "11.8518518518519",
+                   "11.85"},
+        FormatCase{"PitchOfTwelveTpi", 25.4L / 12, '.', "2.11666666666667", "2.116"},
+        FormatCase{"CutNotRounded", 1.5875L, '.', "1.5875", "1.587"},
+        FormatCase{"SmallFraction", 0.000123L, '.', "0.000123", "0.000"},
+        FormatCase{"SmallestWithoutExponent", 0.0001L, '.', "0.0001", "0.000"},
         // Below 0.0001 the exponent form would show the mantissa's digits as if they
         // were the value.
-        FormatCase{0.00001234L, '.', "1.234E-5", "0.000"},
-        FormatCase{3.5527136788005E-15L, '.', "3.5527136788005E-15", "0.000"},
-        FormatCase{-3.5527136788005E-15L, '.', "-3.5527136788005E-15", "-0.00"},
+        FormatCase{"ExponentFormShowsZero", 0.00001234L, '.', "1.234E-5", "0.000"},
+        FormatCase{"NoiseShowsZero", 3.5527136788005E-15L, '.', "3.5527136788005E-15", "0.000"},
+        FormatCase{"NegativeNoise", -3.5527136788005E-15L, '.', "-3.5527136788005E-15", "-0.00"},
         // A longer integer part is shown whole rather than cut to a fifth of its size.
-        FormatCase{123456.7L, '.', "123456.7", "123456"},
-        FormatCase{-123456.7L, '.', "-123456.7", "-123456"},
-        FormatCase{12345.6L, '.', "12345.6", "12345"},
-        FormatCase{-1234.5L, '.', "-1234.5", "-1234"},
-        FormatCase{0, '.', "0", "0"}, FormatCase{-0.0L, '.', "0", "0"},
-        FormatCase{0.5L, '.', "0.5", "0.5"}, FormatCase{100, '.', "100", "100"},
-        FormatCase{999999999999999.0L, '.', "999999999999999", "999999999999999"},
+        FormatCase{"LongIntegerPartWhole", 123456.7L, '.', "123456.7", "123456"},
+        FormatCase{"NegativeLongIntegerPart", -123456.7L, '.', "-123456.7", "-123456"},
+        FormatCase{"FiveDigitIntegerPart", 12345.6L, '.', "12345.6", "12345"},
+        FormatCase{"NegativeFourDigitIntegerPart", -1234.5L, '.', "-1234.5", "-1234"},
+        FormatCase{"Zero", 0, '.', "0", "0"}, FormatCase{"NegativeZero", -0.0L, '.', "0", "0"},
+        FormatCase{"Half", 0.5L, '.', "0.5", "0.5"}, FormatCase{"Hundred", 100, '.', "100", "100"},
+        FormatCase{"FifteenNines", 999999999999999.0L, '.', "999999999999999", "999999999999999"},
         // Rounding to 15 digits can carry into exponent notation.
-        FormatCase{999999999999999.9L, '.', "1E15", "1E15"},
-        FormatCase{2.5e20L, '.', "2.5E20", "2.5E20"},
-        FormatCase{123456789012345678.0L, '.', "1.23456789012346E17", "1.23456789012346E17"},
+        FormatCase{"RoundingCarriesIntoExponent", 999999999999999.9L, '.', "1E15", "1E15"},
+        FormatCase{"LargeExponent", 2.5e20L, '.', "2.5E20", "2.5E20"},
+        FormatCase{"EighteenDigitInteger", 123456789012345678.0L, '.', "1.23456789012346E17",
+                   "1.23456789012346E17"},
         // The decision is taken on 18 digits: ...4 9 9|9 6 becomes ...5 0 0, rounded up.
-        FormatCase{1.0000000000000049996L, '.', "1.00000000000001", "1.000"},
-        FormatCase{0.1L, '.', "0.1", "0.1"}, FormatCase{1.5875L, ',', "1,5875", "1,587"},
-        FormatCase{0.00001234L, ',', "1,234E-5", "0,000"},
-        FormatCase{25.4L / 16, ',', "1,5875", "1,587"}));
+        FormatCase{"DecidedOnEighteenDigits", 1.0000000000000049996L, '.', "1.00000000000001",
+                   "1.000"},
+        FormatCase{"OneTenth", 0.1L, '.', "0.1", "0.1"},
+        FormatCase{"CommaSeparator", 1.5875L, ',', "1,5875", "1,587"},
+        FormatCase{"CommaSeparatorExponentForm", 0.00001234L, ',', "1,234E-5", "0,000"},
+        FormatCase{"CommaSeparatorPitchOfSixteenTpi", 25.4L / 16, ',', "1,5875", "1,587"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kestrova
