@@ -55,7 +55,7 @@ class ErrorBoxTest : public QObject {
 
     // Only break opportunities are added, and never inside a character.
     const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-    QVERIFY(label != nullptr);
+    if (label == nullptr) QFAIL("the box has no message label");
     QVERIFY(label->text().isValidUtf16());
     QCOMPARE(QString(label->text()).remove(kZeroWidthSpace), message);
     QCOMPARE(label->text() != message, breaksAdded);
