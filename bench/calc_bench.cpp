@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "tests/support/fake_window.h"
 #include "calc/gear_search.h"
+#include "tests/support/fake_window.h"
 
 namespace {
 
@@ -24,9 +24,8 @@ void Calculation(benchmark::State& state, const SetUp& setUp) {
 BENCHMARK_CAPTURE(Calculation, WindowDefaults, SetUp([](FakeWindow&) {}))
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_CAPTURE(Calculation, MaxError1000, SetUp([](FakeWindow& w) {
-                    w.entries.maxError = "1000";
-                  }))
+BENCHMARK_CAPTURE(Calculation, MaxError1000,
+                  SetUp([](FakeWindow& w) { w.entries.maxError = "1000"; }))
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(Calculation, Metric1point5, SetUp([](FakeWindow& w) {
@@ -48,9 +47,8 @@ BENCHMARK_CAPTURE(Calculation, TwentyFourGears, SetUp([](FakeWindow& w) {
 
 // A leadscrew so large that overflow cannot be ruled out: every one of the 24^4 steps is
 // computed in full.
-BENCHMARK_CAPTURE(Calculation, ExtremeEntriesEveryStep, SetUp([](FakeWindow& w) {
-                    w.entries.leadscrew = "1e300";
-                  }))
+BENCHMARK_CAPTURE(Calculation, ExtremeEntriesEveryStep,
+                  SetUp([](FakeWindow& w) { w.entries.leadscrew = "1e300"; }))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

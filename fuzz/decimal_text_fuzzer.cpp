@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/c_number.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "fuzz/c_number.h"
 #include "fuzz/require.h"
 
 namespace kestrova::fuzz {
@@ -21,12 +21,12 @@ namespace {
 enum class State {
   kLeadingSpaces,
   kSign,
-  kIntegerDigits,       // done
-  kFraction,            // done: after the separator, with or without digits before it
-  kExponentMark,        // done: "1E" reads as 1
-  kExponentSign,        // done
-  kExponentDigits,      // done
-  kTrailingSpaces,      // done
+  kIntegerDigits,   // done
+  kFraction,        // done: after the separator, with or without digits before it
+  kExponentMark,    // done: "1E" reads as 1
+  kExponentSign,    // done
+  kExponentDigits,  // done
+  kTrailingSpaces,  // done
   kRejected,
 };
 
@@ -39,8 +39,11 @@ State Next(State state, char c, char separator) {
   using enum State;
   switch (state) {
     case kLeadingSpaces:
-      return space ? kLeadingSpaces : sign ? kSign : digit ? kIntegerDigits : point ? kFraction
-                                                                                     : kRejected;
+      return space   ? kLeadingSpaces
+             : sign  ? kSign
+             : digit ? kIntegerDigits
+             : point ? kFraction
+                     : kRejected;
     case kSign:
       return digit ? kIntegerDigits : point ? kFraction : kRejected;
     case kIntegerDigits:

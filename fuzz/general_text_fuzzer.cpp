@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/c_number.h"
 #include "calc/number_text.h"
+#include "fuzz/c_number.h"
 #include "fuzz/require.h"
 
 namespace kestrova::fuzz {
@@ -89,8 +89,8 @@ void CheckValueText5(long double value, const std::string& general, const std::s
                      char separator) {
   const std::size_t mark = general.find('E');
   if (mark != std::string::npos && general[mark + 1] == '-') {
-    const std::string tiny = value < 0 ? std::string("-0") + separator + "00"
-                                       : std::string("0") + separator + "000";
+    const std::string tiny =
+        value < 0 ? std::string("-0") + separator + "00" : std::string("0") + separator + "000";
     Require(shown == tiny, "below 0.0001 shows 0.000 or -0.00");
   } else if (mark != std::string::npos) {
     Require(shown == general, "1E15 and more shows the whole general text");

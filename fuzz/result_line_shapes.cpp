@@ -21,9 +21,8 @@ constexpr Piece kTeeth{Kind::kTeeth};
 constexpr Piece kValue{Kind::kValue};
 
 bool IsDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A teeth count as listed: plain decimal, no leading zero, 2 to 2147483647.
@@ -88,18 +87,31 @@ bool MatchesPieces(std::string_view line, std::initializer_list<Piece> pieces, c
 
 bool IsCompoundLine(std::string_view line, std::string_view unitLabel, char separator) {
   return MatchesPieces(line,
-                       {{Kind::kLiteral, "Driven gears  "}, kTeeth, {Kind::kLiteral, "  "}, kTeeth,
-                        {Kind::kLiteral, "  Driver gears  "}, kTeeth, {Kind::kLiteral, "  "},
-                        kTeeth, {Kind::kLiteral, unitLabel}, kValue,
-                        {Kind::kLiteral, "    error %  "}, kValue},
+                       {{Kind::kLiteral, "Driven gears  "},
+                        kTeeth,
+                        {Kind::kLiteral, "  "},
+                        kTeeth,
+                        {Kind::kLiteral, "  Driver gears  "},
+                        kTeeth,
+                        {Kind::kLiteral, "  "},
+                        kTeeth,
+                        {Kind::kLiteral, unitLabel},
+                        kValue,
+                        {Kind::kLiteral, "    error %  "},
+                        kValue},
                        separator);
 }
 
 bool IsSimpleLine(std::string_view line, std::string_view unitLabel, char separator) {
   return MatchesPieces(line,
-                       {{Kind::kLiteral, "Driven gear  "}, kTeeth,
-                        {Kind::kLiteral, "   Driver gear  "}, kTeeth, {Kind::kLiteral, unitLabel},
-                        kValue, {Kind::kLiteral, "    error %  "}, kValue,
+                       {{Kind::kLiteral, "Driven gear  "},
+                        kTeeth,
+                        {Kind::kLiteral, "   Driver gear  "},
+                        kTeeth,
+                        {Kind::kLiteral, unitLabel},
+                        kValue,
+                        {Kind::kLiteral, "    error %  "},
+                        kValue,
                         {Kind::kLiteral, "  (Simple)"}},
                        separator);
 }

@@ -72,8 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--thread"},
                       std::vector<std::string>{"--metric-thread=yes"},
                       std::vector<std::string>{"--help=1"},
-                      std::vector<std::string>{"--gears", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"
-                                                          "16,17,18,19,20,21,22,23,24,25"}));
+                      std::vector<std::string>{"--gears",
+                                               "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"
+                                               "16,17,18,19,20,21,22,23,24,25"}));
 
 }  // namespace
 }  // namespace kestrova

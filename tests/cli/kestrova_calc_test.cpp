@@ -75,15 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "kestrova-calc: Floating point division by zero.\n"},
         // Lines listed before the fault stay printed.
-        Invocation{"OverflowAfterSomeLines",
-                   {"--gears", "2,3,4,5,2147483647", "--leadscrew", "1e291", "--thread", "1e291",
-                    "--max-error", "1000"},
-                   kPlainLocale,
-                   1,
-                   "Driven gear  2   Driver gear  3    TPI   6.66666666666667E290    error %  33.33 \n"
-                   "Driven gears  2  3  Driver gears  4  5    TPI   3E290    error %  70\n",
-                   "kestrova-calc: Floating point overflow.\n",
-                   true},
+        Invocation{
+            "OverflowAfterSomeLines",
+            {"--gears", "2,3,4,5,2147483647", "--leadscrew", "1e291", "--thread", "1e291",
+             "--max-error", "1000"},
+            kPlainLocale,
+            1,
+            "Driven gear  2   Driver gear  3    TPI   6.66666666666667E290    error %  33.33 \n"
+            "Driven gears  2  3  Driver gears  4  5    TPI   3E290    error %  70\n",
+            "kestrova-calc: Floating point overflow.\n",
+            true},
         Invocation{"MetricThreadAndCommaLocale",
                    {"--max-error=3"},
                    {"LC_ALL=de_DE.UTF-8"},
@@ -110,10 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-calc: '1,5' is not a valid floating point value.\n"},
-        Invocation{"UnknownOption", {"--bogus"}, kPlainLocale, 2, "",
-                   "kestrova-calc: unknown argument '--bogus'\n\nUsage:", false, true},
-        Invocation{"MissingValue", {"--thread"}, kPlainLocale, 2, "",
-                   "kestrova-calc: --thread needs a value\n", false, true},
+        Invocation{"UnknownOption",
+                   {"--bogus"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-calc: unknown argument '--bogus'\n\nUsage:",
+                   false,
+                   true},
+        Invocation{"MissingValue",
+                   {"--thread"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-calc: --thread needs a value\n",
+                   false,
+                   true},
         Invocation{"Help", {"--help"}, kPlainLocale, 0, "Usage: kestrova-calc", "", true},
         Invocation{"Version", {"--version"}, kPlainLocale, 0, "kestrova-calc ", "", true}),
     [](const auto& info) { return info.param.name; });
@@ -156,8 +169,7 @@ TEST_F(GearsetOption, GearsOptionReplacesTheLeadingBoxes) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "kestrova-calc: '' is not a valid integer value.\n");
 
-  result = RunProcess(KESTROVA_CALC_PATH, {"--gearset", path, "--gears", "48,32,0"},
-                      kPlainLocale);
+  result = RunProcess(KESTROVA_CALC_PATH, {"--gearset", path, "--gears", "48,32,0"}, kPlainLocale);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "kestrova-calc: '' is not a valid integer value.\n");
 

@@ -12,7 +12,7 @@ class ApplicationTitleTest : public QObject {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
     QTest::newRow("first letter kept as it is") << "kestrova"
-                                                 << "kestrova";
+                                                << "kestrova";
     QTest::newRow("capitals lowered after the first") << "KESTROVA.BIN"
                                                       << "Kestrova";
     QTest::newRow("cut at the first dot") << "Kestrova.app.bin"

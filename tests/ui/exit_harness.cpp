@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <cstring>
 
-#include "ui/main_window.h"
 #include "app/run_application.h"
+#include "ui/main_window.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "tests/ui/window_fixture.h"
 #include "ui/application_title.h"
 #include "ui/main_window.h"
-#include "tests/ui/window_fixture.h"
 
 using kestrova::TINPT;
 

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "tests/ui/window_fixture.h"
 #include "ui/form_label.h"
 #include "ui/main_window.h"
-#include "tests/ui/window_fixture.h"
 
 using kestrova::TINPT;
 
