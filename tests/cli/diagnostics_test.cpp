@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/cli/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kestrova {
 namespace {
@@ -82,14 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Messages about entries and gearset files as kestrova-calc reports them.
 class ReportedInput : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestrova-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string Path(const char* name) const { return folder_ + "/" + name; }
+  std::string Path(const char* name) const { return folder_.Path(name); }
 
   static std::string ErrorOf(const std::vector<std::string>& arguments) {
     const auto result = RunProcess(KESTROVA_CALC_PATH, arguments, kPlainLocale);
@@ -98,7 +92,7 @@ class ReportedInput : public ::testing::Test {
     return result.err;
   }
 
-  std::string folder_;
+  kestrova::testing::ScratchFolder folder_;
 };
 
 TEST_F(ReportedInput, ControlCharactersInAnEntryAreEscaped) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/cli/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kestrova {
 namespace {
@@ -133,20 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 class GearsetOption : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kestrova-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string WriteGearset(const std::string& bytes) {
-    std::string path = folder_ + "/gears.txt";
+    std::string path = folder_.Path("gears.txt");
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
 
-  std::string folder_;
+  kestrova::testing::ScratchFolder folder_;
 };
 
 TEST_F(GearsetOption, TakesTheGearsFromTheFile) {
@@ -185,7 +179,7 @@ TEST_F(GearsetOption, GearsOptionReplacesTheLeadingBoxes) {
 
 TEST_F(GearsetOption, MissingFileIsReportedLikeTheWindowDoes) {
   const auto result =
-      RunProcess(KESTROVA_CALC_PATH, {"--gearset", folder_ + "/none.txt"}, kPlainLocale);
+      RunProcess(KESTROVA_CALC_PATH, {"--gearset", folder_.Path("none.txt")}, kPlainLocale);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "kestrova-calc: File not found.\n");
