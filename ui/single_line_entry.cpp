@@ -33,7 +33,8 @@ class OneLineFilter : public QObject {
   explicit OneLineFilter(QLineEdit& entry) : QObject(&entry), entry_(entry) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != &entry_ || entry_.isReadOnly()) return false;
+    // While the box is being destroyed it is no longer a QLineEdit, but still gets events.
+    if (qobject_cast<QLineEdit*>(watched) != &entry_ || entry_.isReadOnly()) return false;
     switch (event->type()) {
       case QEvent::KeyPress:
         if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
