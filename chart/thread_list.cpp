@@ -103,14 +103,14 @@ void AddTpiRange(std::string_view item, std::string_view bounds,
   }
 }
 
-void AddMillimetreRange(std::string_view item, std::string_view spec,
+void AddMillimetreRange(std::string_view item, std::string_view bounds,
                         std::vector<WantedThread>& threads) {
-  const std::size_t colon = spec.find(':');
+  const std::size_t colon = bounds.find(':');
   if (colon == std::string_view::npos) Reject(item, "expected mm:FROM-TO:STEP");
-  const auto [fromText, toText] = SplitBounds(item, spec.substr(0, colon));
+  const auto [fromText, toText] = SplitBounds(item, bounds.substr(0, colon));
   const Decimal from = ReadDecimal(item, fromText);
   const Decimal to = ReadDecimal(item, toText);
-  const Decimal step = ReadDecimal(item, spec.substr(colon + 1));
+  const Decimal step = ReadDecimal(item, bounds.substr(colon + 1));
   // Counted in the finest unit of the three, so that every pitch is exact.
   const int decimals = std::max({from.decimals, to.decimals, step.decimals});
   const std::int64_t first = Scale(item, from, decimals);
