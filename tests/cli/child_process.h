@@ -5,6 +5,9 @@
 
 namespace kestrova::testing {
 
+// An environment whose locale variables give the decimal point ".".
+inline const std::vector<std::string> kPlainLocale = {"LC_ALL=C", "LC_NUMERIC=", "LANG="};
+
 struct ProcessResult {
   int exitCode = -1;
   std::string out;

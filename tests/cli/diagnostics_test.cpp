@@ -18,7 +18,7 @@ namespace {
 
 using testing::RunProcess;
 
-const std::vector<std::string> kPlainLocale = {"LC_ALL=C", "LC_NUMERIC=", "LANG="};
+using testing::kPlainLocale;
 
 struct EscapeCase {
   const char* name;

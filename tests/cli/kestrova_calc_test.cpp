@@ -21,7 +21,7 @@ const std::string kDefaultLines =
     "Driven gears  48  80  Driver gears  32  80    TPI   12    error %  0\n";
 
 // Runs with a fixed locale unless a case sets its own.
-const std::vector<std::string> kPlainLocale = {"LC_ALL=C", "LC_NUMERIC=", "LANG="};
+using testing::kPlainLocale;
 
 struct Invocation {
   std::string name;
