@@ -3,10 +3,12 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "calc/errors.h"
 
@@ -87,10 +89,39 @@ std::int32_t DecimalToInteger(std::string_view text, std::size_t pos) {
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
+// A text of up to 31 characters, held without a heap allocation: every general text fits
+// (at most 23), and a search forms two for each of its lines.
+class ShortText {
+ public:
+  ShortText() = default;
+  explicit ShortText(std::string_view text) { Append(text); }
+
+  void Append(std::string_view text) {
+    std::copy(text.begin(), text.end(), text_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ += text.size();
+  }
+  void Append(std::size_t count, char c) {
+    std::fill_n(text_.begin() + static_cast<std::ptrdiff_t>(length_), count, c);
+    length_ += count;
+  }
+  void Append(char c) { text_[length_++] = c; }
+  // Drops trailing zeros.
+  void TrimZeros() {
+    while (length_ > 0 && text_[length_ - 1] == '0') --length_;
+  }
+  char& operator[](std::size_t n) { return text_[n]; }
+  std::size_t size() const { return length_; }
+  std::string_view View() const { return {text_.data(), length_}; }
+
+ private:
+  std::array<char, 32> text_{};
+  std::size_t length_ = 0;
+};
+
 // Significant decimal digits of a non-zero magnitude, rounded to at most 15 with trailing
 // zeros dropped, and the exponent E of the form 0.d1d2... x 10^E.
 struct DecimalDigits {
-  std::string digits;
+  ShortText digits;
   int exponent = 0;
 };
 
@@ -108,8 +139,9 @@ DecimalDigits RoundTo15Digits(long double magnitude) {
       asDouble == magnitude
           ? std::to_chars(buffer, bufferEnd, asDouble, kScientific, kDecisionDigits - 1).ptr
           : std::to_chars(buffer, bufferEnd, magnitude, kScientific, kDecisionDigits - 1).ptr;
-  std::string digits(1, buffer[0]);
-  digits.append(buffer + 2, kShownDigits - 1);
+  ShortText digits;
+  digits.Append(buffer[0]);
+  digits.Append(std::string_view(buffer + 2, kShownDigits - 1));
   int scientificExponent = 0;
   const char* exponentText = buffer + kDecisionDigits + 2;
   if (*exponentText == '+') ++exponentText;
@@ -122,12 +154,89 @@ DecimalDigits RoundTo15Digits(long double magnitude) {
     if (pos > 0) {
       ++digits[pos - 1];
     } else {
-      digits = "1";
+      digits = ShortText("1");
       ++scientificExponent;
     }
   }
-  digits.erase(digits.find_last_not_of('0') + 1);
+  digits.TrimZeros();
   return {digits, scientificExponent + 1};
+}
+
+// The general layout of significant digits: fixed notation for exponents -3 to 15,
+// otherwise exponent notation.
+ShortText LaidOut(bool negative, const DecimalDigits& decimal, char decimalSeparator) {
+  const std::string_view digits = decimal.digits.View();
+  const int exponent = decimal.exponent;
+  ShortText text;
+  if (negative) text.Append('-');
+  const int digitCount = static_cast<int>(digits.size());
+  if (exponent >= -3 && exponent <= 15) {
+    if (exponent <= 0) {
+      text.Append('0');
+      text.Append(decimalSeparator);
+      text.Append(static_cast<std::size_t>(-exponent), '0');
+      text.Append(digits);
+    } else if (digitCount <= exponent) {
+      text.Append(digits);
+      text.Append(static_cast<std::size_t>(exponent - digitCount), '0');
+    } else {
+      text.Append(digits.substr(0, static_cast<std::size_t>(exponent)));
+      text.Append(decimalSeparator);
+      text.Append(digits.substr(static_cast<std::size_t>(exponent)));
+    }
+  } else {
+    text.Append(digits[0]);
+    if (digitCount > 1) {
+      text.Append(decimalSeparator);
+      text.Append(digits.substr(1));
+    }
+    text.Append('E');
+    char exponentDigits[8];
+    text.Append(std::string_view(
+        exponentDigits,
+        std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, exponent - 1).ptr));
+  }
+  return text;
+}
+
+// The start of RoundTo15Digits for a magnitude from 0.0001 to below 100000, read off one
+// product with a 64-bit significand instead of a full conversion. With six digits N and
+// the fraction f of magnitude * 10^k in [100000, 1000000), the other nine of the fifteen
+// digits are all zero when f < 1e-10, all nine with a carry into N when f > 1 - 1e-10, and
+// neither when 1e-9 <= f <= 1 - 1e-9; the product is within 6e-14 of exact, far inside
+// these gaps. In the last case a seventh digit 1 stands for the digits that follow, which
+// no cut to five characters reaches. Empty where this cannot decide.
+std::optional<DecimalDigits> LeadingDigits(long double magnitude) {
+  // 10^0 to 10^14 are exact with a 64-bit significand, and rounding keeps order, so the
+  // exponent found is never too small, and never too large unless the magnitude rounds to
+  // the power of ten anyway.
+  constexpr std::array<long double, 15> kPowersOfTen = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,
+                                                        1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L};
+  constexpr int kShiftToLowest = 9;  // 0.0001 * 10^9 = 10^5
+  constexpr long double kNoneFollow = 1e-10L;
+  constexpr long double kSomeFollow = 1e-9L;
+  const long double shifted = magnitude * kPowersOfTen[kShiftToLowest];
+  // The decimal exponent e of 10^e <= magnitude < 10^(e+1), from -4 to 4.
+  int exponent = -5;
+  for (std::size_t power = 5; power <= 14 && shifted >= kPowersOfTen[power]; ++power) ++exponent;
+  if (exponent < -4 || exponent > 4) return std::nullopt;
+  const long double scaled = magnitude * kPowersOfTen[static_cast<std::size_t>(5 - exponent)];
+  if (!(scaled >= kPowersOfTen[5] && scaled < kPowersOfTen[6])) return std::nullopt;
+  auto leading = static_cast<std::uint32_t>(scaled);
+  const long double fraction = scaled - leading;
+  const bool someFollow = fraction >= kSomeFollow && fraction <= 1 - kSomeFollow;
+  if (!someFollow && fraction >= kNoneFollow && fraction <= 1 - kNoneFollow) return std::nullopt;
+  if (fraction > 1 - kNoneFollow && ++leading == kPowersOfTen[6]) return std::nullopt;
+  char buffer[8];
+  ShortText digits(
+      std::string_view(buffer, std::to_chars(buffer, buffer + sizeof buffer, leading).ptr));
+  if (someFollow) {
+    digits.Append('1');
+  } else {
+    digits.TrimZeros();
+  }
+  return DecimalDigits{digits, exponent + 1};
 }
 
 }  // namespace
@@ -190,50 +299,29 @@ std::int32_t TextToInteger(std::string_view text) {
 
 std::string GeneralText(long double value, char decimalSeparator) {
   if (value == 0) return "0";
-  const auto [digits, exponent] = RoundTo15Digits(std::fabs(value));
-  std::string text = std::signbit(value) ? "-" : "";
-  const int digitCount = static_cast<int>(digits.size());
-  if (exponent >= -3 && exponent <= 15) {
-    if (exponent <= 0) {
-      text += '0';
-      text += decimalSeparator;
-      text.append(static_cast<std::size_t>(-exponent), '0');
-      text += digits;
-    } else if (digitCount <= exponent) {
-      text += digits;
-      text.append(static_cast<std::size_t>(exponent - digitCount), '0');
-    } else {
-      text.append(digits, 0, static_cast<std::size_t>(exponent));
-      text += decimalSeparator;
-      text.append(digits, static_cast<std::size_t>(exponent));
-    }
-  } else {
-    text += digits[0];
-    if (digitCount > 1) {
-      text += decimalSeparator;
-      text.append(digits, 1);
-    }
-    text += 'E';
-    text += std::to_string(exponent - 1);
-  }
-  return text;
+  return std::string(
+      LaidOut(std::signbit(value), RoundTo15Digits(std::fabs(value)), decimalSeparator).View());
 }
 
 std::string ValueText5(long double value, char decimalSeparator) {
   constexpr std::size_t kShownLength = 5;
-  std::string text = GeneralText(value, decimalSeparator);
-  const std::size_t exponentMark = text.find('E');
-  if (exponentMark != std::string::npos) {
-    if (text[exponentMark + 1] != '-') return text;
-    // Below 0.0001: the start of the fixed form, never the mantissa's digits.
-    std::string fixedStart = std::signbit(value) ? "-0" : "0";
-    fixedStart += decimalSeparator;
-    fixedStart += "0000";
-    return fixedStart.substr(0, kShownLength);
+  if (value == 0) return "0";
+  const long double magnitude = std::fabs(value);
+  const bool negative = std::signbit(value);
+  // Below 0.0001: the start of the fixed form, never the mantissa's digits of the exponent
+  // form. A value that rounds up to 0.0001 shows the same five characters.
+  if (magnitude < 1e-4L) {
+    const char fixedStart[] = {negative ? '-' : '0', negative ? '0' : decimalSeparator,
+                               negative ? decimalSeparator : '0', '0', '0'};
+    return std::string(fixedStart, kShownLength);
   }
-  const std::size_t integerLength = std::min(text.find(decimalSeparator), text.size());
-  if (integerLength > kShownLength) return text.substr(0, integerLength);
-  return text.substr(0, kShownLength);
+  const std::optional<DecimalDigits> leading = LeadingDigits(magnitude);
+  const ShortText text =
+      LaidOut(negative, leading ? *leading : RoundTo15Digits(magnitude), decimalSeparator);
+  const std::string_view shown = text.View();
+  if (shown.find('E') != std::string_view::npos) return std::string(shown);
+  const std::size_t integerLength = std::min(shown.find(decimalSeparator), shown.size());
+  return std::string(shown.substr(0, std::max(integerLength, kShownLength)));
 }
 
 }  // namespace kestrova

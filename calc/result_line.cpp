@@ -1,15 +1,15 @@
 #include "calc/result_line.h"
 
+#include <algorithm>
+
 namespace kestrova {
 
-std::string ResultLine(std::initializer_list<std::string_view> pieces) {
-  std::size_t length = 0;
-  for (const std::string_view piece : pieces) length += piece.size();
-  std::string line;
-  line.reserve(length);
-  for (const std::string_view piece : pieces) line += piece;
-  if (line.size() > kResultLineLength) line.resize(kResultLineLength);
-  return line;
+ResultLine::ResultLine(std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) {
+    const std::size_t taken = std::min(piece.size(), text_.size() - length_);
+    std::copy_n(piece.begin(), taken, text_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ += taken;
+  }
 }
 
 }  // namespace kestrova

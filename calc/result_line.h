@@ -1,14 +1,23 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
 namespace kestrova {
 
 inline constexpr std::size_t kResultLineLength = 80;
 
-// The pieces joined in order and cut to their first 80 characters.
-std::string ResultLine(std::initializer_list<std::string_view> pieces);
+// The pieces joined in order and cut to their first 80 characters, kept without a heap
+// allocation: a search may list hundreds of thousands of lines.
+class ResultLine {
+ public:
+  explicit ResultLine(std::initializer_list<std::string_view> pieces);
+  operator std::string_view() const { return {text_.data(), length_}; }
+
+ private:
+  std::array<char, kResultLineLength> text_;
+  std::size_t length_ = 0;
+};
 
 }  // namespace kestrova

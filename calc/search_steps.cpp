@@ -110,9 +110,10 @@ void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
               word * kStepsPerWord + static_cast<std::size_t>(std::countr_zero(driverSteps[word]));
           const std::int32_t c = teeth[step / kSlots];
           const std::int32_t d = teeth[step % kSlots];
+          const std::int32_t signature = TrainSignature(a, b, c, d);
+          if (lister.HoldsBack(signature)) continue;
           const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
           const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
-          const std::int32_t signature = TrainSignature(a, b, c, d);
           if (lister.CompoundWanted(compoundError, signature)) {
             lister.ListCompound(a, b, c, d, compoundTpi, compoundError, signature);
           }

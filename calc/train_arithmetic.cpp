@@ -37,29 +37,6 @@ long double Upper(long double value) {
 
 }  // namespace
 
-double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-  return StoreDouble(static_cast<long double>(leadTpi) * a * b / c / d);
-}
-
-double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d) {
-  return StoreDouble(static_cast<long double>(leadTpi) * a / d);
-}
-
-double ThreadErrorPercent(double requiredTpi, double producedTpi) {
-  const long double relative =
-      Divide(static_cast<long double>(requiredTpi) - producedTpi, requiredTpi);
-  return StoreDouble(std::fabs(relative * 100));
-}
-
-std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
-  std::uint32_t sum = 0;
-  for (const std::int32_t teeth : {a, b, c, d}) {
-    const std::uint32_t plusOne = static_cast<std::uint32_t>(teeth) + 1;
-    sum += plusOne * plusOne;
-  }
-  return static_cast<std::int32_t>(sum);
-}
-
 bool TrainsCannotFault(double leadTpi, double requiredTpi, const GearTeeth& teeth) {
   if (requiredTpi == 0) return false;
   const long double largestTeeth = *std::max_element(teeth.begin(), teeth.end());

@@ -1,19 +1,40 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "calc/calc_inputs.h"
+#include "calc/extended_arithmetic.h"
 
 namespace kestrova {
 
 // The threads per inch a train cuts, and its error in percent against the required thread,
 // each computed with a 64-bit significand and stored as a double.
-double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
-double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d);
-double ThreadErrorPercent(double requiredTpi, double producedTpi);
+// Inline: a search computes them for thousands of trains.
+inline double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t c,
+                          std::int32_t d) {
+  return StoreDouble(static_cast<long double>(leadTpi) * a * b / c / d);
+}
+
+inline double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d) {
+  return StoreDouble(static_cast<long double>(leadTpi) * a / d);
+}
+
+inline double ThreadErrorPercent(double requiredTpi, double producedTpi) {
+  const long double relative =
+      Divide(static_cast<long double>(requiredTpi) - producedTpi, requiredTpi);
+  return StoreDouble(std::fabs(relative * 100));
+}
 
 // Equal for every arrangement of the same four teeth counts; 32-bit wrap-around.
-std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+inline std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+  std::uint32_t sum = 0;
+  for (const std::int32_t teeth : {a, b, c, d}) {
+    const std::uint32_t plusOne = static_cast<std::uint32_t>(teeth) + 1;
+    sum += plusOne * plusOne;
+  }
+  return static_cast<std::int32_t>(sum);
+}
 
 // True when no train of these gears, empty slots and repeated slots included, can fault:
 // the required thread is not 0 and no thread or error can overflow.

@@ -32,10 +32,13 @@ class TeethText {
 TrainLister::TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator)
     : inputs_(inputs), results_(results), decimalSeparator_(decimalSeparator) {}
 
+bool TrainLister::HoldsBack(std::int32_t signature) const {
+  return std::find(RecentSignatures.begin(), RecentSignatures.end(), signature) !=
+         RecentSignatures.end();
+}
+
 bool TrainLister::CompoundWanted(double error, std::int32_t signature) const {
-  return error < inputs_.maxErrorPercent &&
-         std::find(RecentSignatures.begin(), RecentSignatures.end(), signature) ==
-             RecentSignatures.end();
+  return error < inputs_.maxErrorPercent && !HoldsBack(signature);
 }
 
 bool TrainLister::SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const {

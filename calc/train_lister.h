@@ -15,6 +15,8 @@ class TrainLister {
  public:
   TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator);
 
+  // A compound train with this signature is not listed, whatever its error.
+  bool HoldsBack(std::int32_t signature) const;
   bool CompoundWanted(double error, std::int32_t signature) const;
   bool SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const;
 

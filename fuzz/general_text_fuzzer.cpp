@@ -16,6 +16,7 @@
 #include "calc/number_text.h"
 #include "fuzz/c_number.h"
 #include "fuzz/require.h"
+#include "tests/support/value_text_rule.h"
 
 namespace kestrova::fuzz {
 namespace {
@@ -82,25 +83,6 @@ void CheckGeneralText(long double value, const std::string& text, char separator
           "the text reads back within half a unit of its 15th digit");
 }
 
-// The value text is the general text cut to five characters, except that a value below
-// 0.0001 shows the start of its fixed form, a longer integer part shows whole, and a value
-// of 1E15 or more shows its whole general text.
-void CheckValueText5(long double value, const std::string& general, const std::string& shown,
-                     char separator) {
-  const std::size_t mark = general.find('E');
-  if (mark != std::string::npos && general[mark + 1] == '-') {
-    const std::string tiny =
-        value < 0 ? std::string("-0") + separator + "00" : std::string("0") + separator + "000";
-    Require(shown == tiny, "below 0.0001 shows 0.000 or -0.00");
-  } else if (mark != std::string::npos) {
-    Require(shown == general, "1E15 and more shows the whole general text");
-  } else {
-    const std::string integerPart = general.substr(0, general.find(separator));
-    Require(shown == (integerPart.size() > 5 ? integerPart : general.substr(0, 5)),
-            "a value shows its first five characters, or its whole integer part");
-  }
-}
-
 }  // namespace
 }  // namespace kestrova::fuzz
 
@@ -113,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::isfinite(value)) return 0;  // rounding to a double can overflow
   const std::string general = GeneralText(value, separator);
   CheckGeneralText(value, general, separator);
-  CheckValueText5(value, general, ValueText5(value, separator), separator);
+  Require(ValueText5(value, separator) == testing::ValueTextOfGeneral(value, general, separator),
+          "a value text is cut from the general text");
   return 0;
 }

@@ -6,16 +6,21 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/errors.h"
 #include "tests/support/throws_with_message.h"
+#include "tests/support/value_text_rule.h"
 
 namespace kestrova {
 namespace {
 
 using testing::ThrowsWithMessage;
+using testing::ValueTextOfGeneral;
 
 // The name of a character that cannot appear in a test name.
 std::string CharacterName(unsigned char c) {
@@ -213,6 +218,54 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"CommaSeparatorExponentForm", 0.00001234L, ',', "1,234E-5", "0,000"},
         FormatCase{"CommaSeparatorPitchOfSixteenTpi", 25.4L / 16, ',', "1,5875", "1,587"}),
     [](const auto& info) { return info.param.name; });
+
+// The value text is read off the leading digits where they decide it. Values whose fifteen
+// digits end in a run of zeros or nines, whose sixteenth digit sits at the rounding edge,
+// or that lie next to a power of ten must still show what their whole general text shows.
+TEST(ValueText5, ShowsWhatTheGeneralTextShowsAtEveryRoundingEdge) {
+  const std::vector<std::string> tails = {
+      "000000000",      "999999999",  "0000000005", "9999999995",         "00000000049999",
+      "99999999949999", "0000000001", "9999999990", "000000000000000001", "999999999999999999"};
+  std::mt19937_64 random(20261216);
+  std::vector<std::string> mismatches;
+  const auto check = [&](long double value) {
+    for (const long double signed_ : {value, -value, static_cast<long double>(double(value))}) {
+      for (const char separator : {'.', ','}) {
+        const std::string shown = ValueText5(signed_, separator);
+        const std::string expected =
+            ValueTextOfGeneral(signed_, GeneralText(signed_, separator), separator);
+        if (shown != expected) mismatches.push_back(GeneralText(signed_, '.') + " shows " + shown);
+      }
+    }
+  };
+  const auto checkAround = [&](long double value) {
+    long double below = value, above = value;
+    check(value);
+    for (int step = 0; step < 3; ++step) {
+      below = std::nextafter(below, 0.0L);
+      above = std::nextafter(above, 1e30L);
+      check(below);
+      check(above);
+    }
+  };
+  for (int exponent = -5; exponent <= 5; ++exponent) {
+    for (int power = 0; power <= 2; ++power) checkAround(std::pow(10.0L, exponent + power));
+    for (int trial = 0; trial < 40; ++trial) {
+      // Six leading digits, some ending in zeros, which only a run of zeros after them drops.
+      std::uint64_t leading = std::uniform_int_distribution<std::uint64_t>(100000, 999999)(random);
+      const int zeros = std::uniform_int_distribution<int>(0, 5)(random);
+      for (int n = 0; n < zeros; ++n) leading = leading / 10 * 10;
+      const std::string digits = std::to_string(leading);
+      for (const std::string& tail : tails) {
+        const std::string text =
+            digits.substr(0, 1) + "." + digits.substr(1) + tail + "e" + std::to_string(exponent);
+        checkAround(std::strtold(text.c_str(), nullptr));
+      }
+    }
+  }
+  EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " mismatches, first "
+                                  << mismatches.front();
+}
 
 }  // namespace
 }  // namespace kestrova
