@@ -19,12 +19,4 @@ PairsByProduct::PairsByProduct(std::vector<GearPair> pairs) : pairs_(std::move(p
   starts_.push_back(pairs_.size());
 }
 
-std::span<const GearPair> PairsByProduct::Between(double lowest, double highest) const {
-  const auto first = std::partition_point(
-      pairs_.begin(), pairs_.end(), [&](const GearPair& pair) { return pair.product < lowest; });
-  const auto last = std::partition_point(
-      first, pairs_.end(), [&](const GearPair& pair) { return pair.product <= highest; });
-  return {first, last};
-}
-
 }  // namespace kestrova

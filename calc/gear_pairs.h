@@ -20,8 +20,8 @@ class PairsByProduct {
  public:
   explicit PairsByProduct(std::vector<GearPair> pairs);
 
-  // The pairs whose product lies in [lowest, highest], in increasing product.
-  std::span<const GearPair> Between(double lowest, double highest) const;
+  // Every pair, in increasing product.
+  std::span<const GearPair> All() const { return pairs_; }
 
   // The distinct products in increasing order, and the pairs with the n-th of them.
   const std::vector<double>& Products() const { return products_; }

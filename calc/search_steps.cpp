@@ -1,8 +1,10 @@
 #include "calc/search_steps.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "calc/gear_pairs.h"
@@ -27,6 +29,32 @@ std::vector<GearPair> SlotPairs(const GearTeeth& teeth) {
     }
   }
   return pairs;
+}
+
+// Positions [first, end) of a run of pairs in PairsByProduct::All.
+struct PairRange {
+  std::size_t first = 0;
+  std::size_t end = 0;
+};
+
+// For each driven pair of slots (i * kSlots + j), the driver pairs whose product can go with
+// it. The range only moves up as the driven product grows, so two cursors sweep the sorted
+// pairs once, where a binary search per driven pair would cost a mispredicted branch at
+// almost every step.
+std::vector<PairRange> DriverRanges(const PairsByProduct& pairs, const RatioRange& ratios) {
+  const std::span<const GearPair> sorted = pairs.All();
+  std::vector<PairRange> ranges(kSlots * kSlots);
+  std::size_t low = 0;
+  std::size_t high = 0;
+  for (const GearPair& driven : sorted) {
+    const double lowestDriver = ratios.LowestDriver(driven.product);
+    const double highestDriver = ratios.HighestDriver(driven.product);
+    while (low < sorted.size() && sorted[low].product < lowestDriver) ++low;
+    high = std::max(high, low);
+    while (high < sorted.size() && sorted[high].product <= highestDriver) ++high;
+    ranges[driven.first * kSlots + driven.second] = {low, high};
+  }
+  return ranges;
 }
 
 // The simple train of a first driven gear depends on i and l only, and the step loop meets
@@ -77,15 +105,17 @@ void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
 }
 
 // For each driven pair (i, j) in loop order, the driver pairs (k, l) whose teeth product
-// can give a thread within the error are found by binary search among all slot pairs
-// sorted by product, then run through the exact step rules in loop order. The steps left
+// can give a thread within the error are taken from all slot pairs sorted by product, then
+// run through the exact step rules in loop order. The steps left
 // out are those no train of which can be listed: they change neither the lines nor the
 // two memories.
 void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.teeth;
   const RatioRange ratios =
       CandidateRatios(inputs.leadTpi, inputs.requiredTpi, inputs.maxErrorPercent);
-  const PairsByProduct driverPairs(SlotPairs(teeth));
+  const PairsByProduct slotPairs(SlotPairs(teeth));
+  const std::span<const GearPair> sortedPairs = slotPairs.All();
+  const std::vector<PairRange> driverRanges = DriverRanges(slotPairs, ratios);
   // The driver steps (k, l) of one driven pair, as bits k * kGearCount + l: reading the
   // set bits in order gives loop order.
   constexpr std::size_t kStepsPerWord = 64;
@@ -97,9 +127,8 @@ void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
     for (std::size_t j = 0; j < kSlots; ++j) {
       const std::int32_t b = teeth[j];
       if (j == i || b == kEmptySlot) continue;
-      const double driven = static_cast<double>(a) * b;
-      for (const GearPair& pair :
-           driverPairs.Between(ratios.LowestDriver(driven), ratios.HighestDriver(driven))) {
+      const PairRange drivers = driverRanges[i * kSlots + j];
+      for (const GearPair& pair : sortedPairs.subspan(drivers.first, drivers.end - drivers.first)) {
         if (pair.first == i || pair.first == j || pair.second == i || pair.second == j) continue;
         const std::size_t step = pair.first * kSlots + pair.second;
         driverSteps[step / kStepsPerWord] |= std::uint64_t{1} << (step % kStepsPerWord);
