@@ -211,8 +211,8 @@ std::optional<DecimalDigits> LeadingDigits(long double magnitude) {
   // exponent found is never too small, and never too large unless the magnitude rounds to
   // the power of ten anyway.
   static constexpr std::array<long double, 15> kPowersOfTen = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,
-                                                        1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-                                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L};
+                                                               1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                                               1e10L, 1e11L, 1e12L, 1e13L, 1e14L};
   constexpr int kShiftToLowest = 9;  // 0.0001 * 10^9 = 10^5
   constexpr long double kNoneFollow = 1e-10L;
   constexpr long double kSomeFollow = 1e-9L;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "calc/extended_arithmetic.h"
-#include "calc/number_text.h"
 #include "calc/result_line.h"
 
 namespace kestrova {
@@ -30,7 +29,7 @@ class TeethText {
 }  // namespace
 
 TrainLister::TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator)
-    : inputs_(inputs), results_(results), decimalSeparator_(decimalSeparator) {}
+    : inputs_(inputs), results_(results), threadTexts_(inputs, decimalSeparator) {}
 
 bool TrainLister::HoldsBack(std::int32_t signature) const {
   return std::find(RecentSignatures.begin(), RecentSignatures.end(), signature) !=
@@ -45,29 +44,22 @@ bool TrainLister::SimpleWanted(double error, std::int32_t driven, std::int32_t d
   return error < inputs_.maxErrorPercent && driven != LastSimpleDriven && driven != driver;
 }
 
-std::string TrainLister::ValueText(double tpi) const {
-  // A metric pitch is shown from the extended quotient, never rounded to a double first.
-  if (inputs_.metricThread) return ValueText5(Divide(kMillimetresPerInch, tpi), decimalSeparator_);
-  return ValueText5(tpi, decimalSeparator_);
-}
-
 void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                double tpi, double error, std::int32_t signature) {
-  const std::string value = ValueText(tpi);
-  const std::string errorText = ValueText5(error, decimalSeparator_);
+  const ThreadTexts::Texts& texts = threadTexts_.For(tpi, error);
   results_.Append(ResultLine({"Driven gears  ", TeethText(a), "  ", TeethText(b),
                               "  Driver gears  ", TeethText(c), "  ", TeethText(d),
-                              inputs_.unitLabel, value, "    error %  ", errorText}));
+                              inputs_.unitLabel, texts.value, "    error %  ", texts.error}));
   ++CompoundCount;
   std::copy_backward(RecentSignatures.begin(), RecentSignatures.end() - 1, RecentSignatures.end());
   RecentSignatures.front() = signature;
 }
 
 void TrainLister::ListSimple(std::int32_t a, std::int32_t d, double tpi, double error) {
-  const std::string value = ValueText(tpi);
-  const std::string errorText = ValueText5(error, decimalSeparator_);
-  results_.Append(ResultLine({"Driven gear  ", TeethText(a), "   Driver gear  ", TeethText(d),
-                              inputs_.unitLabel, value, "    error %  ", errorText, "  (Simple)"}));
+  const ThreadTexts::Texts& texts = threadTexts_.For(tpi, error);
+  results_.Append(
+      ResultLine({"Driven gear  ", TeethText(a), "   Driver gear  ", TeethText(d),
+                  inputs_.unitLabel, texts.value, "    error %  ", texts.error, "  (Simple)"}));
   LastSimpleDriven = a;
 }
 

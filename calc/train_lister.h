@@ -5,6 +5,7 @@
 
 #include "calc/calc_inputs.h"
 #include "calc/calc_window.h"
+#include "calc/thread_texts.h"
 
 namespace kestrova {
 
@@ -27,11 +28,9 @@ class TrainLister {
   void ListClosingLines();
 
  private:
-  std::string ValueText(double tpi) const;
-
   const CalcInputs& inputs_;
   ResultsArea& results_;
-  char decimalSeparator_;
+  ThreadTexts threadTexts_;
   std::int32_t CompoundCount = 0;
   std::int32_t LastSimpleDriven = 0;
   std::array<std::int32_t, 4> RecentSignatures{1, 1, 1, 1};  // newest first
