@@ -46,7 +46,7 @@ bool TrainLister::SimpleWanted(double error, std::int32_t driven, std::int32_t d
 
 void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                double tpi, double error, std::int32_t signature) {
-  const ThreadTexts::Texts& texts = threadTexts_.For(tpi, error);
+  const ThreadTexts::Texts texts = threadTexts_.For(tpi, error);
   results_.Append(ResultLine({"Driven gears  ", TeethText(a), "  ", TeethText(b),
                               "  Driver gears  ", TeethText(c), "  ", TeethText(d),
                               inputs_.unitLabel, texts.value, "    error %  ", texts.error}));
@@ -56,7 +56,7 @@ void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, s
 }
 
 void TrainLister::ListSimple(std::int32_t a, std::int32_t d, double tpi, double error) {
-  const ThreadTexts::Texts& texts = threadTexts_.For(tpi, error);
+  const ThreadTexts::Texts texts = threadTexts_.For(tpi, error);
   results_.Append(
       ResultLine({"Driven gear  ", TeethText(a), "   Driver gear  ", TeethText(d),
                   inputs_.unitLabel, texts.value, "    error %  ", texts.error, "  (Simple)"}));
