@@ -31,19 +31,6 @@ class TeethText {
 TrainLister::TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator)
     : inputs_(inputs), results_(results), threadTexts_(inputs, decimalSeparator) {}
 
-bool TrainLister::HoldsBack(std::int32_t signature) const {
-  return std::find(RecentSignatures.begin(), RecentSignatures.end(), signature) !=
-         RecentSignatures.end();
-}
-
-bool TrainLister::CompoundWanted(double error, std::int32_t signature) const {
-  return error < inputs_.maxErrorPercent && !HoldsBack(signature);
-}
-
-bool TrainLister::SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const {
-  return error < inputs_.maxErrorPercent && driven != LastSimpleDriven && driven != driver;
-}
-
 void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                double tpi, double error, std::int32_t signature) {
   const ThreadTexts::Texts texts = threadTexts_.For(tpi, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -16,10 +17,18 @@ class TrainLister {
  public:
   TrainLister(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator);
 
-  // A compound train with this signature is not listed, whatever its error.
-  bool HoldsBack(std::int32_t signature) const;
-  bool CompoundWanted(double error, std::int32_t signature) const;
-  bool SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const;
+  // A compound train with this signature is not listed, whatever its error. Inline, as
+  // are the two tests below: a search asks them for thousands of trains.
+  bool HoldsBack(std::int32_t signature) const {
+    return std::find(RecentSignatures.begin(), RecentSignatures.end(), signature) !=
+           RecentSignatures.end();
+  }
+  bool CompoundWanted(double error, std::int32_t signature) const {
+    return error < inputs_.maxErrorPercent && !HoldsBack(signature);
+  }
+  bool SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const {
+    return error < inputs_.maxErrorPercent && driven != LastSimpleDriven && driven != driver;
+  }
 
   void ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, double tpi,
                     double error, std::int32_t signature);
