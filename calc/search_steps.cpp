@@ -106,9 +106,9 @@ void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
 
 // For each driven pair (i, j) in loop order, the driver pairs (k, l) whose teeth product
 // can give a thread within the error are taken from all slot pairs sorted by product, then
-// run through the exact step rules in loop order. The steps left
-// out are those no train of which can be listed: they change neither the lines nor the
-// two memories.
+// run through the exact step rules in loop order. The steps left out are those no train of
+// which can be listed: they change neither the lines nor the two memories. A train the
+// signature memory holds back is not computed at all.
 void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.teeth;
   const RatioRange ratios =
