@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <tuple>
@@ -12,12 +13,6 @@ namespace kestrova {
 namespace {
 
 constexpr std::int32_t kEmptySlot = 1;
-
-// Best widens its bound on the error until enough trains lie within it; past the last
-// finite bound every train is taken.
-constexpr double kFirstBoundPercent = 0.05;
-constexpr double kEmptyBoundGrowth = 3;
-constexpr double kLastFiniteBoundPercent = 1e4;
 
 // Computes the values of every train in slot order, so that entries for which some train
 // faults end with that train's error, whichever the question asked.
@@ -74,13 +69,33 @@ std::vector<GearPair> TeethPairs(const std::vector<std::int32_t>& distinct,
   return pairs;
 }
 
-// How far a train's estimated error can lie from its exact error, for errors up to
-// errorPercent. The estimate and the exact thread each lie within 6e-16 of the train's
+// How far a train's estimated error can lie from its exact error, for errors up to some
+// percentage. The estimate and the exact thread each lie within 6e-16 of the train's
 // exact value (relative), and within 1.5e-323 below the normal range; each error's own
 // roundings add 4e-16 of it. The slack is thousands of times wider.
-double EstimateSlack(double requiredTpi, double errorPercent) {
-  return (100 + errorPercent) * 1e-12 + 1e-320 / std::fabs(requiredTpi) * 100;
-}
+class EstimateSlack {
+ public:
+  explicit EstimateSlack(double requiredTpi)
+      : belowNormalRange_(1e-320 / std::fabs(requiredTpi) * 100) {}
+
+  double For(double errorPercent) const { return (100 + errorPercent) * 1e-12 + belowNormalRange_; }
+
+  // Each of the trains with estimates up to countthPercent has an error at most its
+  // estimate plus the slack, so a train that ranks with them has an estimate within twice
+  // the slack.
+  double TieBound(double countthPercent) const { return countthPercent + 2 * For(countthPercent); }
+
+  // How far, relative to a driver value, it may lie from the ideal driver while the
+  // train's estimate may still be within TieBound(countthPercent). The offset is the
+  // train's relative error computed another way: a third slack and a wide factor cover
+  // the difference.
+  double DriverOffsetReach(double countthPercent) const {
+    return (countthPercent + 3 * For(countthPercent)) / 100 * (1 + 1e-9) + 1e-14;
+  }
+
+ private:
+  double belowNormalRange_;
+};
 
 // Calls visit(driven, first, end) for each position of a sorted list of teeth counts or
 // products with [first, end), the positions of the values that may go with it as drivers
@@ -125,7 +140,56 @@ bool OnHand(const std::array<std::uint8_t, 4>& positions, const std::vector<int>
   return true;
 }
 
+// Two pairs that share no gear position are on hand together: each pair is on hand alone.
+bool PairsOnHand(const GearPair& driven, const GearPair& driver, const std::vector<int>& copies) {
+  const auto positions = [](const GearPair& pair) {
+    return (std::uint32_t{1} << pair.first) | (std::uint32_t{1} << pair.second);
+  };
+  return (positions(driven) & positions(driver)) == 0 ||
+         OnHand({driven.first, driven.second, driver.first, driver.second}, copies);
+}
+
+// Calls visit(driver) for the drivers of a sorted list of values below `meet` going down,
+// then for the others going up, each way while the driver's offset from the ideal driver,
+// relative to the driver, may be at most `reach`. With `meet` where the ideal driver
+// would go, the offset only grows on each side, so no driver within reach is passed over.
+template <typename Values, typename Visit>
+void VisitOutwardFrom(const Values& values, std::size_t meet, double ideal, double reach,
+                      Visit visit) {
+  // Not "<=", so that a NaN keeps the walk going.
+  const auto inReach = [&](std::size_t driver) {
+    const double value = values[driver];
+    return !(std::fabs(value - ideal) > reach * value);
+  };
+  for (std::size_t driver = meet; driver-- > 0 && inReach(driver);) visit(driver);
+  for (std::size_t driver = meet; driver < values.size() && inReach(driver); ++driver) {
+    visit(driver);
+  }
+}
+
+// Calls visit(driven, driver) for each driven position of a sorted list of values and
+// each driver VisitOutwardFrom finds for it. The ideal driver, driven·driverPerDriven,
+// moves up with the driven value, so one cursor finds where it goes; with a ratio that is
+// not positive, the larger the driver, the nearer.
+template <typename Values, typename Visit>
+void VisitOutward(const Values& values, double driverPerDriven, double reach, Visit visit) {
+  const std::size_t size = values.size();
+  std::size_t meet = driverPerDriven > 0 ? 0 : size;
+  for (std::size_t driven = 0; driven < size; ++driven) {
+    const double ideal = values[driven] * driverPerDriven;
+    if (driverPerDriven > 0) {
+      while (meet < size && values[meet] < ideal) ++meet;
+    }
+    VisitOutwardFrom(values, meet, ideal, reach,
+                     [&](std::size_t driver) { visit(driven, driver); });
+  }
+}
+
 }  // namespace
+
+double BestTrainQuery::EstimatedError(double requiredTpi, double driven, double driver) const {
+  return std::fabs((requiredTpi - leadTpi_ * driven / driver) / requiredTpi) * 100;
+}
 
 bool RanksBefore(const GearTrain& left, const GearTrain& right) {
   const auto key = [](const GearTrain& train) {
@@ -135,17 +199,29 @@ bool RanksBefore(const GearTrain& left, const GearTrain& right) {
   return key(left) < key(right);
 }
 
+namespace {
+
+// RanksBefore as an object the sorts can inline.
+constexpr auto ranksBefore = [](const GearTrain& left, const GearTrain& right) {
+  return RanksBefore(left, right);
+};
+
+}  // namespace
+
 BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
     : leadTpi_(leadTpi),
       teeth_(teeth),
       distinctTeeth_(DistinctTeeth(teeth)),
       copies_(Copies(teeth, distinctTeeth_)),
-      pairs_(TeethPairs(distinctTeeth_, copies_)) {}
+      pairs_(TeethPairs(distinctTeeth_, copies_)) {
+  inverseProducts_.reserve(pairs_.Products().size());
+  for (const double product : pairs_.Products()) inverseProducts_.push_back(1 / product);
+}
 
-void BestTrainQuery::ThrowAnyFault(double requiredTpi) const {
-  if (!TrainsCannotFault(leadTpi_, requiredTpi, teeth_)) {
-    ThrowFirstFault(leadTpi_, teeth_, requiredTpi);
-  }
+bool BestTrainQuery::CheckFaults(double requiredTpi) const {
+  if (TrainsCannotFault(leadTpi_, requiredTpi, teeth_)) return true;
+  ThrowFirstFault(leadTpi_, teeth_, requiredTpi);
+  return false;
 }
 
 std::vector<BestTrainQuery::NearTrain> BestTrainQuery::NearTrains(double requiredTpi,
@@ -154,7 +230,7 @@ std::vector<BestTrainQuery::NearTrain> BestTrainQuery::NearTrains(double require
   if (requiredTpi == 0) return {};
   const RatioRange ratios = CandidateRatios(leadTpi_, requiredTpi, boundPercent);
   const auto estimatedError = [&](double driven, double driver) {
-    return std::fabs((requiredTpi - leadTpi_ * driven / driver) / requiredTpi) * 100;
+    return EstimatedError(requiredTpi, driven, driver);
   };
   std::vector<NearTrain> trains;
   SweepDrivers(distinctTeeth_, ratios, [&](std::size_t driven, std::size_t first, std::size_t end) {
@@ -196,50 +272,175 @@ GearTrain BestTrainQuery::ExactTrain(const NearTrain& train, double requiredTpi)
   return {TrainKind::kCompound, a, b, c, d, tpi, ThreadErrorPercent(requiredTpi, tpi)};
 }
 
-std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t count) const {
-  ThrowAnyFault(requiredTpi);
-  if (count == 0) return {};
-  const auto byEstimate = [](const NearTrain& left, const NearTrain& right) {
-    return left.estimatedError < right.estimatedError;
-  };
-  double bound = kFirstBoundPercent;
-  while (true) {
-    std::vector<NearTrain> near = NearTrains(requiredTpi, bound);
-    const double slack = EstimateSlack(requiredTpi, bound);
-    const auto surelyWithin = static_cast<std::size_t>(std::count_if(
-        near.begin(), near.end(),
-        [&](const NearTrain& train) { return train.estimatedError <= bound - slack; }));
-    if (surelyWithin < count && !std::isinf(bound)) {
-      // Near the wanted thread the trains thin out about evenly with the error: aim at
-      // twice the count.
-      const double growth =
-          surelyWithin == 0 ? kEmptyBoundGrowth
-                            : 2.0 * static_cast<double>(count) / static_cast<double>(surelyWithin);
-      bound *= std::max(growth, 2.0);
-      if (bound > kLastFiniteBoundPercent) bound = std::numeric_limits<double>::infinity();
-      continue;
+std::vector<BestTrainQuery::NearestDriver> BestTrainQuery::NearestDrivers(
+    double driverPerDriven) const {
+  const std::vector<double>& products = pairs_.Products();
+  const std::size_t size = products.size();
+  std::vector<NearestDriver> nearest(size);
+  std::size_t meet = driverPerDriven > 0 ? 0 : size;
+  for (std::size_t driven = 0; driven < size; ++driven) {
+    const double ideal = products[driven] * driverPerDriven;
+    if (driverPerDriven > 0) {
+      while (meet < size && products[meet] < ideal) ++meet;
     }
-    // Every train left out has an error above the bound, so the best `count` are here.
-    // Their errors are at most the count-th estimate plus the slack, so every train that
-    // can rank with them has an estimate within twice the slack of it.
-    const std::size_t kept = std::min(count, near.size());
-    if (kept == 0) return {};
-    std::nth_element(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(kept - 1), near.end(),
-                     byEstimate);
-    const double reach = near[kept - 1].estimatedError + 2 * slack;
-    std::vector<GearTrain> trains;
-    for (const NearTrain& train : near) {
-      if (train.estimatedError <= reach) trains.push_back(ExactTrain(train, requiredTpi));
-    }
-    std::partial_sort(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(kept),
-                      trains.end(), RanksBefore);
-    trains.resize(kept);
-    return trains;
+    const double above = meet < size ? (products[meet] - ideal) * inverseProducts_[meet]
+                                     : std::numeric_limits<double>::infinity();
+    const double below = meet > 0 ? (ideal - products[meet - 1]) * inverseProducts_[meet - 1]
+                                  : std::numeric_limits<double>::infinity();
+    const auto at = static_cast<std::uint32_t>(meet);
+    nearest[driven] =
+        below < above ? NearestDriver{below, at, at - 1} : NearestDriver{above, at, at};
   }
+  return nearest;
+}
+
+std::size_t BestTrainQuery::CompoundTrainCount(std::size_t drivenProduct,
+                                               std::size_t driverProduct) const {
+  std::size_t count = 0;
+  for (const GearPair& driven : pairs_.WithProduct(drivenProduct)) {
+    for (const GearPair& driver : pairs_.WithProduct(driverProduct)) {
+      count += PairsOnHand(driven, driver, copies_) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
+                                    const std::vector<NearestDriver>& nearest) const {
+  const std::vector<double>& products = pairs_.Products();
+  const auto byOffset = [&](std::uint32_t left, std::uint32_t right) {
+    return nearest[left].offset < nearest[right].offset;
+  };
+  double countth = -std::numeric_limits<double>::infinity();
+  std::size_t found = 0;
+  const auto take = [&](std::uint32_t driven) {
+    const NearestDriver& driver = nearest[driven];
+    if (!(driver.offset < std::numeric_limits<double>::infinity())) return;
+    const std::size_t trains = CompoundTrainCount(driven, driver.product);
+    if (trains == 0) return;
+    found += trains;
+    countth =
+        std::max(countth, EstimatedError(requiredTpi, products[driven], products[driver.product]));
+  };
+  if (nearest.empty()) return std::numeric_limits<double>::infinity();
+  // The nearest ratio of all usually makes enough trains alone.
+  const auto first = static_cast<std::uint32_t>(
+      std::min_element(nearest.begin(), nearest.end(),
+                       [](const NearestDriver& left, const NearestDriver& right) {
+                         return left.offset < right.offset;
+                       }) -
+      nearest.begin());
+  take(first);
+  if (found >= count) return countth;
+  // Otherwise the next nearest ratios, a few at a time, until enough trains.
+  std::vector<std::uint32_t> others;
+  others.reserve(nearest.size() - 1);
+  for (std::uint32_t driven = 0; driven < nearest.size(); ++driven) {
+    if (driven != first) others.push_back(driven);
+  }
+  auto next = others.begin();
+  while (found < count && next != others.end()) {
+    const auto wanted = std::min(static_cast<std::ptrdiff_t>(count - found), others.end() - next);
+    std::nth_element(next, next + wanted - 1, others.end(), byOffset);
+    for (const auto taken = next + wanted; next != taken; ++next) take(*next);
+  }
+  return found >= count ? countth : std::numeric_limits<double>::infinity();
+}
+
+std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_t count) const {
+  const bool estimatesHold = CheckFaults(requiredTpi);
+  // With no fault left, a thread of 0 can only mean a lathe without trains.
+  if (count == 0 || requiredTpi == 0) return {};
+  const double driverPerDriven = leadTpi_ / requiredTpi;
+  const std::vector<NearestDriver> nearest = NearestDrivers(driverPerDriven);
+  const EstimateSlack slack(requiredTpi);
+  const double countth = estimatesHold ? CountthBound(requiredTpi, count, nearest)
+                                       : std::numeric_limits<double>::infinity();
+  const double bound = slack.TieBound(countth);
+  const double reach = slack.DriverOffsetReach(countth);
+
+  std::vector<NearTrain> near;
+  VisitOutward(distinctTeeth_, driverPerDriven, reach,
+               [&](std::size_t drivenTeeth, std::size_t driverTeeth) {
+                 const double error = EstimatedError(requiredTpi, distinctTeeth_[drivenTeeth],
+                                                     distinctTeeth_[driverTeeth]);
+                 if (driverTeeth != drivenTeeth && !(error > bound)) {
+                   near.push_back({error,
+                                   TrainKind::kSimple,
+                                   {static_cast<std::uint8_t>(drivenTeeth), 0, 0,
+                                    static_cast<std::uint8_t>(driverTeeth)}});
+                 }
+               });
+  const std::vector<double>& products = pairs_.Products();
+  const auto visit = [&](std::size_t drivenProduct, std::size_t driverProduct) {
+    const double error =
+        EstimatedError(requiredTpi, products[drivenProduct], products[driverProduct]);
+    if (error > bound) return;
+    for (const GearPair& drivenPair : pairs_.WithProduct(drivenProduct)) {
+      for (const GearPair& driverPair : pairs_.WithProduct(driverProduct)) {
+        if (PairsOnHand(drivenPair, driverPair, copies_)) {
+          near.push_back(
+              {error,
+               TrainKind::kCompound,
+               {drivenPair.first, drivenPair.second, driverPair.first, driverPair.second}});
+        }
+      }
+    }
+  };
+  // A driven product whose nearest driver is out of reach has no driver in reach.
+  const double nearestReach = reach * (1 + 1e-9);
+  for (std::size_t driven = 0; driven < nearest.size(); ++driven) {
+    if (nearest[driven].offset > nearestReach) continue;
+    VisitOutwardFrom(products, nearest[driven].meet, products[driven] * driverPerDriven, reach,
+                     [&](std::size_t driver) { visit(driven, driver); });
+  }
+  // A ratio may make several trains: the count-th smallest estimate among the trains may
+  // be smaller than among the ratios, and bounds more tightly the trains that can rank.
+  double trainBound = bound;
+  if (estimatesHold && near.size() >= count) {
+    const auto countthTrain = near.begin() + static_cast<std::ptrdiff_t>(count - 1);
+    std::nth_element(near.begin(), countthTrain, near.end(),
+                     [](const NearTrain& left, const NearTrain& right) {
+                       return left.estimatedError < right.estimatedError;
+                     });
+    trainBound = slack.TieBound(countthTrain->estimatedError);
+  }
+  std::vector<GearTrain> trains;
+  for (const NearTrain& train : near) {
+    if (!(train.estimatedError > trainBound)) trains.push_back(ExactTrain(train, requiredTpi));
+  }
+  return trains;
+}
+
+std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t count) const {
+  std::vector<GearTrain> trains = Contenders(requiredTpi, count);
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
+  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
+  trains.resize(static_cast<std::size_t>(kept));
+  return trains;
+}
+
+BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,
+                                                          std::size_t count) const {
+  std::vector<GearTrain> trains = Contenders(requiredTpi, std::max<std::size_t>(count, 1));
+  RankedTrains ranked;
+  if (trains.empty()) return ranked;
+  const double firstError = std::min_element(trains.begin(), trains.end(),
+                                             [](const GearTrain& left, const GearTrain& right) {
+                                               return left.errorPercent < right.errorPercent;
+                                             })
+                                ->errorPercent;
+  std::copy_if(trains.begin(), trains.end(), std::back_inserter(ranked.tiedWithFirst),
+               [&](const GearTrain& train) { return train.errorPercent == firstError; });
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
+  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
+  trains.resize(static_cast<std::size_t>(kept));
+  ranked.best = std::move(trains);
+  return ranked;
 }
 
 std::vector<GearTrain> BestTrainQuery::Within(double requiredTpi, double maxErrorPercent) const {
-  ThrowAnyFault(requiredTpi);
+  CheckFaults(requiredTpi);
   std::vector<GearTrain> trains;
   for (const NearTrain& near : NearTrains(requiredTpi, maxErrorPercent)) {
     const GearTrain train = ExactTrain(near, requiredTpi);

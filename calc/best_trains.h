@@ -44,6 +44,15 @@ class BestTrainQuery {
   // Throws the window's EMathError where computing a train's values faults.
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count) const;
 
+  // The trains Best gives, and beside them every train whose error equals the first one's
+  // (that one included), in no particular order: a caller can choose among equal trains
+  // by its own rule without asking again.
+  struct RankedTrains {
+    std::vector<GearTrain> best;
+    std::vector<GearTrain> tiedWithFirst;
+  };
+  RankedTrains BestWithTies(double requiredTpi, std::size_t count) const;
+
   // Every train whose error is strictly below maxErrorPercent, in the order of Best.
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
 
@@ -57,8 +66,30 @@ class BestTrainQuery {
     std::array<std::uint8_t, 4> positions;
   };
 
-  // Ends with the error of the first train whose values fault, if any does.
-  void ThrowAnyFault(double requiredTpi) const;
+  // Ends with the error of the first train whose values fault, if any does. True when no
+  // value of any train can come near overflow, so that estimates in double hold.
+  bool CheckFaults(double requiredTpi) const;
+  // The error of a train with these teeth products, estimated in double precision.
+  double EstimatedError(double requiredTpi, double driven, double driver) const;
+  // For a driven product: where its ideal driver product would go among pairs_'s products,
+  // the nearer of the two products beside that place, and its offset from the ideal
+  // relative to itself, computed quickly (infinite when there is no product).
+  struct NearestDriver {
+    double offset;
+    std::uint32_t meet;
+    std::uint32_t product;
+  };
+  std::vector<NearestDriver> NearestDrivers(double driverPerDriven) const;
+  // The compound trains of two products the gears can fill.
+  std::size_t CompoundTrainCount(std::size_t drivenProduct, std::size_t driverProduct) const;
+  // At least the count-th smallest estimate of all trains: the largest estimate among the
+  // nearest ratios of driven products, taken by smallest offset, until they make `count`
+  // trains; infinite when they never do.
+  double CountthBound(double requiredTpi, std::size_t count,
+                      const std::vector<NearestDriver>& nearest) const;
+  // Every train that can rank among the `count` best, with its exact values, in no order:
+  // all those whose error is at most the count-th smallest, so all ties with the first.
+  std::vector<GearTrain> Contenders(double requiredTpi, std::size_t count) const;
   // Every train whose error is at most boundPercent, and maybe some with a larger error.
   std::vector<NearTrain> NearTrains(double requiredTpi, double boundPercent) const;
   GearTrain ExactTrain(const NearTrain& train, double requiredTpi) const;
@@ -69,6 +100,7 @@ class BestTrainQuery {
   std::vector<int> copies_;                  // gears with each of distinctTeeth_
   // Ordered pairs of positions in distinctTeeth_ that the gears can fill at once.
   PairsByProduct pairs_;
+  std::vector<double> inverseProducts_;  // 1 / each of pairs_'s products
 };
 
 // Orders trains as Best lists them.
