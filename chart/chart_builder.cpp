@@ -1,9 +1,7 @@
 #include "chart/chart_builder.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
+#include <utility>
 
 #include "chart/fewest_changes.h"
 
@@ -15,19 +13,20 @@ int ChangesFrom(const std::optional<GearTrain>& previous, const GearTrain& train
   return PositionCount(previous ? ChangedPositions(*previous, train) : OccupiedPositions(train));
 }
 
-// The smallest-error train; among equal errors a simple train first, then the one with
-// the fewest changes from the previous set-up, then the query's order.
-GearTrain BestOfTies(const BestTrainQuery& query, double wantedTpi,
-                     const std::vector<GearTrain>& ranked,
-                     const std::optional<GearTrain>& previous) {
-  if (ranked.size() < 2 || ranked[1].errorPercent != ranked[0].errorPercent) return ranked[0];
-  const double error = ranked[0].errorPercent;
-  const std::vector<GearTrain> ties =
-      query.Within(wantedTpi, std::nextafter(error, std::numeric_limits<double>::infinity()));
+// Among trains of the smallest error, a simple train first, then the one with the fewest
+// changes from the previous set-up, then the query's order.
+GearTrain BestOfTies(const std::vector<GearTrain>& ties, const std::optional<GearTrain>& previous) {
+  const auto key = [&](const GearTrain& train) {
+    return std::pair(train.kind != TrainKind::kSimple, ChangesFrom(previous, train));
+  };
   const GearTrain* best = &ties.front();
+  auto bestKey = key(*best);
   for (const GearTrain& train : ties) {
-    if (train.kind != ties.front().kind) break;  // simple trains rank first
-    if (ChangesFrom(previous, train) < ChangesFrom(previous, *best)) best = &train;
+    const auto trainKey = key(train);
+    if (trainKey < bestKey || (trainKey == bestKey && RanksBefore(train, *best))) {
+      best = &train;
+      bestKey = trainKey;
+    }
   }
   return *best;
 }
@@ -73,10 +72,12 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   std::optional<GearTrain> previous;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     ChartLine line{std::move(rows[r]), {}, {}, false};
-    const std::vector<GearTrain> ranked = query.Best(line.row.wantedTpi, options.alternatives + 1);
+    const auto [ranked, ties] = query.BestWithTies(line.row.wantedTpi, options.alternatives + 1);
     if (!ranked.empty()) {
-      const GearTrain setUp = path.empty() ? BestOfTies(query, line.row.wantedTpi, ranked, previous)
-                                           : candidates[r][path[r]];
+      // A row without alternatives sets up its first ranked train.
+      const GearTrain setUp = !path.empty()       ? candidates[r][path[r]]
+                              : ranked.size() < 2 ? ranked.front()
+                                                  : BestOfTies(ties, previous);
       line.trains = WithAlternatives(setUp, ranked, options.alternatives);
       for (const GearTrain& train : line.trains) {
         line.changes.push_back(previous ? ChangedPositions(*previous, train)

@@ -81,12 +81,38 @@ std::string Describe(const Answer& answer) {
 void ExpectReferenceAnswers(double leadTpi, const GearTeeth& teeth, double requiredTpi) {
   const BestTrainQuery query(leadTpi, teeth);
   const Answer all = Ask([&] { return AllTrainsRanked(leadTpi, teeth, requiredTpi); });
-  for (const std::size_t count : {0, 1, 4, 30, 100000}) {
+  // Besides round counts, counts that end just inside a group of trains of equal error.
+  std::vector<std::size_t> counts = {0, 1, 4, 30, 100000};
+  for (const std::size_t index : {3, 17}) {
+    std::size_t groupEnd = index;
+    while (groupEnd + 1 < all.trains.size() &&
+           all.trains[groupEnd + 1].errorPercent == all.trains[index].errorPercent) {
+      ++groupEnd;
+    }
+    if (index < all.trains.size()) counts.push_back(groupEnd);
+  }
+  Answer expectedTies = all;
+  if (!all.trains.empty()) {
+    std::erase_if(expectedTies.trains, [&](const GearTrain& train) {
+      return train.errorPercent != all.trains.front().errorPercent;
+    });
+  }
+  for (const std::size_t count : counts) {
     Answer expected = all;
     if (expected.trains.size() > count) expected.trains.resize(count);
     const Answer best = Ask([&] { return query.Best(requiredTpi, count); });
     EXPECT_EQ(best, expected) << "Best " << count << " of " << requiredTpi << "\ngot "
                               << Describe(best) << "\nexpected " << Describe(expected);
+    const Answer withTies = Ask([&] { return query.BestWithTies(requiredTpi, count).best; });
+    EXPECT_EQ(withTies, expected) << "BestWithTies " << count << " of " << requiredTpi;
+    const Answer ties = Ask([&] {
+      std::vector<GearTrain> tied = query.BestWithTies(requiredTpi, count).tiedWithFirst;
+      std::sort(tied.begin(), tied.end(), RanksBefore);
+      return tied;
+    });
+    EXPECT_EQ(ties, expectedTies) << "ties with the first, asked for " << count << " of "
+                                  << requiredTpi << "\ngot " << Describe(ties) << "\nexpected "
+                                  << Describe(expectedTies);
   }
   std::vector<double> maxErrors = {0, 1, 1000, std::numeric_limits<double>::infinity()};
   for (const std::size_t index : {0, 3, 17}) {

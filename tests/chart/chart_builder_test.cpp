@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <tuple>
 
@@ -112,6 +113,44 @@ TEST(Chart, BestTrainsAgainstBruteForceAndTheWindow) {
         EXPECT_EQ(WithoutUnit(CutText(line.row, train, '.')), value);
         EXPECT_EQ(ErrorText(train, '.'), error);
       }
+    }
+  }
+}
+
+// Among the trains of the smallest error a row sets up a simple train, then the one with
+// the fewest changes from the previous row's set-up, then the first in the query's order.
+TEST(Chart, SetUpTrainAmongEqualErrorsAgainstBruteForce) {
+  std::mt19937 random(20261217);
+  for (int round = 0; round < 25; ++round) {
+    const auto made = testing::MakeRandomCase(random, 7);
+    const Lathe lathe = ReadLathe(made.entries, '.');
+    const auto lines =
+        BuildChart(lathe, made.rows, {1 + static_cast<std::size_t>(round % 2), false});
+    std::optional<GearTrain> previous;
+    for (const ChartLine& line : lines) {
+      SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
+      const std::vector<GearTrain> all =
+          testing::EveryArrangement(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
+      ASSERT_FALSE(line.trains.empty());
+      const double smallest =
+          std::min_element(all.begin(), all.end(), [](const GearTrain& x, const GearTrain& y) {
+            return x.errorPercent < y.errorPercent;
+          })->errorPercent;
+      const auto key = [&](const GearTrain& train) {
+        const PositionSet changes =
+            previous ? ChangedPositions(*previous, train) : OccupiedPositions(train);
+        return std::tuple(train.kind != TrainKind::kSimple, PositionCount(changes));
+      };
+      const GearTrain* expected = nullptr;
+      for (const GearTrain& train : all) {
+        if (train.errorPercent != smallest) continue;
+        if (expected == nullptr || key(train) < key(*expected) ||
+            (key(train) == key(*expected) && RanksBefore(train, *expected))) {
+          expected = &train;
+        }
+      }
+      EXPECT_EQ(line.trains.front(), *expected);
+      previous = line.trains.front();
     }
   }
 }
