@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::int32_t kEmptySlot = 1;
 
+// Below this many teeth, a leadscrew's double (53 significant bits) times the first driven
+// gear is exact with a 64-bit significand, so the compound thread rounds the same for
+// every driven pair of one product: once, at lead·A·B.
+constexpr std::int32_t kAlikeTeethLimit = 1 << 11;
+
 // Computes the values of every train in slot order, so that entries for which some train
 // faults end with that train's error, whichever the question asked.
 void ThrowFirstFault(double leadTpi, const GearTeeth& teeth, double requiredTpi) {
@@ -213,7 +218,8 @@ BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
       teeth_(teeth),
       distinctTeeth_(DistinctTeeth(teeth)),
       copies_(Copies(teeth, distinctTeeth_)),
-      pairs_(TeethPairs(distinctTeeth_, copies_)) {
+      pairs_(TeethPairs(distinctTeeth_, copies_)),
+      drivenPairsCutAlike_(distinctTeeth_.empty() || distinctTeeth_.back() < kAlikeTeethLimit) {
   inverseProducts_.reserve(pairs_.Products().size());
   for (const double product : pairs_.Products()) inverseProducts_.push_back(1 / product);
 }
@@ -359,57 +365,79 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
   const double bound = slack.TieBound(countth);
   const double reach = slack.DriverOffsetReach(countth);
 
-  std::vector<NearTrain> near;
-  VisitOutward(distinctTeeth_, driverPerDriven, reach,
-               [&](std::size_t drivenTeeth, std::size_t driverTeeth) {
-                 const double error = EstimatedError(requiredTpi, distinctTeeth_[drivenTeeth],
-                                                     distinctTeeth_[driverTeeth]);
-                 if (driverTeeth != drivenTeeth && !(error > bound)) {
-                   near.push_back({error,
-                                   TrainKind::kSimple,
-                                   {static_cast<std::uint8_t>(drivenTeeth), 0, 0,
-                                    static_cast<std::uint8_t>(driverTeeth)}});
-                 }
-               });
-  const std::vector<double>& products = pairs_.Products();
-  const auto visit = [&](std::size_t drivenProduct, std::size_t driverProduct) {
-    const double error =
-        EstimatedError(requiredTpi, products[drivenProduct], products[driverProduct]);
-    if (error > bound) return;
-    for (const GearPair& drivenPair : pairs_.WithProduct(drivenProduct)) {
-      for (const GearPair& driverPair : pairs_.WithProduct(driverProduct)) {
-        if (PairsOnHand(drivenPair, driverPair, copies_)) {
-          near.push_back(
-              {error,
-               TrainKind::kCompound,
-               {drivenPair.first, drivenPair.second, driverPair.first, driverPair.second}});
+  std::vector<NearRatio> near;
+  VisitOutward(
+      distinctTeeth_, driverPerDriven, reach,
+      [&](std::size_t drivenTeeth, std::size_t driverTeeth) {
+        const double error =
+            EstimatedError(requiredTpi, distinctTeeth_[drivenTeeth], distinctTeeth_[driverTeeth]);
+        if (driverTeeth != drivenTeeth && !(error > bound)) {
+          near.push_back({error, TrainKind::kSimple, static_cast<std::uint32_t>(drivenTeeth),
+                          static_cast<std::uint32_t>(driverTeeth)});
         }
-      }
-    }
-  };
+      });
+  const std::vector<double>& products = pairs_.Products();
   // A driven product whose nearest driver is out of reach has no driver in reach.
   const double nearestReach = reach * (1 + 1e-9);
   for (std::size_t driven = 0; driven < nearest.size(); ++driven) {
     if (nearest[driven].offset > nearestReach) continue;
-    VisitOutwardFrom(products, nearest[driven].meet, products[driven] * driverPerDriven, reach,
-                     [&](std::size_t driver) { visit(driven, driver); });
+    VisitOutwardFrom(
+        products, nearest[driven].meet, products[driven] * driverPerDriven, reach,
+        [&](std::size_t driver) {
+          const double error = EstimatedError(requiredTpi, products[driven], products[driver]);
+          if (!(error > bound)) {
+            near.push_back({error, TrainKind::kCompound, static_cast<std::uint32_t>(driven),
+                            static_cast<std::uint32_t>(driver)});
+          }
+        });
   }
   // A ratio may make several trains: the count-th smallest estimate among the trains may
   // be smaller than among the ratios, and bounds more tightly the trains that can rank.
   double trainBound = bound;
-  if (estimatesHold && near.size() >= count) {
-    const auto countthTrain = near.begin() + static_cast<std::ptrdiff_t>(count - 1);
-    std::nth_element(near.begin(), countthTrain, near.end(),
-                     [](const NearTrain& left, const NearTrain& right) {
-                       return left.estimatedError < right.estimatedError;
-                     });
-    trainBound = slack.TieBound(countthTrain->estimatedError);
+  if (estimatesHold) {
+    std::sort(near.begin(), near.end(), [](const NearRatio& left, const NearRatio& right) {
+      return left.estimatedError < right.estimatedError;
+    });
+    std::size_t trains = 0;
+    for (const NearRatio& ratio : near) {
+      trains +=
+          ratio.kind == TrainKind::kSimple ? 1 : CompoundTrainCount(ratio.driven, ratio.driver);
+      if (trains >= count) {
+        trainBound = slack.TieBound(ratio.estimatedError);
+        break;
+      }
+    }
   }
   std::vector<GearTrain> trains;
-  for (const NearTrain& train : near) {
-    if (!(train.estimatedError > trainBound)) trains.push_back(ExactTrain(train, requiredTpi));
+  for (const NearRatio& ratio : near) {
+    if (!(ratio.estimatedError > trainBound)) AddExactTrains(ratio, requiredTpi, trains);
   }
   return trains;
+}
+
+void BestTrainQuery::AddExactTrains(const NearRatio& ratio, double requiredTpi,
+                                    std::vector<GearTrain>& trains) const {
+  if (ratio.kind == TrainKind::kSimple) {
+    const std::int32_t a = distinctTeeth_[ratio.driven], d = distinctTeeth_[ratio.driver];
+    const double tpi = SimpleTpi(leadTpi_, a, d);
+    trains.push_back({TrainKind::kSimple, a, 0, 0, d, tpi, ThreadErrorPercent(requiredTpi, tpi)});
+    return;
+  }
+  for (const GearPair& driver : pairs_.WithProduct(ratio.driver)) {
+    const std::int32_t c = distinctTeeth_[driver.first], d = distinctTeeth_[driver.second];
+    bool computed = false;
+    double tpi = 0, error = 0;
+    for (const GearPair& driven : pairs_.WithProduct(ratio.driven)) {
+      if (!PairsOnHand(driven, driver, copies_)) continue;
+      const std::int32_t a = distinctTeeth_[driven.first], b = distinctTeeth_[driven.second];
+      if (!computed || !drivenPairsCutAlike_) {
+        tpi = CompoundTpi(leadTpi_, a, b, c, d);
+        error = ThreadErrorPercent(requiredTpi, tpi);
+        computed = true;
+      }
+      trains.push_back({TrainKind::kCompound, a, b, c, d, tpi, error});
+    }
+  }
 }
 
 std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t count) const {

@@ -87,6 +87,18 @@ class BestTrainQuery {
   // trains; infinite when they never do.
   double CountthBound(double requiredTpi, std::size_t count,
                       const std::vector<NearestDriver>& nearest) const;
+  // A driven and a driver value near the wanted ratio, by their positions in
+  // distinctTeeth_ for a simple train or in pairs_'s products for a compound one, with the
+  // estimated error of the trains they make.
+  struct NearRatio {
+    double estimatedError;
+    TrainKind kind;
+    std::uint32_t driven;
+    std::uint32_t driver;
+  };
+  // Appends the trains of the ratio that the gears can fill, with their exact values.
+  void AddExactTrains(const NearRatio& ratio, double requiredTpi,
+                      std::vector<GearTrain>& trains) const;
   // Every train that can rank among the `count` best, with its exact values, in no order:
   // all those whose error is at most the count-th smallest, so all ties with the first.
   std::vector<GearTrain> Contenders(double requiredTpi, std::size_t count) const;
@@ -100,6 +112,8 @@ class BestTrainQuery {
   std::vector<int> copies_;                  // gears with each of distinctTeeth_
   // Ordered pairs of positions in distinctTeeth_ that the gears can fill at once.
   PairsByProduct pairs_;
+  // The thread of a compound train depends on its driven pair only through its product.
+  bool drivenPairsCutAlike_;
   std::vector<double> inverseProducts_;  // 1 / each of pairs_'s products
 };
 
