@@ -220,8 +220,17 @@ BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
       copies_(Copies(teeth, distinctTeeth_)),
       pairs_(TeethPairs(distinctTeeth_, copies_)),
       drivenPairsCutAlike_(distinctTeeth_.empty() || distinctTeeth_.back() < kAlikeTeethLimit) {
-  inverseProducts_.reserve(pairs_.Products().size());
-  for (const double product : pairs_.Products()) inverseProducts_.push_back(1 / product);
+  const double infinity = std::numeric_limits<double>::infinity();
+  paddedProducts_.reserve(pairs_.Products().size() + 2);
+  paddedInverses_.reserve(pairs_.Products().size() + 2);
+  paddedProducts_.push_back(-infinity);
+  paddedInverses_.push_back(infinity);
+  for (const double product : pairs_.Products()) {
+    paddedProducts_.push_back(product);
+    paddedInverses_.push_back(1 / product);
+  }
+  paddedProducts_.push_back(infinity);
+  paddedInverses_.push_back(infinity);
 }
 
 bool BestTrainQuery::CheckFaults(double requiredTpi) const {
@@ -280,22 +289,23 @@ GearTrain BestTrainQuery::ExactTrain(const NearTrain& train, double requiredTpi)
 
 std::vector<BestTrainQuery::NearestDriver> BestTrainQuery::NearestDrivers(
     double driverPerDriven) const {
-  const std::vector<double>& products = pairs_.Products();
-  const std::size_t size = products.size();
-  std::vector<NearestDriver> nearest(size);
+  const std::size_t size = pairs_.Products().size();
+  // Past the ends: infinite products, infinitely far from any ideal.
+  const double* products = paddedProducts_.data() + 1;
+  const double* inverses = paddedInverses_.data() + 1;
+  std::vector<NearestDriver> nearest;
+  nearest.reserve(size);
   std::size_t meet = driverPerDriven > 0 ? 0 : size;
   for (std::size_t driven = 0; driven < size; ++driven) {
     const double ideal = products[driven] * driverPerDriven;
     if (driverPerDriven > 0) {
-      while (meet < size && products[meet] < ideal) ++meet;
+      while (products[meet] < ideal) ++meet;
     }
-    const double above = meet < size ? (products[meet] - ideal) * inverseProducts_[meet]
-                                     : std::numeric_limits<double>::infinity();
-    const double below = meet > 0 ? (ideal - products[meet - 1]) * inverseProducts_[meet - 1]
-                                  : std::numeric_limits<double>::infinity();
+    const double above = std::fabs(products[meet] - ideal) * inverses[meet];
+    const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
     const auto at = static_cast<std::uint32_t>(meet);
-    nearest[driven] =
-        below < above ? NearestDriver{below, at, at - 1} : NearestDriver{above, at, at};
+    nearest.push_back(below < above ? NearestDriver{below, at, at - 1}
+                                    : NearestDriver{above, at, at});
   }
   return nearest;
 }
@@ -366,6 +376,7 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
   const double reach = slack.DriverOffsetReach(countth);
 
   std::vector<NearRatio> near;
+  near.reserve(16);
   VisitOutward(
       distinctTeeth_, driverPerDriven, reach,
       [&](std::size_t drivenTeeth, std::size_t driverTeeth) {
@@ -409,6 +420,7 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
     }
   }
   std::vector<GearTrain> trains;
+  trains.reserve(64);
   for (const NearRatio& ratio : near) {
     if (!(ratio.estimatedError > trainBound)) AddExactTrains(ratio, requiredTpi, trains);
   }

@@ -114,7 +114,9 @@ class BestTrainQuery {
   PairsByProduct pairs_;
   // The thread of a compound train depends on its driven pair only through its product.
   bool drivenPairsCutAlike_;
-  std::vector<double> inverseProducts_;  // 1 / each of pairs_'s products
+  // pairs_'s products and their inverses, between infinities at both ends.
+  std::vector<double> paddedProducts_;
+  std::vector<double> paddedInverses_;
 };
 
 // Orders trains as Best lists them.
