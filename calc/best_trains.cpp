@@ -287,16 +287,28 @@ GearTrain BestTrainQuery::ExactTrain(const NearTrain& train, double requiredTpi)
   return {TrainKind::kCompound, a, b, c, d, tpi, ThreadErrorPercent(requiredTpi, tpi)};
 }
 
-std::vector<BestTrainQuery::NearestDriver> BestTrainQuery::NearestDrivers(
-    double driverPerDriven) const {
-  const std::size_t size = pairs_.Products().size();
+BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverPerDriven) const {
+  const std::vector<double>& sorted = pairs_.Products();
+  const std::size_t size = sorted.size();
+  NearestDrivers found{0, size, {}};
+  if (driverPerDriven > 0 && size > 0) {
+    const auto ideals = [&](auto below) {
+      return static_cast<std::size_t>(
+          std::partition_point(sorted.begin(), sorted.end(),
+                               [&](double driven) { return below(driven * driverPerDriven); }) -
+          sorted.begin());
+    };
+    const std::size_t belowFirst = ideals([&](double ideal) { return ideal < sorted.front(); });
+    const std::size_t notAboveLast = ideals([&](double ideal) { return ideal <= sorted.back(); });
+    found.first = belowFirst > 0 ? belowFirst - 1 : 0;
+    found.end = std::min(notAboveLast + 1, size);
+  }
   // Past the ends: infinite products, infinitely far from any ideal.
   const double* products = paddedProducts_.data() + 1;
   const double* inverses = paddedInverses_.data() + 1;
-  std::vector<NearestDriver> nearest;
-  nearest.reserve(size);
+  found.drivers.reserve(found.end - found.first);
   std::size_t meet = driverPerDriven > 0 ? 0 : size;
-  for (std::size_t driven = 0; driven < size; ++driven) {
+  for (std::size_t driven = found.first; driven < found.end; ++driven) {
     const double ideal = products[driven] * driverPerDriven;
     if (driverPerDriven > 0) {
       while (products[meet] < ideal) ++meet;
@@ -304,10 +316,11 @@ std::vector<BestTrainQuery::NearestDriver> BestTrainQuery::NearestDrivers(
     const double above = std::fabs(products[meet] - ideal) * inverses[meet];
     const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
     const auto at = static_cast<std::uint32_t>(meet);
-    nearest.push_back(below < above ? NearestDriver{below, at, at - 1}
-                                    : NearestDriver{above, at, at});
+    const auto product = static_cast<std::uint32_t>(driven);
+    found.drivers.push_back(below < above ? NearestDriver{below, product, at, at - 1}
+                                          : NearestDriver{above, product, at, at});
   }
-  return nearest;
+  return found;
 }
 
 std::size_t BestTrainQuery::CompoundTrainCount(std::size_t drivenProduct,
@@ -323,20 +336,21 @@ std::size_t BestTrainQuery::CompoundTrainCount(std::size_t drivenProduct,
 
 double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
                                     const std::vector<NearestDriver>& nearest) const {
+  // Entries by their positions in `nearest`.
   const std::vector<double>& products = pairs_.Products();
   const auto byOffset = [&](std::uint32_t left, std::uint32_t right) {
     return nearest[left].offset < nearest[right].offset;
   };
   double countth = -std::numeric_limits<double>::infinity();
   std::size_t found = 0;
-  const auto take = [&](std::uint32_t driven) {
-    const NearestDriver& driver = nearest[driven];
+  const auto take = [&](std::uint32_t entry) {
+    const NearestDriver& driver = nearest[entry];
     if (!(driver.offset < std::numeric_limits<double>::infinity())) return;
-    const std::size_t trains = CompoundTrainCount(driven, driver.product);
+    const std::size_t trains = CompoundTrainCount(driver.driven, driver.product);
     if (trains == 0) return;
     found += trains;
-    countth =
-        std::max(countth, EstimatedError(requiredTpi, products[driven], products[driver.product]));
+    countth = std::max(
+        countth, EstimatedError(requiredTpi, products[driver.driven], products[driver.product]));
   };
   if (nearest.empty()) return std::numeric_limits<double>::infinity();
   // The nearest ratio of all usually makes enough trains alone.
@@ -351,8 +365,8 @@ double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
   // Otherwise the next nearest ratios, a few at a time, until enough trains.
   std::vector<std::uint32_t> others;
   others.reserve(nearest.size() - 1);
-  for (std::uint32_t driven = 0; driven < nearest.size(); ++driven) {
-    if (driven != first) others.push_back(driven);
+  for (std::uint32_t entry = 0; entry < nearest.size(); ++entry) {
+    if (entry != first) others.push_back(entry);
   }
   auto next = others.begin();
   while (found < count && next != others.end()) {
@@ -368,9 +382,9 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
   // With no fault left, a thread of 0 can only mean a lathe without trains.
   if (count == 0 || requiredTpi == 0) return {};
   const double driverPerDriven = leadTpi_ / requiredTpi;
-  const std::vector<NearestDriver> nearest = NearestDrivers(driverPerDriven);
+  const NearestDrivers nearest = FindNearestDrivers(driverPerDriven);
   const EstimateSlack slack(requiredTpi);
-  const double countth = estimatesHold ? CountthBound(requiredTpi, count, nearest)
+  const double countth = estimatesHold ? CountthBound(requiredTpi, count, nearest.drivers)
                                        : std::numeric_limits<double>::infinity();
   const double bound = slack.TieBound(countth);
   const double reach = slack.DriverOffsetReach(countth);
@@ -388,19 +402,35 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
         }
       });
   const std::vector<double>& products = pairs_.Products();
-  // A driven product whose nearest driver is out of reach has no driver in reach.
-  const double nearestReach = reach * (1 + 1e-9);
-  for (std::size_t driven = 0; driven < nearest.size(); ++driven) {
-    if (nearest[driven].offset > nearestReach) continue;
+  const auto visitFrom = [&](std::size_t driven, std::size_t meet) {
     VisitOutwardFrom(
-        products, nearest[driven].meet, products[driven] * driverPerDriven, reach,
-        [&](std::size_t driver) {
+        products, meet, products[driven] * driverPerDriven, reach, [&](std::size_t driver) {
           const double error = EstimatedError(requiredTpi, products[driven], products[driver]);
           if (!(error > bound)) {
             near.push_back({error, TrainKind::kCompound, static_cast<std::uint32_t>(driven),
                             static_cast<std::uint32_t>(driver)});
           }
         });
+  };
+  // A driven product whose nearest driver is out of reach has no driver in reach.
+  const double nearestReach = reach * (1 + 1e-9);
+  for (const NearestDriver& driver : nearest.drivers) {
+    if (!(driver.offset > nearestReach)) visitFrom(driver.driven, driver.meet);
+  }
+  // Beyond them the nearest driver is the first or the last product, and lies farther the
+  // farther out the driven product is.
+  if (!products.empty()) {
+    const auto offset = [&](std::size_t driven, std::size_t driver) {
+      return std::fabs(products[driver] - products[driven] * driverPerDriven) / products[driver];
+    };
+    for (std::size_t driven = nearest.first; driven-- > 0 && !(offset(driven, 0) > nearestReach);) {
+      visitFrom(driven, 0);
+    }
+    for (std::size_t driven = nearest.end;
+         driven < products.size() && !(offset(driven, products.size() - 1) > nearestReach);
+         ++driven) {
+      visitFrom(driven, products.size());
+    }
   }
   // A ratio may make several trains: the count-th smallest estimate among the trains may
   // be smaller than among the ratios, and bounds more tightly the trains that can rank.

@@ -71,15 +71,25 @@ class BestTrainQuery {
   bool CheckFaults(double requiredTpi) const;
   // The error of a train with these teeth products, estimated in double precision.
   double EstimatedError(double requiredTpi, double driven, double driver) const;
-  // For a driven product: where its ideal driver product would go among pairs_'s products,
-  // the nearer of the two products beside that place, and its offset from the ideal
-  // relative to itself, computed quickly (infinite when there is no product).
+  // For a driven product, by its position in pairs_'s products: where its ideal driver
+  // product would go among them, the nearer of the two products beside that place, and its
+  // offset from the ideal relative to itself, computed quickly (infinite when there is no
+  // product).
   struct NearestDriver {
     double offset;
+    std::uint32_t driven;
     std::uint32_t meet;
     std::uint32_t product;
   };
-  std::vector<NearestDriver> NearestDrivers(double driverPerDriven) const;
+  // The nearest drivers of the driven products [first, end): those whose ideal driver lies
+  // among the products, and one more on each side. Beyond those the nearest driver is the
+  // first or the last product, and lies farther the farther out the driven product is.
+  struct NearestDrivers {
+    std::size_t first;
+    std::size_t end;
+    std::vector<NearestDriver> drivers;
+  };
+  NearestDrivers FindNearestDrivers(double driverPerDriven) const;
   // The compound trains of two products the gears can fill.
   std::size_t CompoundTrainCount(std::size_t drivenProduct, std::size_t driverProduct) const;
   // At least the count-th smallest estimate of all trains: the largest estimate among the
