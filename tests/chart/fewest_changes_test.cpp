@@ -83,5 +83,15 @@ TEST(FewestChanges, ChartKeepsRowsWithinTheError) {
   }
 }
 
+TEST(FewestChanges, CountsEverySetOfPositions) {
+  for (PositionSet positions = 0; positions < 16; ++positions) {
+    int count = 0;
+    for (const PositionSet position : {kPositionA, kPositionB, kPositionC, kPositionD}) {
+      if ((positions & position) != 0) ++count;
+    }
+    EXPECT_EQ(PositionCount(positions), count) << positions;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova::chart
