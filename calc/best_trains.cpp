@@ -306,7 +306,8 @@ BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverP
   // Past the ends: infinite products, infinitely far from any ideal.
   const double* products = paddedProducts_.data() + 1;
   const double* inverses = paddedInverses_.data() + 1;
-  found.drivers.reserve(found.end - found.first);
+  found.drivers.resize(found.end - found.first);
+  NearestDriver* next = found.drivers.data();
   std::size_t meet = driverPerDriven > 0 ? 0 : size;
   for (std::size_t driven = found.first; driven < found.end; ++driven) {
     const double ideal = products[driven] * driverPerDriven;
@@ -317,8 +318,8 @@ BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverP
     const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
     const auto at = static_cast<std::uint32_t>(meet);
     const auto product = static_cast<std::uint32_t>(driven);
-    found.drivers.push_back(below < above ? NearestDriver{below, product, at, at - 1}
-                                          : NearestDriver{above, product, at, at});
+    *next++ = below < above ? NearestDriver{below, product, at, at - 1}
+                            : NearestDriver{above, product, at, at};
   }
   return found;
 }
