@@ -290,7 +290,7 @@ GearTrain BestTrainQuery::ExactTrain(const NearTrain& train, double requiredTpi)
 BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverPerDriven) const {
   const std::vector<double>& sorted = pairs_.Products();
   const std::size_t size = sorted.size();
-  NearestDrivers found{0, size, {}};
+  NearestDrivers found{0, size, {}, 0};
   if (driverPerDriven > 0 && size > 0) {
     const auto ideals = [&](auto below) {
       return static_cast<std::size_t>(
@@ -318,8 +318,12 @@ BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverP
     const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
     const auto at = static_cast<std::uint32_t>(meet);
     const auto product = static_cast<std::uint32_t>(driven);
-    *next++ = below < above ? NearestDriver{below, product, at, at - 1}
-                            : NearestDriver{above, product, at, at};
+    *next = below < above ? NearestDriver{below, product, at, at - 1}
+                          : NearestDriver{above, product, at, at};
+    if (next->offset < found.drivers[found.nearest].offset) {
+      found.nearest = static_cast<std::size_t>(next - found.drivers.data());
+    }
+    ++next;
   }
   return found;
 }
@@ -336,7 +340,8 @@ std::size_t BestTrainQuery::CompoundTrainCount(std::size_t drivenProduct,
 }
 
 double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
-                                    const std::vector<NearestDriver>& nearest) const {
+                                    const NearestDrivers& drivers) const {
+  const std::vector<NearestDriver>& nearest = drivers.drivers;
   // Entries by their positions in `nearest`.
   const std::vector<double>& products = pairs_.Products();
   const auto byOffset = [&](std::uint32_t left, std::uint32_t right) {
@@ -355,12 +360,7 @@ double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
   };
   if (nearest.empty()) return std::numeric_limits<double>::infinity();
   // The nearest ratio of all usually makes enough trains alone.
-  const auto first = static_cast<std::uint32_t>(
-      std::min_element(nearest.begin(), nearest.end(),
-                       [](const NearestDriver& left, const NearestDriver& right) {
-                         return left.offset < right.offset;
-                       }) -
-      nearest.begin());
+  const auto first = static_cast<std::uint32_t>(drivers.nearest);
   take(first);
   if (found >= count) return countth;
   // Otherwise the next nearest ratios, a few at a time, until enough trains.
@@ -385,7 +385,7 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
   const double driverPerDriven = leadTpi_ / requiredTpi;
   const NearestDrivers nearest = FindNearestDrivers(driverPerDriven);
   const EstimateSlack slack(requiredTpi);
-  const double countth = estimatesHold ? CountthBound(requiredTpi, count, nearest.drivers)
+  const double countth = estimatesHold ? CountthBound(requiredTpi, count, nearest)
                                        : std::numeric_limits<double>::infinity();
   const double bound = slack.TieBound(countth);
   const double reach = slack.DriverOffsetReach(countth);

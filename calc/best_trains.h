@@ -88,6 +88,7 @@ class BestTrainQuery {
     std::size_t first;
     std::size_t end;
     std::vector<NearestDriver> drivers;
+    std::size_t nearest;  // the entry of the smallest offset, when there is any
   };
   NearestDrivers FindNearestDrivers(double driverPerDriven) const;
   // The compound trains of two products the gears can fill.
@@ -95,8 +96,7 @@ class BestTrainQuery {
   // At least the count-th smallest estimate of all trains: the largest estimate among the
   // nearest ratios of driven products, taken by smallest offset, until they make `count`
   // trains; infinite when they never do.
-  double CountthBound(double requiredTpi, std::size_t count,
-                      const std::vector<NearestDriver>& nearest) const;
+  double CountthBound(double requiredTpi, std::size_t count, const NearestDrivers& drivers) const;
   // A driven and a driver value near the wanted ratio, by their positions in
   // distinctTeeth_ for a simple train or in pairs_'s products for a compound one, with the
   // estimated error of the trains they make.
