@@ -307,23 +307,39 @@ BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverP
   const double* products = paddedProducts_.data() + 1;
   const double* inverses = paddedInverses_.data() + 1;
   found.drivers.resize(found.end - found.first);
-  NearestDriver* next = found.drivers.data();
-  std::size_t meet = driverPerDriven > 0 ? 0 : size;
-  for (std::size_t driven = found.first; driven < found.end; ++driven) {
-    const double ideal = products[driven] * driverPerDriven;
-    if (driverPerDriven > 0) {
-      while (products[meet] < ideal) ++meet;
-    }
+  double nearestOffset = std::numeric_limits<double>::infinity();
+  // Free of branches on the values, which are too irregular to predict.
+  const auto write = [&](std::size_t driven, std::size_t meet, double ideal) {
     const double above = std::fabs(products[meet] - ideal) * inverses[meet];
     const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
-    const auto at = static_cast<std::uint32_t>(meet);
-    const auto product = static_cast<std::uint32_t>(driven);
-    *next = below < above ? NearestDriver{below, product, at, at - 1}
-                          : NearestDriver{above, product, at, at};
-    if (next->offset < found.drivers[found.nearest].offset) {
-      found.nearest = static_cast<std::size_t>(next - found.drivers.data());
+    const bool belowNearer = below < above;
+    const double offset = belowNearer ? below : above;
+    const std::size_t entry = driven - found.first;
+    found.drivers[entry] = {offset, static_cast<std::uint32_t>(driven),
+                            static_cast<std::uint32_t>(meet),
+                            static_cast<std::uint32_t>(meet - (belowNearer ? 1 : 0))};
+    const bool nearer = offset < nearestOffset;
+    nearestOffset = nearer ? offset : nearestOffset;
+    found.nearest = nearer ? entry : found.nearest;
+  };
+  if (driverPerDriven > 0) {
+    // One merge of the ideals with the products: each step either settles a driven
+    // product, whose ideal lies at or below the next product, or moves past that product.
+    // An entry is rewritten until its driven product is settled; an offset met on the way
+    // is a real ratio's, never below the nearest one's.
+    std::size_t driven = found.first;
+    std::size_t meet = 0;
+    while (driven < found.end) {
+      const double ideal = products[driven] * driverPerDriven;
+      write(driven, meet, ideal);
+      const bool settled = !(products[meet] < ideal);
+      driven += settled ? 1 : 0;
+      meet += settled ? 0 : 1;
     }
-    ++next;
+  } else {
+    for (std::size_t driven = 0; driven < size; ++driven) {
+      write(driven, size, products[driven] * driverPerDriven);
+    }
   }
   return found;
 }
