@@ -307,39 +307,38 @@ BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverP
   const double* products = paddedProducts_.data() + 1;
   const double* inverses = paddedInverses_.data() + 1;
   found.drivers.resize(found.end - found.first);
-  double nearestOffset = std::numeric_limits<double>::infinity();
-  // Free of branches on the values, which are too irregular to predict.
-  const auto write = [&](std::size_t driven, std::size_t meet, double ideal) {
-    const double above = std::fabs(products[meet] - ideal) * inverses[meet];
-    const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
-    const bool belowNearer = below < above;
-    const double offset = belowNearer ? below : above;
-    const std::size_t entry = driven - found.first;
-    found.drivers[entry] = {offset, static_cast<std::uint32_t>(driven),
-                            static_cast<std::uint32_t>(meet),
-                            static_cast<std::uint32_t>(meet - (belowNearer ? 1 : 0))};
-    const bool nearer = offset < nearestOffset;
-    nearestOffset = nearer ? offset : nearestOffset;
-    found.nearest = nearer ? entry : found.nearest;
-  };
   if (driverPerDriven > 0) {
-    // One merge of the ideals with the products: each step either settles a driven
-    // product, whose ideal lies at or below the next product, or moves past that product.
-    // An entry is rewritten until its driven product is settled; an offset met on the way
-    // is a real ratio's, never below the nearest one's.
+    // One merge of the ideals with the products, free of branches on the values, which
+    // are too irregular to predict: each step either settles a driven product, whose ideal
+    // lies at or below the next product, or moves past that product. An entry's place is
+    // rewritten until its driven product is settled.
     std::size_t driven = found.first;
     std::size_t meet = 0;
     while (driven < found.end) {
-      const double ideal = products[driven] * driverPerDriven;
-      write(driven, meet, ideal);
-      const bool settled = !(products[meet] < ideal);
-      driven += settled ? 1 : 0;
-      meet += settled ? 0 : 1;
+      found.drivers[driven - found.first].meet = static_cast<std::uint32_t>(meet);
+      const auto settled =
+          static_cast<std::size_t>(!(products[meet] < products[driven] * driverPerDriven));
+      driven += settled;
+      meet += 1 - settled;
     }
   } else {
-    for (std::size_t driven = 0; driven < size; ++driven) {
-      write(driven, size, products[driven] * driverPerDriven);
-    }
+    for (NearestDriver& entry : found.drivers) entry.meet = static_cast<std::uint32_t>(size);
+  }
+  double nearestOffset = std::numeric_limits<double>::infinity();
+  for (std::size_t entry = 0; entry < found.drivers.size(); ++entry) {
+    NearestDriver& driver = found.drivers[entry];
+    const std::size_t driven = found.first + entry;
+    const std::size_t meet = driver.meet;
+    const double ideal = products[driven] * driverPerDriven;
+    const double above = std::fabs(products[meet] - ideal) * inverses[meet];
+    const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
+    const bool belowNearer = below < above;
+    driver.offset = belowNearer ? below : above;
+    driver.driven = static_cast<std::uint32_t>(driven);
+    driver.product = static_cast<std::uint32_t>(meet - (belowNearer ? 1 : 0));
+    const bool nearer = driver.offset < nearestOffset;
+    nearestOffset = nearer ? driver.offset : nearestOffset;
+    found.nearest = nearer ? entry : found.nearest;
   }
   return found;
 }
