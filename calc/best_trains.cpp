@@ -219,7 +219,8 @@ BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
       distinctTeeth_(DistinctTeeth(teeth)),
       copies_(Copies(teeth, distinctTeeth_)),
       pairs_(TeethPairs(distinctTeeth_, copies_)),
-      drivenPairsCutAlike_(distinctTeeth_.empty() || distinctTeeth_.back() < kAlikeTeethLimit) {
+      drivenPairsCutAlike_(distinctTeeth_.empty() || distinctTeeth_.back() < kAlikeTeethLimit),
+      productPlaces_(pairs_.Products()) {
   const double infinity = std::numeric_limits<double>::infinity();
   paddedProducts_.reserve(pairs_.Products().size() + 2);
   paddedInverses_.reserve(pairs_.Products().size() + 2);
@@ -307,29 +308,14 @@ BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverP
   const double* products = paddedProducts_.data() + 1;
   const double* inverses = paddedInverses_.data() + 1;
   found.drivers.resize(found.end - found.first);
-  if (driverPerDriven > 0) {
-    // One merge of the ideals with the products, free of branches on the values, which
-    // are too irregular to predict: each step either settles a driven product, whose ideal
-    // lies at or below the next product, or moves past that product. An entry's place is
-    // rewritten until its driven product is settled.
-    std::size_t driven = found.first;
-    std::size_t meet = 0;
-    while (driven < found.end) {
-      found.drivers[driven - found.first].meet = static_cast<std::uint32_t>(meet);
-      const auto settled =
-          static_cast<std::size_t>(!(products[meet] < products[driven] * driverPerDriven));
-      driven += settled;
-      meet += 1 - settled;
-    }
-  } else {
-    for (NearestDriver& entry : found.drivers) entry.meet = static_cast<std::uint32_t>(size);
-  }
   double nearestOffset = std::numeric_limits<double>::infinity();
   for (std::size_t entry = 0; entry < found.drivers.size(); ++entry) {
     NearestDriver& driver = found.drivers[entry];
     const std::size_t driven = found.first + entry;
-    const std::size_t meet = driver.meet;
     const double ideal = products[driven] * driverPerDriven;
+    // With a ratio that is not positive, the larger the driver, the nearer.
+    const std::size_t meet = driverPerDriven > 0 ? productPlaces_.Place(ideal) : size;
+    driver.meet = static_cast<std::uint32_t>(meet);
     const double above = std::fabs(products[meet] - ideal) * inverses[meet];
     const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
     const bool belowNearer = below < above;

@@ -8,6 +8,7 @@
 #include "calc/calc_inputs.h"
 #include "calc/gear_pairs.h"
 #include "calc/train_arithmetic.h"
+#include "calc/value_places.h"
 
 namespace kestrova {
 
@@ -127,6 +128,7 @@ class BestTrainQuery {
   // pairs_'s products and their inverses, between infinities at both ends.
   std::vector<double> paddedProducts_;
   std::vector<double> paddedInverses_;
+  ValuePlaces productPlaces_;  // of pairs_'s products
 };
 
 // Orders trains as Best lists them.
