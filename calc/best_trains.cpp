@@ -343,7 +343,7 @@ std::size_t BestTrainQuery::CompoundTrainCount(std::size_t drivenProduct,
 double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
                                     const NearestDrivers& drivers) const {
   const std::vector<NearestDriver>& nearest = drivers.drivers;
-  // Entries by their positions in `nearest`.
+  // The ratios below are named by their entries' positions in `nearest`.
   const std::vector<double>& products = pairs_.Products();
   const auto byOffset = [&](std::uint32_t left, std::uint32_t right) {
     return nearest[left].offset < nearest[right].offset;
