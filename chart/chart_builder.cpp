@@ -1,5 +1,6 @@
 #include "chart/chart_builder.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -50,7 +51,11 @@ std::vector<std::vector<GearTrain>> SetUpCandidates(const BestTrainQuery& query,
   std::vector<std::vector<GearTrain>> candidates;
   for (const ChartRow& row : rows) {
     std::vector<GearTrain> within = query.Within(row.wantedTpi, lathe.maxErrorPercent);
-    if (within.empty()) within = query.Best(row.wantedTpi, 1);
+    if (within.empty()) {
+      // Out of reach: any of the nearest trains, as a chart without the plan may choose.
+      within = query.BestWithTies(row.wantedTpi, 1).tiedWithFirst;
+      std::sort(within.begin(), within.end(), RanksBefore);
+    }
     candidates.push_back(std::move(within));
   }
   return candidates;
@@ -74,10 +79,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     ChartLine line{std::move(rows[r]), {}, {}, false};
     const auto [ranked, ties] = query.BestWithTies(line.row.wantedTpi, options.alternatives + 1);
     if (!ranked.empty()) {
-      // A row without alternatives sets up its first ranked train.
-      const GearTrain setUp = !path.empty()       ? candidates[r][path[r]]
-                              : ranked.size() < 2 ? ranked.front()
-                                                  : BestOfTies(ties, previous);
+      const GearTrain setUp = path.empty() ? BestOfTies(ties, previous) : candidates[r][path[r]];
       line.trains = WithAlternatives(setUp, ranked, options.alternatives);
       for (const GearTrain& train : line.trains) {
         line.changes.push_back(previous ? ChangedPositions(*previous, train)

@@ -1,7 +1,5 @@
 #include "chart/train_changes.h"
 
-#include <cstdint>
-
 namespace kestrova::chart {
 
 PositionTeeth TeethByPosition(const GearTrain& train) {
@@ -22,13 +20,11 @@ PositionSet OccupiedPositions(const GearTrain& train) {
   return ChangedPositions(GearTrain{train.kind, 0, 0, 0, 0, 0, 0}, train);
 }
 
-// Counted by hand: without a popcount instruction in the baseline x86-64 target,
-// std::popcount becomes a library call, and the chart counts changes for every tied train.
+// Four positions, added up: std::popcount is a library call on the baseline x86-64
+// target, and the chart counts changes for every tied train.
 int PositionCount(PositionSet positions) {
-  std::uint32_t bits = positions;
-  bits = bits - ((bits >> 1) & 0x55555555u);
-  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-  return static_cast<int>((((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+  return static_cast<int>((positions & 1) + (positions >> 1 & 1) + (positions >> 2 & 1) +
+                          (positions >> 3 & 1));
 }
 
 std::string PositionLetters(PositionSet positions) {

@@ -118,14 +118,14 @@ TEST(Chart, BestTrainsAgainstBruteForceAndTheWindow) {
 }
 
 // Among the trains of the smallest error a row sets up a simple train, then the one with
-// the fewest changes from the previous row's set-up, then the first in the query's order.
+// the fewest changes from the previous row's set-up, then the first in the query's order,
+// however many alternatives it shows.
 TEST(Chart, SetUpTrainAmongEqualErrorsAgainstBruteForce) {
   std::mt19937 random(20261217);
   for (int round = 0; round < 25; ++round) {
     const auto made = testing::MakeRandomCase(random, 7);
     const Lathe lathe = ReadLathe(made.entries, '.');
-    const auto lines =
-        BuildChart(lathe, made.rows, {1 + static_cast<std::size_t>(round % 2), false});
+    const auto lines = BuildChart(lathe, made.rows, {static_cast<std::size_t>(round % 3), false});
     std::optional<GearTrain> previous;
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
