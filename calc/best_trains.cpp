@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <span>
 #include <tuple>
@@ -502,8 +501,11 @@ BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,
                                                return left.errorPercent < right.errorPercent;
                                              })
                                 ->errorPercent;
-  std::copy_if(trains.begin(), trains.end(), std::back_inserter(ranked.tiedWithFirst),
-               [&](const GearTrain& train) { return train.errorPercent == firstError; });
+  // Ties first, so that they are copied at once; the ranking below reorders anyway.
+  const auto tiesEnd = std::partition(trains.begin(), trains.end(), [&](const GearTrain& train) {
+    return train.errorPercent == firstError;
+  });
+  ranked.tiedWithFirst.assign(trains.begin(), tiesEnd);
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
   std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
   trains.resize(static_cast<std::size_t>(kept));
