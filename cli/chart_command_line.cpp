@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "cli/option_reader.h"
-#include "ui/initial_entries.h"
 
 namespace kestrova {
 
@@ -48,30 +47,14 @@ chart::TeethRange TeethRange(const std::string& text) {
 
 ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments) {
   ChartCommandLine command;
-  CommandLine& lathe = command.lathe;
-  lathe.leadscrew = kInitialLeadscrew;
-  lathe.maxError = kInitialMaxError;
-  lathe.kludge = kInitialKludge;
   bool threadsGiven = false;
   bool teethGiven = false;
 
   OptionReader options(arguments);
   while (options.Next()) {
     const std::string& name = options.Name();
-    if (name == "--leadscrew") {
-      lathe.leadscrew = options.Value();
-    } else if (name == "--metric-leadscrew") {
-      options.Flag();
-      lathe.metricLeadscrew = true;
-    } else if (name == "--kludge") {
-      lathe.kludge = options.Value();
-    } else if (name == "--gears") {
-      lathe.gears = SplitGearList(options.Value());
-    } else if (name == "--gearset") {
-      lathe.gearsetPath = options.Value();
-    } else if (name == "--max-error") {
-      lathe.maxError = options.Value();
-    } else if (name == "--threads") {
+    if (ReadLatheOption(options, command.lathe)) continue;
+    if (name == "--threads") {
       command.threads = chart::ParseThreadList(options.Value());
       threadsGiven = true;
     } else if (name == "--alternatives") {

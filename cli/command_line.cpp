@@ -3,35 +3,38 @@
 #include <string_view>
 
 #include "cli/option_reader.h"
-#include "ui/initial_entries.h"
 
 namespace kestrova {
 
+bool ReadLatheOption(OptionReader& options, CommandLine& lathe) {
+  const std::string& name = options.Name();
+  if (name == "--leadscrew") {
+    lathe.leadscrew = options.Value();
+  } else if (name == "--metric-leadscrew") {
+    options.Flag();
+    lathe.metricLeadscrew = true;
+  } else if (name == "--kludge") {
+    lathe.kludge = options.Value();
+  } else if (name == "--gears") {
+    lathe.gears = SplitGearList(options.Value());
+  } else if (name == "--gearset") {
+    lathe.gearsetPath = options.Value();
+  } else if (name == "--max-error") {
+    lathe.maxError = options.Value();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
-  command.leadscrew = kInitialLeadscrew;
-  command.thread = kInitialRequired;
-  command.maxError = kInitialMaxError;
-  command.kludge = kInitialKludge;
-
   OptionReader options(arguments);
   while (options.Next()) {
     const std::string& name = options.Name();
-    if (name == "--leadscrew") {
-      command.leadscrew = options.Value();
-    } else if (name == "--thread") {
+    if (ReadLatheOption(options, command)) continue;
+    if (name == "--thread") {
       command.thread = options.Value();
-    } else if (name == "--max-error") {
-      command.maxError = options.Value();
-    } else if (name == "--kludge") {
-      command.kludge = options.Value();
-    } else if (name == "--gears") {
-      command.gears = SplitGearList(options.Value());
-    } else if (name == "--gearset") {
-      command.gearsetPath = options.Value();
-    } else if (name == "--metric-leadscrew") {
-      options.Flag();
-      command.metricLeadscrew = true;
     } else if (name == "--metric-thread") {
       options.Flag();
       command.metricThread = true;

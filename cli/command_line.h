@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/calc_inputs.h"
+#include "ui/initial_entries.h"
 
 namespace kestrova {
 
@@ -13,10 +14,10 @@ namespace kestrova {
 struct CommandLine {
   enum class Action { kCalculate, kHelp, kVersion };
   Action action = Action::kCalculate;
-  std::string leadscrew;
-  std::string thread;
-  std::string maxError;
-  std::string kludge;
+  std::string leadscrew{kInitialLeadscrew};
+  std::string thread{kInitialRequired};
+  std::string maxError{kInitialMaxError};
+  std::string kludge{kInitialKludge};
   // The gear boxes hold the initial gears, or the texts of the gearset file when one is
   // given; --gears then sets the leading boxes it names, and without a gearset file the
   // boxes it does not name hold "0".
@@ -31,6 +32,12 @@ struct UsageError {
   std::string reason;
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+class OptionReader;
+// Takes the reader's current option when it is one of the lathe's, which both programs
+// read alike: --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset, --max-error.
+// False for any other option.
+bool ReadLatheOption(OptionReader& options, CommandLine& lathe);
 
 std::string UsageText();
 
