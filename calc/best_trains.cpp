@@ -101,39 +101,6 @@ class EstimateSlack {
   double belowNormalRange_;
 };
 
-// Calls visit(driven, first, end) for each position of a sorted list of teeth counts or
-// products with [first, end), the positions of the values that may go with it as drivers
-// within the ratios, when not empty. As the driven value grows the range only moves up:
-// two cursors sweep the list once.
-template <typename Values, typename Visit>
-void SweepDrivers(const Values& values, const RatioRange& ratios, Visit visit) {
-  const std::size_t size = values.size();
-  const auto position = [&](auto found) {
-    return static_cast<std::size_t>(found - values.begin());
-  };
-  // Only driven values that some driver can go with.
-  const std::size_t firstDriven =
-      position(std::partition_point(values.begin(), values.end(), [&](double value) {
-        return ratios.HighestDriver(value) < values.front();
-      }));
-  const std::size_t endDriven = position(std::partition_point(
-      values.begin() + static_cast<std::ptrdiff_t>(firstDriven), values.end(),
-      [&](double value) { return ratios.LowestDriver(value) <= values.back(); }));
-  if (firstDriven >= endDriven) return;
-  std::size_t low = position(
-      std::lower_bound(values.begin(), values.end(), ratios.LowestDriver(values[firstDriven])));
-  std::size_t high = low;
-  for (std::size_t driven = firstDriven; driven < endDriven; ++driven) {
-    // Some value lies at or above this driven value's lowest driver.
-    const double lowestDriver = ratios.LowestDriver(values[driven]);
-    while (values[low] < lowestDriver) ++low;
-    high = std::max(high, low);
-    const double highestDriver = ratios.HighestDriver(values[driven]);
-    while (high < size && values[high] <= highestDriver) ++high;
-    if (low < high) visit(driven, low, high);
-  }
-}
-
 // True when the gears hold the four teeth counts at once.
 bool OnHand(const std::array<std::uint8_t, 4>& positions, const std::vector<int>& copies) {
   for (const std::uint8_t position : positions) {
@@ -239,54 +206,6 @@ bool BestTrainQuery::CheckFaults(double requiredTpi) const {
   return false;
 }
 
-std::vector<BestTrainQuery::NearTrain> BestTrainQuery::NearTrains(double requiredTpi,
-                                                                  double boundPercent) const {
-  // With no fault left, a thread of 0 can only mean a lathe without trains.
-  if (requiredTpi == 0) return {};
-  const RatioRange ratios = CandidateRatios(leadTpi_, requiredTpi, boundPercent);
-  const auto estimatedError = [&](double driven, double driver) {
-    return EstimatedError(requiredTpi, driven, driver);
-  };
-  std::vector<NearTrain> trains;
-  SweepDrivers(distinctTeeth_, ratios, [&](std::size_t driven, std::size_t first, std::size_t end) {
-    for (std::size_t driver = first; driver < end; ++driver) {
-      if (driver == driven) continue;
-      trains.push_back(
-          {estimatedError(distinctTeeth_[driven], distinctTeeth_[driver]),
-           TrainKind::kSimple,
-           {static_cast<std::uint8_t>(driven), 0, 0, static_cast<std::uint8_t>(driver)}});
-    }
-  });
-  const std::vector<double>& products = pairs_.Products();
-  SweepDrivers(products, ratios, [&](std::size_t driven, std::size_t first, std::size_t end) {
-    for (std::size_t driver = first; driver < end; ++driver) {
-      const double error = estimatedError(products[driven], products[driver]);
-      for (const GearPair& drivenPair : pairs_.WithProduct(driven)) {
-        for (const GearPair& driverPair : pairs_.WithProduct(driver)) {
-          const std::array<std::uint8_t, 4> positions{drivenPair.first, drivenPair.second,
-                                                      driverPair.first, driverPair.second};
-          if (OnHand(positions, copies_)) {
-            trains.push_back({error, TrainKind::kCompound, positions});
-          }
-        }
-      }
-    }
-  });
-  return trains;
-}
-
-GearTrain BestTrainQuery::ExactTrain(const NearTrain& train, double requiredTpi) const {
-  const auto teeth = [&](std::size_t n) { return distinctTeeth_[train.positions[n]]; };
-  const std::int32_t a = teeth(0), d = teeth(3);
-  if (train.kind == TrainKind::kSimple) {
-    const double tpi = SimpleTpi(leadTpi_, a, d);
-    return {TrainKind::kSimple, a, 0, 0, d, tpi, ThreadErrorPercent(requiredTpi, tpi)};
-  }
-  const std::int32_t b = teeth(1), c = teeth(2);
-  const double tpi = CompoundTpi(leadTpi_, a, b, c, d);
-  return {TrainKind::kCompound, a, b, c, d, tpi, ThreadErrorPercent(requiredTpi, tpi)};
-}
-
 BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverPerDriven) const {
   const std::vector<double>& sorted = pairs_.Products();
   const std::size_t size = sorted.size();
@@ -378,18 +297,11 @@ double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
   return found >= count ? countth : std::numeric_limits<double>::infinity();
 }
 
-std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_t count) const {
-  const bool estimatesHold = CheckFaults(requiredTpi);
-  // With no fault left, a thread of 0 can only mean a lathe without trains.
-  if (count == 0 || requiredTpi == 0) return {};
+std::vector<BestTrainQuery::NearRatio> BestTrainQuery::NearRatios(double requiredTpi,
+                                                                  const NearestDrivers& nearest,
+                                                                  double bound,
+                                                                  double reach) const {
   const double driverPerDriven = leadTpi_ / requiredTpi;
-  const NearestDrivers nearest = FindNearestDrivers(driverPerDriven);
-  const EstimateSlack slack(requiredTpi);
-  const double countth = estimatesHold ? CountthBound(requiredTpi, count, nearest)
-                                       : std::numeric_limits<double>::infinity();
-  const double bound = slack.TieBound(countth);
-  const double reach = slack.DriverOffsetReach(countth);
-
   std::vector<NearRatio> near;
   near.reserve(16);
   VisitOutward(
@@ -433,6 +345,20 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
       visitFrom(driven, products.size());
     }
   }
+  return near;
+}
+
+std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_t count) const {
+  const bool estimatesHold = CheckFaults(requiredTpi);
+  // With no fault left, a thread of 0 can only mean a lathe without trains.
+  if (count == 0 || requiredTpi == 0) return {};
+  const NearestDrivers nearest = FindNearestDrivers(leadTpi_ / requiredTpi);
+  const EstimateSlack slack(requiredTpi);
+  const double countth = estimatesHold ? CountthBound(requiredTpi, count, nearest)
+                                       : std::numeric_limits<double>::infinity();
+  const double bound = slack.TieBound(countth);
+  std::vector<NearRatio> near =
+      NearRatios(requiredTpi, nearest, bound, slack.DriverOffsetReach(countth));
   // A ratio may make several trains: the count-th smallest estimate among the trains may
   // be smaller than among the ratios, and bounds more tightly the trains that can rank.
   double trainBound = bound;
@@ -514,13 +440,20 @@ BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,
 }
 
 std::vector<GearTrain> BestTrainQuery::Within(double requiredTpi, double maxErrorPercent) const {
-  CheckFaults(requiredTpi);
+  const bool estimatesHold = CheckFaults(requiredTpi);
+  if (requiredTpi == 0) return {};
+  const NearestDrivers nearest = FindNearestDrivers(leadTpi_ / requiredTpi);
+  const EstimateSlack slack(requiredTpi);
+  // An error below the limit has an estimate within the slack of it.
+  const double limit = estimatesHold ? maxErrorPercent : std::numeric_limits<double>::infinity();
   std::vector<GearTrain> trains;
-  for (const NearTrain& near : NearTrains(requiredTpi, maxErrorPercent)) {
-    const GearTrain train = ExactTrain(near, requiredTpi);
-    if (train.errorPercent < maxErrorPercent) trains.push_back(train);
+  for (const NearRatio& ratio :
+       NearRatios(requiredTpi, nearest, slack.TieBound(limit), slack.DriverOffsetReach(limit))) {
+    AddExactTrains(ratio, requiredTpi, trains);
   }
-  std::sort(trains.begin(), trains.end(), RanksBefore);
+  std::erase_if(trains,
+                [&](const GearTrain& train) { return !(train.errorPercent < maxErrorPercent); });
+  std::sort(trains.begin(), trains.end(), ranksBefore);
   return trains;
 }
 

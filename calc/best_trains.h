@@ -58,15 +58,6 @@ class BestTrainQuery {
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
 
  private:
-  // A train found near the wanted thread, before its exact values are computed: its
-  // teeth as positions in distinctTeeth_ (a simple train uses the first and the last),
-  // and its error estimated in double precision.
-  struct NearTrain {
-    double estimatedError;
-    TrainKind kind;
-    std::array<std::uint8_t, 4> positions;
-  };
-
   // Ends with the error of the first train whose values fault, if any does. True when no
   // value of any train can come near overflow, so that estimates in double hold.
   bool CheckFaults(double requiredTpi) const;
@@ -107,15 +98,16 @@ class BestTrainQuery {
     std::uint32_t driven;
     std::uint32_t driver;
   };
+  // Every ratio whose estimated error may be at most `bound`: its driver lies within
+  // `reach` of the ideal driver, relative to the driver.
+  std::vector<NearRatio> NearRatios(double requiredTpi, const NearestDrivers& nearest, double bound,
+                                    double reach) const;
   // Appends the trains of the ratio that the gears can fill, with their exact values.
   void AddExactTrains(const NearRatio& ratio, double requiredTpi,
                       std::vector<GearTrain>& trains) const;
   // Every train that can rank among the `count` best, with its exact values, in no order:
   // all those whose error is at most the count-th smallest, so all ties with the first.
   std::vector<GearTrain> Contenders(double requiredTpi, std::size_t count) const;
-  // Every train whose error is at most boundPercent, and maybe some with a larger error.
-  std::vector<NearTrain> NearTrains(double requiredTpi, double boundPercent) const;
-  GearTrain ExactTrain(const NearTrain& train, double requiredTpi) const;
 
   double leadTpi_;
   GearTeeth teeth_;
