@@ -177,6 +177,14 @@ constexpr auto ranksBefore = [](const GearTrain& left, const GearTrain& right) {
   return RanksBefore(left, right);
 };
 
+// The first `count` of the trains in the order of RanksBefore.
+std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
+  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
+  trains.resize(static_cast<std::size_t>(kept));
+  return trains;
+}
+
 }  // namespace
 
 BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
@@ -410,11 +418,7 @@ void BestTrainQuery::AddExactTrains(const NearRatio& ratio, double requiredTpi,
 }
 
 std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t count) const {
-  std::vector<GearTrain> trains = Contenders(requiredTpi, count);
-  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
-  trains.resize(static_cast<std::size_t>(kept));
-  return trains;
+  return FirstRanked(Contenders(requiredTpi, count), count);
 }
 
 BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,
@@ -432,10 +436,7 @@ BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,
     return train.errorPercent == firstError;
   });
   ranked.tiedWithFirst.assign(trains.begin(), tiesEnd);
-  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
-  trains.resize(static_cast<std::size_t>(kept));
-  ranked.best = std::move(trains);
+  ranked.best = FirstRanked(std::move(trains), count);
   return ranked;
 }
 
