@@ -59,6 +59,8 @@ class GearsetTextFile {
   void OpenForWriting();
   // Writes `text` unchanged, then CR LF.
   void WriteLine(std::string_view text);
+  // Writes the bytes unchanged, for a file whose lines end in LF alone.
+  void Write(std::string_view bytes) { Put(bytes); }
 
   // After reading: closes the file. After writing: writes out the buffer, flushes the
   // file to disk and, unless it was written in place, puts it in place of the old one.

@@ -186,7 +186,8 @@ double Length(const Reporter& report, const toml::key& key, const toml::node& va
   return length;
 }
 
-Geometry ReadGeometry(const Reporter& report, const toml::table& table) {
+Geometry ReadGeometry(const Reporter& report, const toml::table& table,
+                      std::optional<double>& givenPitch) {
   constexpr std::string_view kName = "geometry";
   Geometry geometry;
   // The keys given, in the order their absence is reported.
@@ -208,6 +209,7 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table) {
       const double given = Length(report, key, value);
       (name == "module" ? module : diametralPitch) = true;
       geometry.module = name == "module" ? given : 25.4 / given;
+      if (diametralPitch) givenPitch = given;
     } else if (name == "stud_to_leadscrew") {
       geometry.studToLeadscrew = Length(report, key, value);
       studToLeadscrew = true;
@@ -285,7 +287,7 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     if (name == "lathe") {
       ReadLathe(report, *table, path, machine.lathe);
     } else {
-      machine.geometry = ReadGeometry(report, *table);
+      machine.geometry = ReadGeometry(report, *table, machine.diametralPitch);
     }
   }
   return machine;

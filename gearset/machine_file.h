@@ -46,6 +46,8 @@ struct MachineLathe {
 struct Machine {
   MachineLathe lathe;
   std::optional<Geometry> geometry;  // module already in mm where a diametral pitch was given
+  // The diametral pitch as the file gave it, so that it is written back as it was.
+  std::optional<double> diametralPitch;
 
   friend bool operator==(const Machine&, const Machine&) = default;
 };

@@ -142,6 +142,7 @@ TEST(MachineFile, ReadsEveryValue) {
   const MachineLathe lathe{"2,5", true, "", "0.5", std::vector<std::string>{"20", "0", "127"}, {}};
   EXPECT_EQ(machine.lathe, lathe);
   EXPECT_EQ(machine.geometry, (Geometry{25.4 / 16, 95.5, 40, 40, 10, 11, 100}));
+  EXPECT_EQ(machine.diametralPitch, 16.0);
   EXPECT_EQ(ParseMachineFile("", "lathe.toml"), Machine{});
 }
 
