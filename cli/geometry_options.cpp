@@ -1,10 +1,9 @@
 #include "cli/geometry_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <tuple>
 
+#include "calc/geometry_entry.h"
 #include "cli/command_line.h"
 #include "cli/option_reader.h"
 #include "platform/exception.h"
@@ -13,17 +12,15 @@ namespace kestrova {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-// Beyond any lathe, and well inside what the arithmetic holds.
-constexpr int kMaxLargestGear = 100000;
 
-// A length in mm, "." for the decimal point as in the machine file.
+// The shared readers' message, as a malformed command line.
+void Check(const std::string& message) {
+  if (!message.empty()) throw UsageError{message};
+}
+
 double Length(const std::string& option, const std::string& text) {
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      value <= 0) {
-    throw UsageError{option + " takes a number of mm above 0, not '" + text + "'"};
-  }
+  Check(ReadGeometryLength(option, text, value));
   return value;
 }
 
@@ -42,17 +39,6 @@ std::pair<double, double> Reach(const std::string& text) {
   }
 }
 
-int LargestGear(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > kMaxLargestGear) {
-    throw UsageError{"--largest-gear takes a whole number of teeth from 1 to " +
-                     std::to_string(kMaxLargestGear) + ", not '" + text + "'"};
-  }
-  return value;
-}
-
 }  // namespace
 
 bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
@@ -62,7 +48,10 @@ bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
     if (module ? geometry.diametralPitch.has_value() : geometry.module.has_value()) {
       throw UsageError{"give --module or --diametral-pitch, not both"};
     }
-    (module ? geometry.module : geometry.diametralPitch) = Length(name, options.Value());
+    double value = 0;
+    Check(module ? ReadGeometryLength(name, options.Value(), value)
+                 : ReadDiametralPitch(name, options.Value(), value));
+    (module ? geometry.module : geometry.diametralPitch) = value;
   } else if (name == "--stud-to-leadscrew") {
     geometry.studToLeadscrew = Length(name, options.Value());
   } else if (name == "--reach") {
@@ -72,7 +61,9 @@ bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
   } else if (name == "--leadscrew-keep-out") {
     geometry.leadscrewKeepOut = Length(name, options.Value());
   } else if (name == "--largest-gear") {
-    geometry.largestGear = LargestGear(options.Value());
+    int teeth = 0;
+    Check(ReadLargestGear(name, options.Value(), teeth));
+    geometry.largestGear = teeth;
   } else {
     return false;
   }

@@ -49,6 +49,9 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
     std::copy(kInitialGears.begin(), kInitialGears.end(), entries.gears.begin());
   }
   setUp.geometry = ApplyGeometryOptions(machine.geometry, options.geometry);
+  setUp.diametralPitch = options.geometry.module           ? std::nullopt
+                         : options.geometry.diametralPitch ? options.geometry.diametralPitch
+                                                           : machine.diametralPitch;
   return setUp;
 }
 

@@ -26,6 +26,7 @@ inline constexpr std::string_view kGeometryUsage =
 struct LatheSetUp {
   EntryTexts entries;  // the required thread and its switch are left as they are
   std::optional<Geometry> geometry;
+  std::optional<double> diametralPitch;  // as given, where the geometry's size was one
 };
 
 // Each entry from the option, else from the machine file, else the window's initial entry.

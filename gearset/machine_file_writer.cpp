@@ -8,17 +8,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "calc/geometry_entry.h"
 #include "gearset/gearset_text_file.h"
 #include "gearset/in_out_error.h"
 
 namespace kestrova {
 namespace {
-
-std::string LengthText(double length) {
-  char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), length).ptr;
-  return {digits, static_cast<std::size_t>(end - digits)};
-}
 
 // Texts, truth values and lists of teeth go through toml++'s formatter for its quoting and
 // escapes (non-ASCII as \u, which the reader takes whatever the character). Lengths are
@@ -53,7 +48,7 @@ class TomlText {
  private:
   std::string Length(std::string_view key, double length) const {
     if (!std::isfinite(length) || length <= 0) Fail(key, "must be a length above 0");
-    return LengthText(length);
+    return GeometryNumberText(length);
   }
 
   const std::string& path_;

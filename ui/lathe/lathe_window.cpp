@@ -26,12 +26,14 @@
 #include "chart/wall_chart.h"
 #include "cli/lathe_setup.h"
 #include "gearset/gearset_file.h"
+#include "gearset/machine_file_writer.h"
 #include "platform/chart_date.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
+#include "ui/lathe/geometry_reading.h"
 #include "ui/lathe/lathe_reading.h"
 #include "ui/lathe/machine_panel.h"
 #include "ui/lathe/set_up_view.h"
@@ -59,6 +61,25 @@ constexpr std::array<ExportFormat, 4> kExportFormats{{
     {"Markdown (*.md)", "md", chart::ChartFormat::kMarkdown},
     {"HTML (*.html)", "html", chart::ChartFormat::kHtml},
 }};
+
+// The machine file of the panel's entries: the texts as typed, the gears up to the last
+// one given (an empty box as "0", which reads the same), and the geometry read.
+Machine MachineOf(const EntryTexts& entries, const GeometryReading& geometry) {
+  Machine machine;
+  machine.lathe.leadscrew = entries.leadscrew;
+  machine.lathe.metricLeadscrew = entries.metricLeadscrew;
+  machine.lathe.kludge = entries.kludge;
+  machine.lathe.maxError = entries.maxError;
+  std::vector<std::string> gears(entries.gears.begin(), entries.gears.end());
+  for (std::string& gear : gears) {
+    if (gear.empty()) gear = "0";
+  }
+  while (!gears.empty() && gears.back() == "0") gears.pop_back();
+  machine.lathe.gears = std::move(gears);
+  machine.geometry = geometry.geometry;
+  machine.diametralPitch = geometry.diametralPitch;
+  return machine;
+}
 
 }  // namespace
 
@@ -118,6 +139,7 @@ LatheWindow::LatheWindow(QWidget* parent) : QMainWindow(parent) {
 
   BuildMenus();
   connect(machine_, &MachinePanel::edited, this, &LatheWindow::Recompute);
+  connect(machine_, &MachinePanel::edited, this, [this] { setWindowModified(true); });
   connect(options_, &ChartOptionsPanel::changed, this, &LatheWindow::Recompute);
   connect(advisor_, &AdvisorPanel::changed, this, &LatheWindow::Recompute);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -147,9 +169,12 @@ void LatheWindow::BuildMenus() {
       tr("&Import Gearset (%1)")
           .arg(QString::fromUtf8(GearsetFile.data(), static_cast<int>(GearsetFile.size()))),
       this, [this] {
-        OpenGearset(QString::fromUtf8(GearsetFile.data(), static_cast<int>(GearsetFile.size())));
+        if (MaySetMachineAside())
+          OpenGearset(QString::fromUtf8(GearsetFile.data(), static_cast<int>(GearsetFile.size())));
       });
   recentMenu_ = file->addMenu(tr("Open &Recent"));
+  file->addAction(tr("&Save"), this, &LatheWindow::Save)->setShortcut(QKeySequence::Save);
+  file->addAction(tr("Save &As…"), this, &LatheWindow::SaveAs)->setShortcut(QKeySequence::SaveAs);
   file->addSeparator();
   QAction* exportChart = file->addAction(tr("&Export Chart…"), this, &LatheWindow::ExportDialog);
   exportChart->setShortcut(Qt::CTRL | Qt::Key_E);
@@ -168,11 +193,20 @@ void LatheWindow::BuildMenus() {
 void LatheWindow::Recompute() {
   const char separator = SystemDecimalSeparator();
   const LatheReading reading = ReadLatheEntries(machine_->Entries(), separator);
-  machine_->MarkBad(reading.badField, Message(reading.message));
+  const GeometryReading geometryReading = ReadGeometryEntries(machine_->Geometry());
   if (!reading.lathe) {
+    machine_->MarkBad(reading.badField, Message(reading.message));
     ShowStale(Message(reading.message));
     advisor_->ShowProblem(Message(reading.message));
     return;
+  }
+  if (geometryReading.badField >= 0) {
+    // The gears to buy do not depend on the geometry, so the advisor still runs.
+    machine_->MarkBad(MachinePanel::kFirstGeometryField + geometryReading.badField,
+                      Message(geometryReading.message));
+    ShowStale(Message(geometryReading.message));
+  } else {
+    machine_->MarkBad(-1, QString());
   }
   std::vector<chart::WantedThread> threads;
   const QString list = options_->ThreadList();
@@ -190,7 +224,7 @@ void LatheWindow::Recompute() {
   const bool fewest = options_->FewestChanges()->isChecked();
   const std::string machine =
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
-  const std::optional<Geometry> geometry = geometry_;
+  const std::optional<Geometry> geometry = geometryReading.geometry;
   const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
     return chart::ChartDocument{
@@ -204,7 +238,9 @@ void LatheWindow::Recompute() {
         geometry,
         machine};
   };
-  if (fewest) {
+  if (geometryReading.badField >= 0) {
+    chartJob_.Drop();
+  } else if (fewest) {
     chartJob_.Run([this, build]() -> std::function<void()> {
       try {
         return [this, document = build()]() mutable { ShowChart(std::move(document)); };
@@ -289,7 +325,7 @@ void LatheWindow::ShowSelection() {
 
 void LatheWindow::UpdateTitle() {
   const QString name = machinePath_.isEmpty() ? tr("Untitled") : QFileInfo(machinePath_).fileName();
-  setWindowTitle(tr("Kestrova Lathe — %1").arg(name));
+  setWindowTitle(tr("Kestrova Lathe — %1[*]").arg(name));
   setWindowFilePath(machinePath_);
 }
 
@@ -313,6 +349,7 @@ bool LatheWindow::OpenGearset(const QString& path) {
   }
   machinePath_ = QFileInfo(path).absoluteFilePath();
   AddRecent(machinePath_);
+  setWindowModified(false);
   UpdateTitle();
   Recompute();
   return true;
@@ -329,12 +366,65 @@ bool LatheWindow::OpenMachine(const QString& path) {
     return false;
   }
   machine_->SetEntries(setUp.entries);
-  geometry_ = setUp.geometry;
+  machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   machinePath_ = QFileInfo(path).absoluteFilePath();
   AddRecent(machinePath_);
+  setWindowModified(false);
   UpdateTitle();
   Recompute();
   return true;
+}
+
+bool LatheWindow::SaveMachine(const QString& path) {
+  const GeometryReading geometry = ReadGeometryEntries(machine_->Geometry());
+  if (geometry.badField >= 0) {
+    machine_->MarkBad(MachinePanel::kFirstGeometryField + geometry.badField,
+                      Message(geometry.message));
+    statusBar()->showMessage(tr("Not saved: %1").arg(Message(geometry.message)));
+    return false;
+  }
+  try {
+    WriteMachineFile(MachineOf(machine_->Entries(), geometry), path.toStdString());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.Message())));
+    return false;
+  }
+  machinePath_ = QFileInfo(path).absoluteFilePath();
+  AddRecent(machinePath_);
+  setWindowModified(false);
+  UpdateTitle();
+  statusBar()->showMessage(tr("Saved %1").arg(machinePath_));
+  return true;
+}
+
+bool LatheWindow::SaveWithMessage(const QString& path) {
+  if (SaveMachine(path)) return true;
+  QMessageBox::warning(this, tr("Save Machine"), statusBar()->currentMessage());
+  return false;
+}
+
+bool LatheWindow::Save() {
+  // A gearset file keeps only the gears: the machine goes to a machine file of its own.
+  if (machinePath_.isEmpty() || machinePath_.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+    return SaveAs();
+  return SaveWithMessage(machinePath_);
+}
+
+bool LatheWindow::SaveAs() {
+  QString path = QFileDialog::getSaveFileName(this, tr("Save Machine"), machinePath_,
+                                              tr("Machine files (*.toml)"));
+  if (path.isEmpty()) return false;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".toml");
+  return SaveWithMessage(path);
+}
+
+bool LatheWindow::MaySetMachineAside() {
+  if (!isWindowModified()) return true;
+  const QMessageBox::StandardButton answer = QMessageBox::question(
+      this, tr("Unsaved Machine"), tr("The machine has changes that are not saved. Save them?"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Save) return Save();
+  return answer == QMessageBox::Discard;
 }
 
 bool LatheWindow::OpenFile(const QString& path) {
@@ -346,7 +436,7 @@ void LatheWindow::OpenDialog() {
   const QString path = QFileDialog::getOpenFileName(
       this, tr("Open Machine"), QString(),
       tr("Machine files (*.toml);;Gearset files (*.txt);;All files (*)"));
-  if (!path.isEmpty()) OpenFile(path);
+  if (!path.isEmpty() && MaySetMachineAside()) OpenFile(path);
 }
 
 void LatheWindow::AddRecent(const QString& path) {
@@ -366,7 +456,9 @@ void LatheWindow::FillRecentMenu() {
     const QString& path = recent[n];
     recentMenu_
         ->addAction(QStringLiteral("&%1 %2").arg(n + 1).arg(QFileInfo(path).fileName()), this,
-                    [this, path] { OpenFile(path); })
+                    [this, path] {
+                      if (MaySetMachineAside()) OpenFile(path);
+                    })
         ->setToolTip(path);
   }
   recentMenu_->setEnabled(!recent.isEmpty());
@@ -481,6 +573,10 @@ void LatheWindow::SaveSettings() const {
 }
 
 void LatheWindow::closeEvent(QCloseEvent* event) {
+  if (!MaySetMachineAside()) {
+    event->ignore();
+    return;
+  }
   SaveSettings();
   event->accept();
 }

@@ -4,10 +4,8 @@
 #include <QMainWindow>
 #include <QTableView>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "calc/geometry.h"
 #include "chart/chart_document.h"
 #include "chart/chart_formats.h"
 #include "ui/lathe/latest_job.h"
@@ -42,6 +40,10 @@ class LatheWindow : public QMainWindow {
   bool OpenMachine(const QString& path);
   // A machine file or, by its name ending in .txt, a gearset file.
   bool OpenFile(const QString& path);
+  // Writes what the machine panel holds as the machine file at `path`, which the window
+  // then names; false, with the message in the status bar, when it cannot (a geometry
+  // given in part is marked on its field).
+  bool SaveMachine(const QString& path);
 
   MachinePanel* Machine() const { return machine_; }
   ChartOptionsPanel* Options() const { return options_; }
@@ -68,6 +70,11 @@ class LatheWindow : public QMainWindow {
   void AddRecent(const QString& path);
   void FillRecentMenu();
   void OpenDialog();
+  bool Save();
+  bool SaveAs();
+  bool SaveWithMessage(const QString& path);
+  // Offers to save unsaved changes; false when the user cancels.
+  bool MaySetMachineAside();
   void ExportDialog();
   void ExportPdfDialog();
   void PrintDialog();
@@ -88,8 +95,6 @@ class LatheWindow : public QMainWindow {
   LatestJob chartJob_;
   LatestJob adviceJob_;
   QString machinePath_;
-  // The opened machine file's geometry: the chart sets up only trains that fit it.
-  std::optional<Geometry> geometry_;
   bool current_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -59,15 +60,64 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
     gears_[index] = entry;
   }
 
+  auto* banjo = new QGroupBox(tr("Geometry (mm; fill all or none)"), this);
+  sizeKind_ = new QComboBox(banjo);
+  sizeKind_->addItems({tr("Module (mm)"), tr("Diametral pitch")});
+  sizeKind_->setAccessibleName(tr("Module or diametral pitch"));
+  const auto geometryEntry = [banjo, this](int field, const QString& name, const QString& tip) {
+    QLineEdit* entry = NumberEntry(banjo, name, "");
+    entry->setToolTip(tip);
+    geometry_[static_cast<std::size_t>(field)] = entry;
+    return entry;
+  };
+  QLineEdit* size = geometryEntry(kSizeField, tr("Gear size"),
+                                  tr("The gears' module in mm, or their diametral pitch"));
+  geometryEntry(kStudToLeadscrewField, tr("Stud to leadscrew"),
+                tr("Centre distance from the stud to the leadscrew"));
+  QLineEdit* reachMin = geometryEntry(kReachMinField, tr("Least reach"),
+                                      tr("The least distance the banjo puts the middle stud from "
+                                         "the leadscrew"));
+  QLineEdit* reachMax = geometryEntry(kReachMaxField, tr("Greatest reach"),
+                                      tr("The greatest distance the banjo puts the middle stud "
+                                         "from the leadscrew"));
+  geometryEntry(kStudKeepOutField, tr("Stud keep-out"),
+                tr("Radius around the stud no other gear may enter"));
+  geometryEntry(kLeadscrewKeepOutField, tr("Leadscrew keep-out"),
+                tr("Radius around the leadscrew no other gear may enter"));
+  geometryEntry(kLargestGearField, tr("Largest gear"),
+                tr("The most teeth a gear may have and still go on"));
+  auto* sizeRow = new QHBoxLayout;
+  sizeRow->addWidget(sizeKind_);
+  sizeRow->addWidget(size, 1);
+  auto* reachRow = new QHBoxLayout;
+  reachRow->addWidget(reachMin, 1);
+  auto* to = new QLabel(tr("t&o"), banjo);
+  to->setBuddy(reachMax);
+  reachRow->addWidget(to);
+  reachRow->addWidget(reachMax, 1);
+  auto* banjoForm = new QFormLayout(banjo);
+  auto* sizeLabel = new QLabel(tr("Gear si&ze:"), banjo);
+  sizeLabel->setBuddy(sizeKind_);
+  banjoForm->addRow(sizeLabel, sizeRow);
+  banjoForm->addRow(tr("&Stud to leadscrew:"), geometry_[kStudToLeadscrewField]);
+  auto* reachLabel = new QLabel(tr("&Reach from:"), banjo);
+  reachLabel->setBuddy(reachMin);
+  banjoForm->addRow(reachLabel, reachRow);
+  banjoForm->addRow(tr("Stud keep-out ra&dius:"), geometry_[kStudKeepOutField]);
+  banjoForm->addRow(tr("Leadscrew keep-out rad&ius:"), geometry_[kLeadscrewKeepOutField]);
+  banjoForm->addRow(tr("Largest gear (ma&x teeth):"), geometry_[kLargestGearField]);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lathe);
   layout->addWidget(gears);
+  layout->addWidget(banjo);
   layout->addStretch();
 
-  for (int field = 0; field < kFieldCount; ++field) {
+  for (int field = 0; field < kFirstGeometryField + kGeometryFieldCount; ++field) {
     connect(Field(field), &QLineEdit::textChanged, this, &MachinePanel::edited);
   }
   connect(metric_, &QCheckBox::toggled, this, &MachinePanel::edited);
+  connect(sizeKind_, &QComboBox::currentIndexChanged, this, &MachinePanel::edited);
 
   // Tab order: down the lathe's entries, then the gears row by row.
   QWidget* previous = leadscrew_;
@@ -78,6 +128,12 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   for (QLineEdit* gear : gears_) {
     setTabOrder(previous, gear);
     previous = gear;
+  }
+  setTabOrder(previous, sizeKind_);
+  previous = sizeKind_;
+  for (QLineEdit* entry : geometry_) {
+    setTabOrder(previous, entry);
+    previous = entry;
   }
 }
 
@@ -103,6 +159,21 @@ void MachinePanel::SetEntries(const EntryTexts& entries) {
   metric_->setChecked(entries.metricLeadscrew);
 }
 
+GeometryEntries MachinePanel::Geometry() const {
+  GeometryEntries entries;
+  entries.diametralPitch = sizeKind_->currentIndex() == 1;
+  for (std::size_t field = 0; field < geometry_.size(); ++field)
+    entries.texts[field] = Text(geometry_[field]);
+  return entries;
+}
+
+void MachinePanel::SetGeometry(const GeometryEntries& entries) {
+  const QSignalBlocker blocker(this);
+  sizeKind_->setCurrentIndex(entries.diametralPitch ? 1 : 0);
+  for (std::size_t field = 0; field < geometry_.size(); ++field)
+    geometry_[field]->setText(QString::fromStdString(entries.texts[field]));
+}
+
 void MachinePanel::SetGear(int slot, const QString& text) {
   gears_[static_cast<std::size_t>(slot - 1)]->setText(text);
 }
@@ -111,6 +182,8 @@ QLineEdit* MachinePanel::Field(int field) const {
   if (field == kLeadscrewField) return leadscrew_;
   if (field == kKludgeField) return kludge_;
   if (field == kMaxErrorField) return maxError_;
+  if (field >= kFirstGeometryField)
+    return geometry_[static_cast<std::size_t>(field - kFirstGeometryField)];
   return gears_[static_cast<std::size_t>(field - kFirstGearField)];
 }
 

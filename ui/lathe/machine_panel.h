@@ -1,25 +1,34 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 #include <array>
 
 #include "calc/entry_texts.h"
+#include "ui/lathe/geometry_reading.h"
+#include "ui/lathe/lathe_reading.h"
 
 namespace kestrova::lathe {
 
 // The lathe's entries: leadscrew (TPI, or mm with the metric switch), kludge factor,
-// maximum error and the 24 gears, as typed; each edit is reported at once.
+// maximum error, the 24 gears and the geometry, as typed; each edit is reported at once.
+// Fields are numbered as lathe_reading.h numbers them, then the geometry's from
+// kFirstGeometryField on in geometry_reading.h's order.
 class MachinePanel : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr int kFirstGeometryField = kFieldCount;
+
   explicit MachinePanel(QWidget* parent = nullptr);
 
   EntryTexts Entries() const;
   void SetEntries(const EntryTexts& entries);
   void SetGear(int slot, const QString& text);
+  GeometryEntries Geometry() const;
+  void SetGeometry(const GeometryEntries& entries);
 
   // The entry of a field (lathe_reading.h's numbering).
   QLineEdit* Field(int field) const;
@@ -35,6 +44,8 @@ class MachinePanel : public QWidget {
   QLineEdit* kludge_;
   QLineEdit* maxError_;
   std::array<QLineEdit*, kGearCount> gears_{};
+  QComboBox* sizeKind_;  // module or diametral pitch
+  std::array<QLineEdit*, kGeometryFieldCount> geometry_{};
   int marked_ = -1;
 };
 
