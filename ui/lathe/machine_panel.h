@@ -28,6 +28,7 @@ class MachinePanel : public QWidget {
   void SetEntries(const EntryTexts& entries);
   void SetGear(int slot, const QString& text);
   GeometryEntries Geometry() const;
+  QComboBox* SizeKind() const { return sizeKind_; }
   void SetGeometry(const GeometryEntries& entries);
 
   // The entry of a field (lathe_reading.h's numbering).

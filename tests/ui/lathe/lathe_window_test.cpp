@@ -1,6 +1,6 @@
 // kestrova-lathe's window offscreen: the chart follows the entries, a bad entry is marked
 // on its field while the last chart stays, the plan runs without blocking the window, and
-// the exports are kestrova-chart's bytes.
+// the exports are kestrova-chart's bytes, and the machine is saved as it is shown.
 #include "ui/lathe/lathe_window.h"
 
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 #include "tests/cli/child_process.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
+#include "ui/lathe/geometry_reading.h"
 #include "ui/lathe/lathe_reading.h"
 #include "ui/lathe/machine_panel.h"
 
@@ -166,6 +167,95 @@ class LatheWindowTest : public QObject {
     QVERIFY(!window.OpenMachine(settings_.filePath(QStringLiteral("missing.toml"))));
     QVERIFY(window.windowTitle().contains(QStringLiteral("lathe.toml")));
     QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("missing.toml")));
+  }
+
+  void aGeometryEditUpdatesTheChart() {
+    LatheWindow window;
+    QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
+    window.Options()->SetCheckedSets({QStringLiteral("metric-coarse")});
+    const auto geometry = [&window] { return window.Model()->Document().geometry; };
+    QVERIFY(geometry().has_value());
+    QCOMPARE(geometry()->largestGear, 127);
+    const auto field = [&window](int geometryField) {
+      return window.Machine()->Field(MachinePanel::kFirstGeometryField + geometryField);
+    };
+    field(kLargestGearField)->setText(QStringLiteral("80"));
+    QVERIFY(window.ChartIsCurrent());
+    QCOMPARE(geometry()->largestGear, 80);
+    field(kReachMaxField)->setText(QStringLiteral("100.5"));
+    QCOMPARE(geometry()->reachMax, 100.5);
+    window.Machine()->SizeKind()->setCurrentIndex(1);  // 1.5 read as a diametral pitch
+    QCOMPARE(geometry()->module, 25.4 / 1.5);
+    for (int n = 0; n < kGeometryFieldCount; ++n) field(n)->clear();
+    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(!geometry().has_value());
+  }
+
+  // A geometry field that cannot be read, or a geometry given in part, is marked on its
+  // field while the last chart stays, greyed.
+  void aBadGeometryIsMarkedAndTheLastChartStays() {
+    struct Case {
+      const char* name;
+      int field;  // the one typed into
+      const char* text;
+      int marked;
+      const char* message;
+    };
+    const Case cases[] = {
+        {"decimal comma", kSizeField, "1,5", kSizeField,
+         "Module takes a number of mm above 0, not '1,5'"},
+        {"no teeth", kLargestGearField, "0", kLargestGearField,
+         "Largest gear takes a whole number of teeth from 1 to 100000, not '0'"},
+        {"reach reversed", kReachMinField, "140", kReachMaxField,
+         "Greatest reach is below least reach"},
+        {"in part", -1, "", kStudToLeadscrewField,
+         "The geometry is given only in part: Stud to leadscrew missing (fill every geometry "
+         "field, or empty them all)"},
+    };
+    for (const Case& test : cases) {
+      LatheWindow window;
+      QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
+      window.Options()->SetCheckedSets({QStringLiteral("metric-coarse")});
+      const int rows = window.Model()->rowCount();
+      const auto field = [&window](int geometryField) {
+        return window.Machine()->Field(MachinePanel::kFirstGeometryField + geometryField);
+      };
+      if (test.field >= 0) {
+        field(test.field)->setText(QString::fromUtf8(test.text));
+      } else {
+        field(kStudToLeadscrewField)->clear();
+      }
+      QVERIFY2(!window.ChartIsCurrent(), test.name);
+      QVERIFY2(!window.Table()->isEnabled(), test.name);
+      QCOMPARE(window.Model()->rowCount(), rows);
+      QCOMPARE(field(test.marked)->toolTip(), QString::fromUtf8(test.message));
+      QCOMPARE(window.statusBar()->currentMessage(), QString::fromUtf8(test.message));
+      QVERIFY2(!window.SaveMachine(settings_.filePath(QStringLiteral("partial.toml"))), test.name);
+      QVERIFY2(!QFile::exists(settings_.filePath(QStringLiteral("partial.toml"))), test.name);
+    }
+  }
+
+  void saveThenOpenGivesTheSameMachine() {
+    const QString path = settings_.filePath(QStringLiteral("saved.toml"));
+    LatheWindow saved;
+    QVERIFY(saved.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
+    QVERIFY(!saved.isWindowModified());
+    saved.Machine()->Field(kLeadscrewField)->setText(QStringLiteral("2,5"));
+    saved.Machine()->Field(kFirstGearField + 20)->setText(QStringLiteral("33"));
+    saved.Machine()->SizeKind()->setCurrentIndex(1);
+    saved.Machine()->Field(MachinePanel::kFirstGeometryField + kSizeField)->setText("16");
+    QVERIFY(saved.isWindowModified());
+    QVERIFY(saved.SaveMachine(path));
+    QVERIFY(!saved.isWindowModified());
+    QVERIFY(saved.windowTitle().contains(QStringLiteral("saved.toml")));
+
+    LatheWindow opened;
+    QVERIFY(opened.OpenMachine(path));
+    QCOMPARE(opened.Machine()->Entries().leadscrew, std::string("2,5"));
+    QVERIFY(opened.Machine()->Entries().gears == saved.Machine()->Entries().gears);
+    QVERIFY(opened.Machine()->Geometry() == saved.Machine()->Geometry());
+    QCOMPARE(opened.Machine()->Geometry().texts[kSizeField], std::string("16"));
+    QVERIFY(opened.Machine()->Geometry().diametralPitch);
   }
 
   // With KESTROVA_SCREENSHOT set, the window after loading the example machine, for a
