@@ -160,14 +160,6 @@ double BestTrainQuery::EstimatedError(double requiredTpi, double driven, double 
   return std::fabs((requiredTpi - leadTpi_ * driven / driver) / requiredTpi) * 100;
 }
 
-bool RanksBefore(const GearTrain& left, const GearTrain& right) {
-  const auto key = [](const GearTrain& train) {
-    return std::tuple(train.errorPercent, train.kind != TrainKind::kSimple, train.drivenA,
-                      train.drivenB, train.driverC, train.driverD);
-  };
-  return key(left) < key(right);
-}
-
 namespace {
 
 // RanksBefore as an object the sorts can inline.
@@ -455,6 +447,26 @@ void BestTrainQuery::AddExactTrains(const NearRatio& ratio, double requiredTpi,
 
 std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t count) const {
   return FirstRanked(Contenders(requiredTpi, count), count);
+}
+
+BestTrainQuery::KeptTrains BestTrainQuery::BestKept(
+    double requiredTpi, std::size_t count,
+    const std::function<bool(const GearTrain&)>& keep) const {
+  std::vector<GearTrain> trains = Contenders(requiredTpi, count);
+  KeptTrains result;
+  if (trains.empty()) return result;
+  // The same `count` trains FirstRanked keeps, without putting them in order.
+  if (trains.size() > count) {
+    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count - 1),
+                     trains.end(), ranksBefore);
+    trains.resize(count);
+  }
+  result.looked = trains.size();
+  result.last = *std::max_element(trains.begin(), trains.end(), ranksBefore);
+  std::erase_if(trains, [&keep](const GearTrain& train) { return !keep(train); });
+  std::sort(trains.begin(), trains.end(), ranksBefore);
+  result.kept = std::move(trains);
+  return result;
 }
 
 BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 #include "calc/calc_inputs.h"
@@ -53,6 +55,17 @@ class BestTrainQuery {
     std::vector<GearTrain> tiedWithFirst;
   };
   RankedTrains BestWithTies(double requiredTpi, std::size_t count) const;
+
+  // Of the trains Best gives, those `keep` takes, in Best's order; beside them how many
+  // Best gave and the last of them. Only the kept are put in order, which matters where a
+  // caller keeps few of many.
+  struct KeptTrains {
+    std::vector<GearTrain> kept;
+    std::size_t looked = 0;
+    GearTrain last{};  // when looked > 0
+  };
+  KeptTrains BestKept(double requiredTpi, std::size_t count,
+                      const std::function<bool(const GearTrain&)>& keep) const;
 
   // Every train whose error is strictly below maxErrorPercent, in the order of Best.
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
@@ -127,7 +140,13 @@ class BestTrainQuery {
   ValuePlaces productPlaces_;  // of pairs_'s products
 };
 
-// Orders trains as Best lists them.
-bool RanksBefore(const GearTrain& left, const GearTrain& right);
+// Orders trains as Best lists them. Inline: the sorts of many thousand trains call it.
+inline bool RanksBefore(const GearTrain& left, const GearTrain& right) {
+  const auto key = [](const GearTrain& train) {
+    return std::tuple(train.errorPercent, train.kind != TrainKind::kSimple, train.drivenA,
+                      train.drivenB, train.driverC, train.driverD);
+  };
+  return key(left) < key(right);
+}
 
 }  // namespace kestrova

@@ -40,29 +40,20 @@ class Mounting {
   // set up, the one that breaks the fewest rules.
   std::vector<SetUp> SetUpsOf(const GearTrain& train) const {
     std::vector<SetUp> setUps;
-    const Arrangements arrangements(train);
-    if (!geometry_) {
-      for (const ShaftSetup& setup : arrangements) setUps.push_back({train, setup, {}});
-      return setUps;
-    }
-    const auto add = [&](const ShaftSetup& setup) {
-      const FitCheck fit = CheckFit(setup, *geometry_);
-      if (fit.Fits()) setUps.push_back({train, setup, fit});
-    };
-    if (train.kind == TrainKind::kSimple) {
-      for (const int idler : IdlerTeeth(train, teeth_)) {
-        ShaftSetup setup = arrangements[0];
-        setup.idler = idler;
-        add(setup);
-      }
-    } else {
-      for (const ShaftSetup& setup : arrangements) add(setup);
-    }
-    if (setUps.empty() && allTrains_) setUps.push_back(Unfitting(train));
+    VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+      setUps.push_back({train, setup, fit});
+      return false;
+    });
+    if (setUps.empty() && geometry_ && allTrains_) setUps.push_back(Unfitting(train));
     return setUps;
   }
 
-  bool GoesOn(const GearTrain& train) const { return !Filters() || !SetUpsOf(train).empty(); }
+  // Stops at the first way that fits: most trains asked about do not, and those that do
+  // need not be tried every way.
+  bool GoesOn(const GearTrain& train) const {
+    return !Filters() ||
+           VisitFitting(train, [](const ShaftSetup&, const FitCheck&) { return true; });
+  }
 
   // A train that does not fit, in the arrangement that breaks the fewest rules.
   SetUp Unfitting(const GearTrain& train) const {
@@ -74,6 +65,29 @@ class Mounting {
 
  private:
   GearTeeth teeth_;
+  // Hands `visit` the ways of SetUpsOf that fit, until it returns true; whether it did.
+  template <typename Visit>
+  bool VisitFitting(const GearTrain& train, Visit visit) const {
+    const Arrangements arrangements(train);
+    if (!geometry_) {
+      return std::any_of(arrangements.begin(), arrangements.end(),
+                         [&](const ShaftSetup& setup) { return visit(setup, FitCheck{}); });
+    }
+    const auto fits = [&](const ShaftSetup& setup) {
+      const FitCheck fit = CheckFit(setup, *geometry_);
+      return fit.Fits() && visit(setup, fit);
+    };
+    if (train.kind == TrainKind::kSimple) {
+      for (const int idler : IdlerTeeth(train, teeth_)) {
+        ShaftSetup setup = arrangements[0];
+        setup.idler = idler;
+        if (fits(setup)) return true;
+      }
+      return false;
+    }
+    return std::any_of(arrangements.begin(), arrangements.end(), fits);
+  }
+
   std::optional<Geometry> geometry_;
   bool allTrains_;
 };
@@ -137,14 +151,12 @@ RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mountin
   }
   RankedTrains ranked;
   for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
-    const std::vector<GearTrain> trains = query.Best(wantedTpi, asked);
-    ranked.best.clear();
-    for (const GearTrain& train : trains) {
-      if (mounting.GoesOn(train)) ranked.best.push_back(train);
-    }
-    const bool allSeen = trains.size() < asked || !(trains.back().errorPercent < below);
+    BestTrainQuery::KeptTrains trains = query.BestKept(
+        wantedTpi, asked, [&mounting](const GearTrain& train) { return mounting.GoesOn(train); });
+    ranked.best = std::move(trains.kept);
+    const bool allSeen = trains.looked < asked || !(trains.last.errorPercent < below);
     const bool tiesSeen = !ranked.best.empty() && ranked.best.size() >= count &&
-                          trains.back().errorPercent > ranked.best.front().errorPercent;
+                          trains.last.errorPercent > ranked.best.front().errorPercent;
     if (allSeen || tiesSeen) break;
   }
   for (const GearTrain& train : ranked.best) {
