@@ -196,21 +196,22 @@ class LatheWindowTest : public QObject {
   void aBadGeometryIsMarkedAndTheLastChartStays() {
     struct Case {
       const char* name;
-      int field;  // the one typed into
       const char* text;
-      int marked;
       const char* message;
+      int field;  // the one typed into
+      int marked;
     };
     const Case cases[] = {
-        {"decimal comma", kSizeField, "1,5", kSizeField,
-         "Module takes a number of mm above 0, not '1,5'"},
-        {"no teeth", kLargestGearField, "0", kLargestGearField,
-         "Largest gear takes a whole number of teeth from 1 to 100000, not '0'"},
-        {"reach reversed", kReachMinField, "140", kReachMaxField,
-         "Greatest reach is below least reach"},
-        {"in part", -1, "", kStudToLeadscrewField,
+        {"decimal comma", "1,5", "Module takes a number of mm above 0, not '1,5'", kSizeField,
+         kSizeField},
+        {"no teeth", "0", "Largest gear takes a whole number of teeth from 1 to 100000, not '0'",
+         kLargestGearField, kLargestGearField},
+        {"reach reversed", "140", "Greatest reach is below least reach", kReachMinField,
+         kReachMaxField},
+        {"in part", "",
          "The geometry is given only in part: Stud to leadscrew missing (fill every geometry "
-         "field, or empty them all)"},
+         "field, or empty them all)",
+         -1, kStudToLeadscrewField},
     };
     for (const Case& test : cases) {
       LatheWindow window;
