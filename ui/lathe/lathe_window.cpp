@@ -1,6 +1,7 @@
 #include "ui/lathe/lathe_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -411,10 +412,16 @@ bool LatheWindow::Save() {
 }
 
 bool LatheWindow::SaveAs() {
-  QString path = QFileDialog::getSaveFileName(this, tr("Save Machine"), machinePath_,
+  const QFileInfo shown(machinePath_);
+  const QString proposed =
+      machinePath_.isEmpty() ? QString() : shown.dir().filePath(shown.completeBaseName() + ".toml");
+  QString path = QFileDialog::getSaveFileName(this, tr("Save Machine"), proposed,
                                               tr("Machine files (*.toml)"));
   if (path.isEmpty()) return false;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".toml");
+  // A name ending in .txt would be opened again as a gearset file.
+  const QString suffix = QFileInfo(path).suffix();
+  if (suffix.isEmpty() || suffix.compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0)
+    path += QStringLiteral(".toml");
   return SaveWithMessage(path);
 }
 
