@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chart/fewest_changes.h"
+#include "chart/row_reach.h"
 
 namespace kestrova::chart {
 
@@ -44,13 +45,21 @@ std::vector<GearTrain> WithAlternatives(const GearTrain& setUp,
   return trains;
 }
 
-// The trains each row may be set up with under --fewest-changes: every train within the
-// error, or the nearest one for a row out of reach.
-std::vector<std::vector<GearTrain>> SetUpCandidates(const BestTrainQuery& query, const Lathe& lathe,
-                                                    const std::vector<ChartRow>& rows) {
+std::vector<GearTrain> TrainsWithin(const BestTrainQuery& query, const RowReach& reach) {
+  std::vector<GearTrain> within = query.Within(reach.wantedTpi, reach.SearchPercent());
+  std::erase_if(within, [&reach](const GearTrain& train) { return !reach.Accepts(train); });
+  return within;
+}
+
+// The trains each row may be set up with under --fewest-changes: every train within, or the
+// nearest one for a row out of reach.
+std::vector<std::vector<GearTrain>> SetUpCandidates(const BestTrainQuery& query,
+                                                    const std::vector<ChartRow>& rows,
+                                                    const std::vector<RowReach>& reaches) {
   std::vector<std::vector<GearTrain>> candidates;
-  for (const ChartRow& row : rows) {
-    std::vector<GearTrain> within = query.Within(row.wantedTpi, lathe.maxErrorPercent);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const ChartRow& row = rows[r];
+    std::vector<GearTrain> within = TrainsWithin(query, reaches[r]);
     if (within.empty()) {
       // Out of reach: any of the nearest trains, as a chart without the plan may choose.
       within = query.BestWithTies(row.wantedTpi, 1).tiedWithFirst;
@@ -66,26 +75,41 @@ std::vector<std::vector<GearTrain>> SetUpCandidates(const BestTrainQuery& query,
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options) {
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  std::vector<std::vector<NamedTolerance>> tolerances;
+  std::vector<RowReach> reaches;
+  for (const ChartRow& row : rows) {
+    tolerances.push_back(RowTolerances(row, options.tolerance));
+    reaches.push_back(ReachOf(row.wantedTpi, lathe.maxErrorPercent,
+                              options.tolerance.within ? &tolerances.back() : nullptr));
+  }
   std::vector<std::size_t> path;
   std::vector<std::vector<GearTrain>> candidates;
   if (options.fewestChanges && !rows.empty() && !query.Best(rows.front().wantedTpi, 1).empty()) {
-    candidates = SetUpCandidates(query, lathe, rows);
+    candidates = SetUpCandidates(query, rows, reaches);
     path = FewestChangesPath(candidates);
   }
 
   std::vector<ChartLine> lines;
   std::optional<GearTrain> previous;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    ChartLine line{std::move(rows[r]), {}, {}, false};
+    ChartLine line{std::move(rows[r]), {}, {}, false, {}, std::move(tolerances[r]), {}};
+    const RowReach& reach = reaches[r];
     const auto [ranked, ties] = query.BestWithTies(line.row.wantedTpi, options.alternatives + 1);
     if (!ranked.empty()) {
-      const GearTrain setUp = path.empty() ? BestOfTies(ties, previous) : candidates[r][path[r]];
+      GearTrain setUp = path.empty() ? BestOfTies(ties, previous) : candidates[r][path[r]];
+      if (path.empty() && options.tolerance.within && !reach.Accepts(setUp)) {
+        // Within tolerance, a train of larger error may be within where the smallest is not.
+        const std::vector<GearTrain> within = TrainsWithin(query, reach);
+        if (!within.empty()) setUp = within.front();
+      }
       line.trains = WithAlternatives(setUp, ranked, options.alternatives);
       for (const GearTrain& train : line.trains) {
         line.changes.push_back(previous ? ChangedPositions(*previous, train)
                                         : OccupiedPositions(train));
+        line.within.push_back(reach.Accepts(train));
+        line.trainTolerances.push_back(JudgeTrain(line.row.wantedTpi, train.tpi, line.tolerances));
       }
-      line.withinReach = setUp.errorPercent < lathe.maxErrorPercent;
+      line.withinReach = reach.Accepts(setUp);
       previous = setUp;
     }
     lines.push_back(std::move(line));

@@ -7,6 +7,7 @@
 #include "chart/chart_rows.h"
 #include "chart/lathe.h"
 #include "chart/train_changes.h"
+#include "chart/train_tolerance.h"
 
 namespace kestrova::chart {
 
@@ -15,6 +16,7 @@ struct ChartOptions {
   // Choose the set-up trains for the fewest gear changes over the chart instead of the
   // smallest error row by row.
   bool fewestChanges = false;
+  ToleranceSettings tolerance;
 };
 
 // One row of the chart with its trains: the train to set up first, then the alternatives.
@@ -26,6 +28,10 @@ struct ChartLine {
   // first line, the positions the train fills).
   std::vector<PositionSet> changes;
   bool withinReach = false;  // the set-up train is within the maximum error
+  std::vector<bool> within;  // for each train, by the chart's rule
+  // The row's names a tolerance judges, and for each train what its pitch error means.
+  std::vector<NamedTolerance> tolerances;
+  std::vector<TrainTolerance> trainTolerances;
 };
 
 // Throws the window's EMathError where computing a train's values faults.

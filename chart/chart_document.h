@@ -16,6 +16,7 @@ struct ChartDocument {
   std::size_t alternatives = 0;
   std::string date;             // shown in the printable header, as given
   char decimalSeparator = '.';  // for the text, markdown and HTML exports
+  ToleranceSettings tolerance;  // the classes and length the rows were judged by
 };
 
 }  // namespace kestrova::chart

@@ -14,8 +14,9 @@ std::string Teeth(std::int32_t teeth) {
 
 ChartTable MakeChartTable(const ChartDocument& document) {
   ChartTable table{
-      {"Thread", "#", "A", "B", "C", "D", "Cuts", "Error %", "Reach", "Changes", "Threads"},
-      {false, true, true, true, true, true, false, false, false, false, false},
+      {"Thread", "#", "A", "B", "C", "D", "Cuts", "Error %", "Lead error", "Engagement", "Reach",
+       "Changes", "Threads"},
+      {false, true, true, true, true, true, false, false, false, false, false, false, false},
       {}};
   const char separator = document.decimalSeparator;
   for (const ChartLine& line : document.lines) {
@@ -23,17 +24,19 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     const std::string names = JoinedNames(line.row, ", ");
     if (line.trains.empty()) {
       table.lines.push_back(
-          {label, "", "", "", "", "", kNoTrainText, "", kOutOfReachText, "", names});
+          {label, "", "", "", "", "", kNoTrainText, "", "", "", kOutOfReachText, "", names});
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
-      const bool within = train.errorPercent < document.lathe.maxErrorPercent;
+      const TrainTolerance& tolerance = line.trainTolerances[n];
       table.lines.push_back({n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA),
                              Teeth(train.drivenB), Teeth(train.driverC), Teeth(train.driverD),
                              CutText(line.row, train, separator), ErrorText(train, separator),
-                             within ? "" : kOutOfReachText, PositionLetters(line.changes[n]),
-                             n == 0 ? names : ""});
+                             LeadErrorText(line.row, tolerance, separator),
+                             EngagementText(line.row, tolerance, separator),
+                             line.within[n] ? "" : kOutOfReachText,
+                             PositionLetters(line.changes[n]), n == 0 ? names : ""});
     }
   }
   return table;

@@ -78,4 +78,70 @@ std::string KindName(const GearTrain& train) {
   return train.kind == TrainKind::kSimple ? "simple" : "compound";
 }
 
+namespace {
+
+constexpr double kMillimetresPerInchValue = 25.4;
+
+// `value` with `decimals` places, "+" before a positive value when `signed` is set.
+std::string Fixed(double value, int decimals, char decimalSeparator, bool withSign = false) {
+  std::array<char, 64> buffer;
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 std::chars_format::fixed, decimals)
+                       .ptr;
+  std::string text(buffer.data(), end);
+  if (text.find_first_not_of("-0.") == std::string::npos) text.erase(0, text[0] == '-');
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  return withSign && text[0] != '-' && value > 0 ? "+" + text : text;
+}
+
+std::string LengthText(const ChartRow& row, double millimetres, char decimalSeparator) {
+  if (row.unit == PitchUnit::kMillimetre) return Fixed(millimetres, 1, decimalSeparator) + " mm";
+  return Fixed(millimetres / kMillimetresPerInchValue, 2, decimalSeparator) + " in";
+}
+
+std::string LongestText(const ChartRow& row, const NameFigure& figure, char decimalSeparator) {
+  return figure.longestMm ? LengthText(row, *figure.longestMm, decimalSeparator) : "unlimited";
+}
+
+}  // namespace
+
+std::string LeadErrorText(const ChartRow& row, const TrainTolerance& tolerance,
+                          char decimalSeparator) {
+  const double error = tolerance.relativePitchError;
+  if (row.unit == PitchUnit::kMillimetre) {
+    return Fixed(LeadErrorMicrometresPer25Mm(error), 1, decimalSeparator, true) + " µm/25 mm";
+  }
+  return Fixed(LeadErrorMicrometresPerInch(error), 1, decimalSeparator, true) + " µm/in (" +
+         Fixed(LeadErrorThouPerInch(error), 2, decimalSeparator, true) + " thou)";
+}
+
+std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
+                           char decimalSeparator) {
+  if (!tolerance.judged) return "";
+  const NameFigure& figure = tolerance.strictest;
+  std::string text = LongestText(row, figure, decimalSeparator);
+  if (figure.engagementOk) text += *figure.engagementOk ? " ✓" : " ✗";
+  return text;
+}
+
+std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
+                           char decimalSeparator) {
+  if (!tolerance.judged) return "";
+  const NameFigure& figure = tolerance.strictest;
+  if (figure.engagementOk.value_or(false)) return "✓";
+  return LongestText(row, figure, decimalSeparator);
+}
+
+std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSeparator) {
+  const std::string length =
+      settings.lengthMm ? "an engagement of " + LengthText({}, *settings.lengthMm, decimalSeparator)
+                        : "the normal length of engagement";
+  return "Lead error: the pitch cut against the pitch wanted, over 25 mm (over an inch on inch "
+         "rows); Error % is relative to the TPI. Engagement: the longest thread whose lead "
+         "error stays within the pitch-diameter tolerance of " +
+         ToleranceClassName(settings.metric) + " (ISO 965-1) or " +
+         ToleranceClassName(settings.unified) + " (ASME B1.1); ✓ when " + length +
+         " fits, ✗ when not; blank where no tolerance is judged.";
+}
+
 }  // namespace kestrova::chart

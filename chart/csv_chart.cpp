@@ -18,30 +18,60 @@ std::string Teeth(std::int32_t teeth) {
   return teeth == 0 ? "" : std::to_string(teeth);
 }
 
+// lead_error_um_per_25mm, lead_error_um_per_inch, lead_error_thou_per_inch (the last two on
+// inch rows), longest_engagement_mm, longest_engagement_in (inch rows), normal_engagement_ok.
+std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainTolerance& tolerance) {
+  const double error = tolerance.relativePitchError;
+  const bool inch = row.unit == PitchUnit::kThreadsPerInch;
+  std::vector<std::string> fields{ExactNumber(LeadErrorMicrometresPer25Mm(error)),
+                                  inch ? ExactNumber(LeadErrorMicrometresPerInch(error)) : "",
+                                  inch ? ExactNumber(LeadErrorThouPerInch(error)) : ""};
+  const NameFigure& figure = tolerance.strictest;
+  if (!tolerance.judged) {
+    fields.insert(fields.end(), {"", "", ""});
+  } else if (!figure.longestMm) {
+    fields.insert(fields.end(), {"unlimited", inch ? "unlimited" : ""});
+  } else {
+    fields.push_back(ExactNumber(*figure.longestMm));
+    fields.push_back(inch ? ExactNumber(*figure.longestMm / 25.4) : "");
+  }
+  if (tolerance.judged) {
+    fields.push_back(!figure.engagementOk ? "" : *figure.engagementOk ? "true" : "false");
+  }
+  return fields;
+}
+
+void Append(std::vector<std::string>& fields, const std::vector<std::string>& more) {
+  fields.insert(fields.end(), more.begin(), more.end());
+}
+
 }  // namespace
 
 void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
   WriteRecord(out, {"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b", "driver_c",
                     "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent", "error_text", "within",
-                    "changes"});
+                    "changes", "lead_error_um_per_25mm", "lead_error_um_per_inch",
+                    "lead_error_thou_per_inch", "longest_engagement_mm", "longest_engagement_in",
+                    "normal_engagement_ok"});
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
     const std::string tpi = ExactNumber(row.wantedTpi);
     if (line.trains.empty()) {
       WriteRecord(out, {pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "", "", "",
-                        "false", ""});
+                        "false", "", "", "", "", "", "", ""});
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
-      const bool within = train.errorPercent < document.lathe.maxErrorPercent;
-      WriteRecord(out, {pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1), KindName(train),
-                        Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC),
-                        Teeth(train.driverD), ExactNumber(train.tpi),
-                        ExactNumber(PitchMillimetres(train.tpi)), ExactNumber(train.errorPercent),
-                        ErrorText(train, '.'), within ? "true" : "false",
-                        PositionLetters(line.changes[n])});
+      std::vector<std::string> fields{
+          pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1), KindName(train),
+          Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC), Teeth(train.driverD),
+          ExactNumber(train.tpi), ExactNumber(PitchMillimetres(train.tpi)),
+          ExactNumber(train.errorPercent), ErrorText(train, '.'),
+          line.within[n] ? "true" : "false", PositionLetters(line.changes[n])};
+      Append(fields, ToleranceFields(row, line.trainTolerances[n]));
+      WriteRecord(out, fields);
     }
   }
 }

@@ -73,7 +73,7 @@ void WriteHeader(std::ostream& out, const ChartDocument& document) {
 }
 
 void WriteRow(std::ostream& out, const ChartLine& line, const ChartTable& table,
-              std::size_t firstLine, std::int32_t largestTeeth) {
+              std::size_t firstLine, std::int32_t largestTeeth, char separator) {
   const std::vector<std::string>& first = table.lines[firstLine];
   out << "<section class=\"row\" style=\"height: " << Millimetres(RowBlockHeightMm(line)) << "\">";
   if (!line.trains.empty()) out << GearTrainSvg(line.trains.front(), largestTeeth);
@@ -90,11 +90,17 @@ void WriteRow(std::ostream& out, const ChartLine& line, const ChartTable& table,
     const auto& cells = table.lines[n];
     for (std::size_t column = 1; column + 1 < cells.size(); ++column) {
       const bool outOfReach = cells[column] == kOutOfReachText;
+      // A compact mark for the engagement: the wall chart has no room for the length when
+      // the normal one fits.
+      const std::string cell =
+          column == kEngagementColumn && !line.trains.empty()
+              ? EngagementMark(line.row, line.trainTolerances[n - firstLine], separator)
+              : cells[column];
       out << "<td"
           << (table.alignRight[column] ? " class=\"n\""
               : outOfReach             ? " class=\"out\""
                                        : "")
-          << ">" << HtmlEscaped(cells[column]) << "</td>";
+          << ">" << HtmlEscaped(cell) << "</td>";
     }
     out << "</tr>\n";
   }
@@ -121,7 +127,7 @@ void WriteHtmlChart(std::ostream& out, const ChartDocument& document) {
   WriteHeader(out, document);
   std::size_t firstLine = 0;
   for (const ChartLine& line : document.lines) {
-    WriteRow(out, line, table, firstLine, largest);
+    WriteRow(out, line, table, firstLine, largest, document.decimalSeparator);
     firstLine += std::max<std::size_t>(line.trains.size(), 1);
   }
   out << "</body>\n</html>\n";

@@ -32,9 +32,44 @@ ordered_json LatheJson(const Lathe& lathe) {
           {"gears", GearsOnHand(lathe)}};
 }
 
-ordered_json TrainJson(const ChartLine& line, std::size_t n, double maxErrorPercent) {
+// A length within tolerance: mm, "unlimited" for an exact train.
+ordered_json LongestJson(const NameFigure& figure) {
+  return figure.longestMm ? ordered_json(*figure.longestMm) : ordered_json("unlimited");
+}
+
+ordered_json OkJson(const NameFigure& figure) {
+  return figure.engagementOk ? ordered_json(*figure.engagementOk) : ordered_json(nullptr);
+}
+
+// The lead error, and what it means for the row and for each name a tolerance judges.
+void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
+  const TrainTolerance& tolerance = line.trainTolerances[n];
+  const double error = tolerance.relativePitchError;
+  train["lead_error_um_per_25mm"] = LeadErrorMicrometresPer25Mm(error);
+  if (line.row.unit == PitchUnit::kThreadsPerInch) {
+    train["lead_error_um_per_inch"] = LeadErrorMicrometresPerInch(error);
+    train["lead_error_thou_per_inch"] = LeadErrorThouPerInch(error);
+  }
+  train["longest_engagement_mm"] =
+      tolerance.judged ? LongestJson(tolerance.strictest) : ordered_json(nullptr);
+  train["normal_engagement_ok"] = OkJson(tolerance.strictest);
+  ordered_json names = ordered_json::array();
+  for (std::size_t k = 0; k < line.tolerances.size(); ++k) {
+    const NamedTolerance& named = line.tolerances[k];
+    names.push_back({{"name", named.name},
+                     {"class", ToleranceClassName(named.toleranceClass)},
+                     {"pitch_diameter_tolerance_mm", named.pitchDiameterToleranceMm},
+                     {"engagement_mm", named.engagementMm ? ordered_json(*named.engagementMm)
+                                                          : ordered_json(nullptr)},
+                     {"longest_engagement_mm", LongestJson(tolerance.names[k])},
+                     {"normal_engagement_ok", OkJson(tolerance.names[k])}});
+  }
+  train["tolerances"] = std::move(names);
+}
+
+ordered_json TrainJson(const ChartLine& line, std::size_t n) {
   const GearTrain& train = line.trains[n];
-  return {{"rank", n + 1},
+  ordered_json json = {{"rank", n + 1},
           {"kind", KindName(train)},
           {"driven_a", TeethOrNull(train.drivenA)},
           {"driven_b", TeethOrNull(train.drivenB)},
@@ -44,8 +79,17 @@ ordered_json TrainJson(const ChartLine& line, std::size_t n, double maxErrorPerc
           {"cut_pitch_mm", PitchMillimetres(train.tpi)},
           {"error_percent", train.errorPercent},
           {"error_text", ErrorText(train, '.')},
-          {"within", train.errorPercent < maxErrorPercent},
+          {"within", static_cast<bool>(line.within[n])},
           {"changes", PositionList(line.changes[n])}};
+  AddTolerance(json, line, n);
+  return json;
+}
+
+ordered_json ToleranceJson(const ToleranceSettings& settings) {
+  return {{"metric_class", ToleranceClassName(settings.metric)},
+          {"unified_class", ToleranceClassName(settings.unified)},
+          {"length_mm", settings.lengthMm ? ordered_json(*settings.lengthMm) : ordered_json(nullptr)},
+          {"within_tolerance", settings.within}};
 }
 
 }  // namespace
@@ -55,7 +99,7 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   for (const ChartLine& line : document.lines) {
     ordered_json trains = ordered_json::array();
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
-      trains.push_back(TrainJson(line, n, document.lathe.maxErrorPercent));
+      trains.push_back(TrainJson(line, n));
     }
     rows.push_back({{"unit", line.row.unit == PitchUnit::kMillimetre ? "mm" : "tpi"},
                     {"pitch_mm", RowPitchMillimetres(line.row)},
@@ -67,6 +111,7 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   }
   const ordered_json chart = {{"lathe", LatheJson(document.lathe)},
                               {"alternatives", document.alternatives},
+                              {"tolerance", ToleranceJson(document.tolerance)},
                               {"rows", std::move(rows)}};
   out << chart.dump(2) << '\n';
 }

@@ -20,7 +20,8 @@ void WriteMarkdownChart(std::ostream& out, const ChartDocument& document) {
       << MarkdownCell(LatheSummary(document.lathe, document.decimalSeparator)) << "; "
       << GearSummary(document.lathe) << ".\n\n"
       << "A and B are the driven gears, C and D the driver gears; a simple train uses A and D.\n"
-      << '\n';
+      << '\n'
+      << MarkdownCell(ToleranceLegend(document.tolerance, document.decimalSeparator)) << "\n\n";
   const ChartTable table = MakeChartTable(document);
   WriteRow(out, table.header);
   out << '|';
