@@ -130,7 +130,7 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
     EXPECT_EQ(r[4] == "simple", text[n].b == "-");
     EXPECT_TRUE(metric || text[n].cut == ValueText5(cutTpi, '.') + " TPI") << text[n].cut;
   }
-  EXPECT_EQ(records[1][2], "16 BA");
+  EXPECT_EQ(records[1][2], "16BA");
   const auto eleven =
       std::find_if(records.begin(), records.end(), [](const auto& r) { return r[1] == "11"; });
   ASSERT_NE(eleven, records.end());
@@ -164,7 +164,7 @@ TEST(Exports, JsonReadsBackToTheTextRows) {
 }
 
 TEST(Exports, FieldsAreEscapedForTheirFormat) {
-  EXPECT_EQ(CsvField("1/4 UNC"), "1/4 UNC");
+  EXPECT_EQ(CsvField("1/4-20 UNC"), "1/4-20 UNC");
   EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
   EXPECT_EQ(CsvField("say \"x\""), "\"say \"\"x\"\"\"");
   EXPECT_EQ(CsvField("two\r\nlines"), "\"two\r\nlines\"");
@@ -209,7 +209,7 @@ TEST(Exports, SuggestionJsonListsTheRounds) {
   const auto json = nlohmann::json::parse(out.str());
   EXPECT_EQ(json["rounds"][0]["teeth"], 127);
   EXPECT_EQ(json["rounds"][0]["rows"][0]["label"], "0.21 mm");
-  EXPECT_EQ(json["still_out_of_reach"][0]["names"][0], "16 BA");
+  EXPECT_EQ(json["still_out_of_reach"][0]["names"][0], "16BA");
 }
 
 }  // namespace

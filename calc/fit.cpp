@@ -1,0 +1,159 @@
+#include "calc/fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace kestrova {
+namespace {
+
+// Lengths come from decimals typed in mm; binary rounding must not move a boundary.
+constexpr double kLengthTolerance = 1e-9;
+
+bool AtLeast(double length, double least) {
+  return length >= least - kLengthTolerance;
+}
+
+double PitchDistance(const Geometry& geometry, int first, int second) {
+  return geometry.module * (first + second) / 2;
+}
+
+double TipRadius(const Geometry& geometry, int teeth) {
+  return geometry.module * (teeth + 2) / 2;
+}
+
+FitCheck Broken(FitRule rule, int gear, const FitCheck& distances) {
+  FitCheck check = distances;
+  check.rule = rule;
+  check.gear = gear;
+  return check;
+}
+
+}  // namespace
+
+FitCheck CheckFit(const ShaftSetup& setup, const Geometry& geometry) {
+  const bool compound = setup.Compound();
+  if (!compound && setup.idler == 0) return {.rule = FitRule::kNoIdler};
+  const int middleIn = setup.MiddleInPlace();
+  const int middleOut = compound ? setup.middleOut : setup.idler;
+  FitCheck distances{.studToMiddle = PitchDistance(geometry, setup.stud, middleIn),
+                     .middleToLeadscrew = PitchDistance(geometry, middleOut, setup.leadscrew)};
+  const double sm = distances.studToMiddle;
+  const double ml = distances.middleToLeadscrew;
+  const double sl = geometry.studToLeadscrew;
+
+  for (const int gear : {setup.stud, middleIn, middleOut, setup.leadscrew}) {
+    if (gear > geometry.largestGear) return Broken(FitRule::kGearTooLarge, gear, distances);
+  }
+  if (!AtLeast(sl, std::fabs(sm - ml)) || !AtLeast(sm + ml, sl)) {
+    return Broken(FitRule::kNoTriangle, 0, distances);
+  }
+  if (!AtLeast(ml, geometry.reachMin) || !AtLeast(geometry.reachMax, ml)) {
+    return Broken(FitRule::kBanjoReach, 0, distances);
+  }
+  if (compound) {
+    if (!AtLeast(sm, TipRadius(geometry, middleOut) + geometry.studKeepOut)) {
+      return Broken(FitRule::kMiddleOutHitsStud, middleOut, distances);
+    }
+    if (!AtLeast(ml, TipRadius(geometry, middleIn) + geometry.leadscrewKeepOut)) {
+      return Broken(FitRule::kMiddleInHitsLeadscrew, middleIn, distances);
+    }
+  }
+  if (!AtLeast(sl, TipRadius(geometry, setup.stud) + geometry.leadscrewKeepOut)) {
+    return Broken(FitRule::kStudGearHitsLeadscrew, setup.stud, distances);
+  }
+  if (!AtLeast(sl, TipRadius(geometry, setup.leadscrew) + geometry.studKeepOut)) {
+    return Broken(FitRule::kLeadscrewGearHitsStud, setup.leadscrew, distances);
+  }
+  if (!compound &&
+      !AtLeast(sl, TipRadius(geometry, setup.stud) + TipRadius(geometry, setup.leadscrew))) {
+    return Broken(FitRule::kOuterGearsTouch, setup.stud, distances);
+  }
+  return distances;
+}
+
+std::string FitText(const FitCheck& check) {
+  const std::string gear = std::to_string(check.gear);
+  switch (check.rule) {
+    case FitRule::kFits:
+      return "fits";
+    case FitRule::kNoIdler:
+      return "no gear is left for the idler";
+    case FitRule::kGearTooLarge:
+      return "the " + gear + " is larger than the largest gear";
+    case FitRule::kNoTriangle:
+      return "the middle stud cannot mesh both gears";
+    case FitRule::kBanjoReach:
+      return "the banjo cannot reach";
+    case FitRule::kMiddleOutHitsStud:
+      return "the " + gear + " on the middle stud hits the stud";
+    case FitRule::kMiddleInHitsLeadscrew:
+      return "the " + gear + " on the middle stud hits the leadscrew";
+    case FitRule::kStudGearHitsLeadscrew:
+      return "the stud gear " + gear + " hits the leadscrew";
+    case FitRule::kLeadscrewGearHitsStud:
+      return "the leadscrew gear " + gear + " hits the stud";
+    case FitRule::kOuterGearsTouch:
+      return "the stud gear " + gear + " touches the leadscrew gear";
+  }
+  return {};
+}
+
+Fitting FitTrain(const GearTrain& train, const GearTeeth& teeth, const Geometry& geometry) {
+  std::optional<Fitting> chosen;
+  const auto tryOne = [&](const ShaftSetup& setup) {
+    const FitCheck check = CheckFit(setup, geometry);
+    if (!chosen || check.Fits() || check.rule > chosen->check.rule) {
+      chosen = Fitting{setup, check};
+    }
+    return check.Fits();
+  };
+  const Arrangements arrangements(train);
+  if (train.kind == TrainKind::kCompound) {
+    for (const ShaftSetup& setup : arrangements) {
+      if (tryOne(setup)) break;
+    }
+    return *chosen;
+  }
+
+  std::array<std::int32_t, kGearCount> idlers{};
+  std::size_t idlerCount = 0;
+  bool studLeft = false;
+  bool leadscrewLeft = false;
+  for (const std::int32_t gear : teeth) {
+    if (gear < 2) continue;
+    if (!studLeft && gear == train.driverD) {
+      studLeft = true;
+    } else if (!leadscrewLeft && gear == train.drivenA) {
+      leadscrewLeft = true;
+    } else {
+      idlers[idlerCount++] = gear;
+    }
+  }
+  std::sort(idlers.begin(), idlers.begin() + static_cast<std::ptrdiff_t>(idlerCount));
+  ShaftSetup setup = arrangements[0];
+  for (std::size_t index = 0; index < idlerCount; ++index) {
+    if (index > 0 && idlers[index] == idlers[index - 1]) continue;
+    setup.idler = idlers[index];
+    if (tryOne(setup)) break;
+  }
+  if (!chosen) tryOne(arrangements[0]);
+  return *chosen;
+}
+
+std::optional<Point> MiddleStudPosition(const FitCheck& check, const Geometry& geometry) {
+  if (check.rule == FitRule::kNoIdler || check.rule == FitRule::kNoTriangle) return std::nullopt;
+  const double sm = check.studToMiddle;
+  const double ml = check.middleToLeadscrew;
+  const double sl = geometry.studToLeadscrew;
+  // A set-up rejected for a too large gear never had its triangle checked.
+  if (sl <= 0 || std::fabs(sm - ml) > sl + kLengthTolerance || sm + ml < sl - kLengthTolerance) {
+    return std::nullopt;
+  }
+  const double x = (sl * sl + sm * sm - ml * ml) / (2 * sl);
+  // Within the tolerance the triangle may be flat with a slightly negative square.
+  return Point{x, std::sqrt(std::max(0.0, sm * sm - x * x))};
+}
+
+}  // namespace kestrova
