@@ -73,14 +73,15 @@ std::vector<std::vector<GearTrain>> SetUpCandidates(const BestTrainQuery& query,
 }  // namespace
 
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
-                                  const ChartOptions& options) {
+                                  const ChartOptions& options,
+                                  const ToleranceSettings& tolerance) {
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
   std::vector<std::vector<NamedTolerance>> tolerances;
   std::vector<RowReach> reaches;
   for (const ChartRow& row : rows) {
-    tolerances.push_back(RowTolerances(row, options.tolerance));
+    tolerances.push_back(RowTolerances(row, tolerance));
     reaches.push_back(ReachOf(row.wantedTpi, lathe.maxErrorPercent,
-                              options.tolerance.within ? &tolerances.back() : nullptr));
+                              tolerance.within ? &tolerances.back() : nullptr));
   }
   std::vector<std::size_t> path;
   std::vector<std::vector<GearTrain>> candidates;
@@ -97,7 +98,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     const auto [ranked, ties] = query.BestWithTies(line.row.wantedTpi, options.alternatives + 1);
     if (!ranked.empty()) {
       GearTrain setUp = path.empty() ? BestOfTies(ties, previous) : candidates[r][path[r]];
-      if (path.empty() && options.tolerance.within && !reach.Accepts(setUp)) {
+      if (path.empty() && tolerance.within && !reach.Accepts(setUp)) {
         // Within tolerance, a train of larger error may be within where the smallest is not.
         const std::vector<GearTrain> within = TrainsWithin(query, reach);
         if (!within.empty()) setUp = within.front();

@@ -16,7 +16,6 @@ struct ChartOptions {
   // Choose the set-up trains for the fewest gear changes over the chart instead of the
   // smallest error row by row.
   bool fewestChanges = false;
-  ToleranceSettings tolerance;
 };
 
 // One row of the chart with its trains: the train to set up first, then the alternatives.
@@ -34,8 +33,10 @@ struct ChartLine {
   std::vector<TrainTolerance> trainTolerances;
 };
 
-// Throws the window's EMathError where computing a train's values faults.
+// Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
+// are within. Throws the window's EMathError where computing a train's values faults.
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
-                                  const ChartOptions& options);
+                                  const ChartOptions& options,
+                                  const ToleranceSettings& tolerance = {});
 
 }  // namespace kestrova::chart

@@ -94,9 +94,13 @@ std::string Fixed(double value, int decimals, char decimalSeparator, bool withSi
   return withSign && text[0] != '-' && value > 0 ? "+" + text : text;
 }
 
+// One more place below 10 mm and below 1 in, where a tenth is a large part of the length.
 std::string LengthText(const ChartRow& row, double millimetres, char decimalSeparator) {
-  if (row.unit == PitchUnit::kMillimetre) return Fixed(millimetres, 1, decimalSeparator) + " mm";
-  return Fixed(millimetres / kMillimetresPerInchValue, 2, decimalSeparator) + " in";
+  if (row.unit == PitchUnit::kMillimetre) {
+    return Fixed(millimetres, millimetres < 10 ? 2 : 1, decimalSeparator) + " mm";
+  }
+  const double inches = millimetres / kMillimetresPerInchValue;
+  return Fixed(inches, inches < 1 ? 3 : 2, decimalSeparator) + " in";
 }
 
 std::string LongestText(const ChartRow& row, const NameFigure& figure, char decimalSeparator) {
@@ -137,8 +141,8 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
       settings.lengthMm ? "an engagement of " + LengthText({}, *settings.lengthMm, decimalSeparator)
                         : "the normal length of engagement";
   return "Lead error: the pitch cut against the pitch wanted, over 25 mm (over an inch on inch "
-         "rows); Error % is relative to the TPI. Engagement: the longest thread whose lead "
-         "error stays within the pitch-diameter tolerance of " +
+         "rows), where the window's error is relative to the TPI. Engagement: the longest "
+         "thread whose lead error stays within the pitch-diameter tolerance of " +
          ToleranceClassName(settings.metric) + " (ISO 965-1) or " +
          ToleranceClassName(settings.unified) + " (ASME B1.1); ✓ when " + length +
          " fits, ✗ when not; blank where no tolerance is judged.";

@@ -5,6 +5,7 @@
 
 #include "calc/best_trains.h"
 #include "calc/train_lister.h"
+#include "chart/row_reach.h"
 
 namespace kestrova::chart {
 
@@ -21,9 +22,9 @@ struct Triple {
   std::int32_t first, second, third;
 };
 
-// The wanted TPI and the bounds on the cut TPI that can be within the error.
+// Which trains the row takes, and the bounds on the cut TPI that can be among them.
 struct Target {
-  double wantedTpi;
+  RowReach reach;
   double lowTpi;
   double highTpi;
 };
@@ -49,9 +50,8 @@ std::vector<Triple> Triples(const std::vector<std::int32_t>& gears, Ratio ratio)
 // The trains one more gear makes possible, with the gears of the lathe and those added.
 class AddedGearTrains {
  public:
-  AddedGearTrains(double leadTpi, double maxErrorPercent, std::vector<std::int32_t> gears)
+  AddedGearTrains(double leadTpi, std::vector<std::int32_t> gears)
       : leadTpi_(leadTpi),
-        maxErrorPercent_(maxErrorPercent),
         gears_(std::move(gears)),
         // The added gear driven (A or B) beside B / (C x D), or driving (C or D) under A x B / D.
         drivenTriples_(Triples(gears_, [](double b, double c, double d) { return b / c / d; })),
@@ -86,8 +86,8 @@ class AddedGearTrains {
   }
 
  private:
-  bool Within(const Target& target, double tpi) const {
-    return ThreadErrorPercent(target.wantedTpi, tpi) < maxErrorPercent_;
+  static bool Within(const Target& target, double tpi) {
+    return target.reach.Accepts(tpi, ThreadErrorPercent(target.reach.wantedTpi, tpi));
   }
 
   // The triples whose ratio may fall between low and high; all of them when the bounds
@@ -106,28 +106,42 @@ class AddedGearTrains {
   }
 
   double leadTpi_;
-  double maxErrorPercent_;
   std::vector<std::int32_t> gears_;
   std::vector<Triple> drivenTriples_;
   std::vector<Triple> driverTriples_;
 };
 
-Target TargetFor(const ChartRow& row, double maxErrorPercent) {
-  const double reach = std::fabs(maxErrorPercent) / 100 * (1 + kEstimateMargin) + kEstimateMargin;
-  return {row.wantedTpi, row.wantedTpi * (1 - reach), row.wantedTpi * (1 + reach)};
+Target TargetFor(const RowReach& reach) {
+  const double bound =
+      std::fabs(reach.SearchPercent()) / 100 * (1 + kEstimateMargin) + kEstimateMargin;
+  return {reach, reach.wantedTpi * (1 - bound), reach.wantedTpi * (1 + bound)};
+}
+
+bool WithinNow(const BestTrainQuery& query, const RowReach& reach) {
+  if (!reach.maxPitchError) {
+    const std::vector<GearTrain> best = query.Best(reach.wantedTpi, 1);
+    return !best.empty() && reach.Accepts(best.front());
+  }
+  const std::vector<GearTrain> trains = query.Within(reach.wantedTpi, reach.SearchPercent());
+  return std::any_of(trains.begin(), trains.end(),
+                     [&reach](const GearTrain& train) { return reach.Accepts(train); });
 }
 
 }  // namespace
 
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
-                              std::size_t rounds, TeethRange range) {
+                              std::size_t rounds, TeethRange range,
+                              const ToleranceSettings& tolerance) {
   SuggestionResult result;
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  std::vector<Target> targets;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<GearTrain> best = query.Best(rows[r].wantedTpi, 1);
-    if (best.empty() || !(best.front().errorPercent < lathe.maxErrorPercent)) {
-      result.initiallyOutOfReach.push_back(r);
-    }
+    const std::vector<NamedTolerance> named =
+        tolerance.within ? RowTolerances(rows[r], tolerance) : std::vector<NamedTolerance>{};
+    const RowReach reach =
+        ReachOf(rows[r].wantedTpi, lathe.maxErrorPercent, tolerance.within ? &named : nullptr);
+    targets.push_back(TargetFor(reach));
+    if (!WithinNow(query, reach)) result.initiallyOutOfReach.push_back(r);
   }
   std::vector<std::int32_t> gears;
   for (const std::int32_t teeth : lathe.teeth) {
@@ -135,12 +149,12 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
   }
   std::vector<std::size_t> outOfReach = result.initiallyOutOfReach;
   for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
-    const AddedGearTrains trains(lathe.leadTpi, lathe.maxErrorPercent, gears);
+    const AddedGearTrains trains(lathe.leadTpi, gears);
     GearSuggestion best;
     for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
       GearSuggestion candidate{teeth, {}};
       for (const std::size_t r : outOfReach) {
-        if (trains.Reaches(teeth, TargetFor(rows[r], lathe.maxErrorPercent))) {
+        if (trains.Reaches(teeth, targets[r])) {
           candidate.rowsReached.push_back(r);
         }
       }

@@ -6,6 +6,7 @@
 
 #include "chart/chart_rows.h"
 #include "chart/lathe.h"
+#include "chart/train_tolerance.h"
 
 namespace kestrova::chart {
 
@@ -27,9 +28,11 @@ struct SuggestionResult {
 
 // Adds one gear per round, each time the one of the range that brings the most rows
 // within the error (the fewest teeth on a tie), counting trains as the window counts them
-// with the gears added so far as extra slots. Exact in each round. Throws the window's
-// EMathError where computing a train's values faults.
+// with the gears added so far as extra slots. Exact in each round. With `tolerance.within`,
+// a row a standard judges is within when its normal length of engagement is within
+// tolerance instead. Throws the window's EMathError where computing a train's values faults.
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
-                              std::size_t rounds, TeethRange range);
+                              std::size_t rounds, TeethRange range,
+                              const ToleranceSettings& tolerance = {});
 
 }  // namespace kestrova::chart

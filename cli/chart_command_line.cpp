@@ -1,6 +1,7 @@
 #include "cli/chart_command_line.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "cli/option_reader.h"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr std::size_t kMaxAlternatives = 100;
 constexpr std::size_t kMaxSuggestRounds = 24;
 constexpr std::int32_t kMaxTeeth = 1000;
+// A length of engagement beyond this (10 m) is surely a typing mistake.
+constexpr double kMaxLengthMm = 10000;
 
 std::size_t Count(const std::string& option, const std::string& text, std::size_t lowest,
                   std::size_t highest) {
@@ -41,6 +44,32 @@ chart::TeethRange TeethRange(const std::string& text) {
   } catch (const UsageError&) {
     throw UsageError{usage};
   }
+}
+
+// Sets the class of the standard that `text` names: one class per standard.
+void ReadClass(const std::string& text, chart::ToleranceSettings& tolerance) {
+  const std::optional<chart::ToleranceClass> parsed = chart::ParseToleranceClass(text);
+  if (!parsed) {
+    throw UsageError{
+        "--class takes an ISO 965-1 class such as 6g, 6h, 4h, 6e, 6H or 5H, or a Unified "
+        "class 1A, 2A, 3A, 1B, 2B or 3B, not '" +
+        text + "'"};
+  }
+  (parsed->standard == chart::ToleranceStandard::kIsoMetric ? tolerance.metric
+                                                            : tolerance.unified) = *parsed;
+}
+
+double LengthMm(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
+      value > kMaxLengthMm) {
+    throw UsageError{"--length takes a length of engagement in mm above 0 and up to 10000, "
+                     "with \".\" as the decimal point, not '" +
+                     text + "'"};
+  }
+  return value;
 }
 
 }  // namespace
@@ -75,6 +104,13 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
         throw UsageError{"--format takes text, csv, json, markdown or html, not '" + format + "'"};
       }
       command.format = *named;
+    } else if (name == "--class") {
+      ReadClass(options.Value(), command.tolerance);
+    } else if (name == "--length") {
+      command.tolerance.lengthMm = LengthMm(options.Value());
+    } else if (name == "--within-tolerance") {
+      options.Flag();
+      command.tolerance.within = true;
     } else if (name == "--help" && !options.HasInlineValue()) {
       command.action = ChartCommandLine::Action::kHelp;
     } else if (name == "--version" && !options.HasInlineValue()) {
@@ -126,6 +162,22 @@ The chart:
                         bring the most rows within the error
   --teeth FROM-TO       the gears --suggest may add  [18-127]
   --format FORMAT       text, csv, json, markdown or html  [text]
+Tolerance: beside each train's error, its lead error (the pitch it cuts against
+the pitch wanted, per 25 mm, or per inch on inch rows) and the longest thread
+whose lead error stays within the pitch-diameter tolerance of the class, for
+ISO metric threads (ISO 965-1) and Unified threads (ASME B1.1) of the
+catalogue; a row of several threads is judged by the strictest. Other sets
+(BSW, BSF, BSP, BA, ME, cycle, Tr, ACME, pipe tapers) and bare pitches show the
+lead error only: no tolerance of theirs is judged.
+  --class CLASS         ISO class 6g, 6h, 4h, 6e, 6H, 5H ... or Unified class
+                        1A to 3B; once for each standard  [6g, 2A]
+  --length MM           judge an engagement of MM mm instead of each thread's
+                        normal length (ISO 965-1 group N; ASME B1.1: the
+                        diameter)
+  --within-tolerance    "within" means the length judged is within tolerance,
+                        for the rows a standard judges, instead of the error
+                        below --max-error: for the chart, --fewest-changes and
+                        --suggest
   --help                show this help and exit
   --version             show the version and exit
 Options taking a value also accept --option=VALUE.

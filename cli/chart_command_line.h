@@ -8,6 +8,7 @@
 #include "chart/chart_formats.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
+#include "chart/train_tolerance.h"
 #include "cli/command_line.h"
 
 namespace kestrova {
@@ -24,6 +25,7 @@ struct ChartCommandLine {
   std::size_t suggestRounds = 0;
   chart::TeethRange teeth;
   chart::ChartFormat format = chart::ChartFormat::kText;
+  chart::ToleranceSettings tolerance;  // --class, --length, --within-tolerance
 };
 
 // Throws UsageError for a malformed command line, and chart::ThreadListError for a bad

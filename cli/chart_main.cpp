@@ -45,14 +45,17 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   std::vector<ChartRow> rows = MergeRows(command.threads);
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {
-    SuggestionResult result = SuggestGears(lathe, rows, command.suggestRounds, command.teeth);
+    SuggestionResult result =
+        SuggestGears(lathe, rows, command.suggestRounds, command.teeth, command.tolerance);
     WriteSuggestions(
         out, {lathe, std::move(rows), command.teeth, std::move(result), TodayText(), separator},
         command.format);
   } else {
-    std::vector<ChartLine> lines =
-        BuildChart(lathe, std::move(rows), {command.alternatives, command.fewestChanges});
-    WriteChart(out, {lathe, std::move(lines), command.alternatives, TodayText(), separator},
+    std::vector<ChartLine> lines = BuildChart(
+        lathe, std::move(rows), {command.alternatives, command.fewestChanges}, command.tolerance);
+    WriteChart(out,
+               {lathe, std::move(lines), command.alternatives, TodayText(), separator,
+                command.tolerance},
                command.format);
   }
   return std::move(out).str();

@@ -99,7 +99,7 @@ ChartDocument SmallChart(char separator) {
   // Rows within reach and out of it, names with commas, a pitch and a TPI both given.
   auto lines =
       BuildChart(lathe, MergeRows(ParseThreadList("bsp,ba,1.5mm,me,tpi:11-13")), {2, false});
-  return {lathe, std::move(lines), 2, "2026-12-16", separator};
+  return {lathe, std::move(lines), 2, "2026-12-16", separator, {}};
 }
 
 std::string Written(const ChartDocument& document, ChartFormat format) {

@@ -54,7 +54,7 @@ class PrintedChart : public ::testing::Test {
                      "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
     const Lathe lathe = ReadLathe(window.entries, '.');
     document_ = {lathe, BuildChart(lathe, MergeRows(AllBuiltInThreads()), {3, false}), 3,
-                 "2026-12-16", '.'};
+                 "2026-12-16", '.', {}};
   }
   void TearDown() override {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
