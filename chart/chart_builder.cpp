@@ -73,8 +73,7 @@ std::vector<std::vector<GearTrain>> SetUpCandidates(const BestTrainQuery& query,
 }  // namespace
 
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
-                                  const ChartOptions& options,
-                                  const ToleranceSettings& tolerance) {
+                                  const ChartOptions& options, const ToleranceSettings& tolerance) {
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
   std::vector<std::vector<NamedTolerance>> tolerances;
   std::vector<RowReach> reaches;

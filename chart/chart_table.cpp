@@ -30,13 +30,12 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
       const TrainTolerance& tolerance = line.trainTolerances[n];
-      table.lines.push_back({n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA),
-                             Teeth(train.drivenB), Teeth(train.driverC), Teeth(train.driverD),
-                             CutText(line.row, train, separator), ErrorText(train, separator),
-                             LeadErrorText(line.row, tolerance, separator),
-                             EngagementText(line.row, tolerance, separator),
-                             line.within[n] ? "" : kOutOfReachText,
-                             PositionLetters(line.changes[n]), n == 0 ? names : ""});
+      table.lines.push_back(
+          {n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA), Teeth(train.drivenB),
+           Teeth(train.driverC), Teeth(train.driverD), CutText(line.row, train, separator),
+           ErrorText(train, separator), LeadErrorText(line.row, tolerance, separator),
+           EngagementText(line.row, tolerance, separator), line.within[n] ? "" : kOutOfReachText,
+           PositionLetters(line.changes[n]), n == 0 ? names : ""});
     }
   }
   return table;

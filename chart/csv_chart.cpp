@@ -48,28 +48,58 @@ void Append(std::vector<std::string>& fields, const std::vector<std::string>& mo
 }  // namespace
 
 void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
-  WriteRecord(out, {"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b", "driver_c",
-                    "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent", "error_text", "within",
-                    "changes", "lead_error_um_per_25mm", "lead_error_um_per_inch",
-                    "lead_error_thou_per_inch", "longest_engagement_mm", "longest_engagement_in",
+  WriteRecord(out, {"pitch_mm",
+                    "tpi",
+                    "names",
+                    "rank",
+                    "kind",
+                    "driven_a",
+                    "driven_b",
+                    "driver_c",
+                    "driver_d",
+                    "cut_tpi",
+                    "cut_pitch_mm",
+                    "error_percent",
+                    "error_text",
+                    "within",
+                    "changes",
+                    "lead_error_um_per_25mm",
+                    "lead_error_um_per_inch",
+                    "lead_error_thou_per_inch",
+                    "longest_engagement_mm",
+                    "longest_engagement_in",
                     "normal_engagement_ok"});
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
     const std::string tpi = ExactNumber(row.wantedTpi);
     if (line.trains.empty()) {
-      WriteRecord(out, {pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "", "", "",
-                        "false", "", "", "", "", "", "", ""});
+      WriteRecord(out, {pitch, tpi,     JoinedNames(row, "; "),
+                        "",    "",      "",
+                        "",    "",      "",
+                        "",    "",      "",
+                        "",    "false", "",
+                        "",    "",      "",
+                        "",    "",      ""});
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
-      std::vector<std::string> fields{
-          pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1), KindName(train),
-          Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC), Teeth(train.driverD),
-          ExactNumber(train.tpi), ExactNumber(PitchMillimetres(train.tpi)),
-          ExactNumber(train.errorPercent), ErrorText(train, '.'),
-          line.within[n] ? "true" : "false", PositionLetters(line.changes[n])};
+      std::vector<std::string> fields{pitch,
+                                      tpi,
+                                      JoinedNames(row, "; "),
+                                      std::to_string(n + 1),
+                                      KindName(train),
+                                      Teeth(train.drivenA),
+                                      Teeth(train.drivenB),
+                                      Teeth(train.driverC),
+                                      Teeth(train.driverD),
+                                      ExactNumber(train.tpi),
+                                      ExactNumber(PitchMillimetres(train.tpi)),
+                                      ExactNumber(train.errorPercent),
+                                      ErrorText(train, '.'),
+                                      line.within[n] ? "true" : "false",
+                                      PositionLetters(line.changes[n])};
       Append(fields, ToleranceFields(row, line.trainTolerances[n]));
       WriteRecord(out, fields);
     }

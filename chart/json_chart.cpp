@@ -70,26 +70,27 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
 ordered_json TrainJson(const ChartLine& line, std::size_t n) {
   const GearTrain& train = line.trains[n];
   ordered_json json = {{"rank", n + 1},
-          {"kind", KindName(train)},
-          {"driven_a", TeethOrNull(train.drivenA)},
-          {"driven_b", TeethOrNull(train.drivenB)},
-          {"driver_c", TeethOrNull(train.driverC)},
-          {"driver_d", TeethOrNull(train.driverD)},
-          {"cut_tpi", train.tpi},
-          {"cut_pitch_mm", PitchMillimetres(train.tpi)},
-          {"error_percent", train.errorPercent},
-          {"error_text", ErrorText(train, '.')},
-          {"within", static_cast<bool>(line.within[n])},
-          {"changes", PositionList(line.changes[n])}};
+                       {"kind", KindName(train)},
+                       {"driven_a", TeethOrNull(train.drivenA)},
+                       {"driven_b", TeethOrNull(train.drivenB)},
+                       {"driver_c", TeethOrNull(train.driverC)},
+                       {"driver_d", TeethOrNull(train.driverD)},
+                       {"cut_tpi", train.tpi},
+                       {"cut_pitch_mm", PitchMillimetres(train.tpi)},
+                       {"error_percent", train.errorPercent},
+                       {"error_text", ErrorText(train, '.')},
+                       {"within", static_cast<bool>(line.within[n])},
+                       {"changes", PositionList(line.changes[n])}};
   AddTolerance(json, line, n);
   return json;
 }
 
 ordered_json ToleranceJson(const ToleranceSettings& settings) {
-  return {{"metric_class", ToleranceClassName(settings.metric)},
-          {"unified_class", ToleranceClassName(settings.unified)},
-          {"length_mm", settings.lengthMm ? ordered_json(*settings.lengthMm) : ordered_json(nullptr)},
-          {"within_tolerance", settings.within}};
+  return {
+      {"metric_class", ToleranceClassName(settings.metric)},
+      {"unified_class", ToleranceClassName(settings.unified)},
+      {"length_mm", settings.lengthMm ? ordered_json(*settings.lengthMm) : ordered_json(nullptr)},
+      {"within_tolerance", settings.within}};
 }
 
 }  // namespace

@@ -81,15 +81,17 @@ TrainTolerance JudgeTrain(double wantedTpi, double cutTpi,
   result.judged = !tolerances.empty();
   for (const NamedTolerance& named : tolerances) {
     NameFigure figure;
-    figure.longestMm = LongestEngagement(result.relativePitchError,
-                                         named.pitchDiameterToleranceMm, named.flankAngleDegrees);
-    if (named.engagementMm) figure.engagementOk = !figure.longestMm || *named.engagementMm <= *figure.longestMm;
+    figure.longestMm = LongestEngagement(result.relativePitchError, named.pitchDiameterToleranceMm,
+                                         named.flankAngleDegrees);
+    if (named.engagementMm)
+      figure.engagementOk = !figure.longestMm || *named.engagementMm <= *figure.longestMm;
     if (figure.longestMm &&
         (!result.strictest.longestMm || *figure.longestMm < *result.strictest.longestMm)) {
       result.strictest.longestMm = figure.longestMm;
     }
     if (figure.engagementOk) {
-      result.strictest.engagementOk = result.strictest.engagementOk.value_or(true) && *figure.engagementOk;
+      result.strictest.engagementOk =
+          result.strictest.engagementOk.value_or(true) && *figure.engagementOk;
     }
     result.names.push_back(figure);
   }

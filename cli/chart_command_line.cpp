@@ -61,13 +61,14 @@ void ReadClass(const std::string& text, chart::ToleranceSettings& tolerance) {
 
 double LengthMm(const std::string& text) {
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::fixed);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
       value > kMaxLengthMm) {
-    throw UsageError{"--length takes a length of engagement in mm above 0 and up to 10000, "
-                     "with \".\" as the decimal point, not '" +
-                     text + "'"};
+    throw UsageError{
+        "--length takes a length of engagement in mm above 0 and up to 10000, "
+        "with \".\" as the decimal point, not '" +
+        text + "'"};
   }
   return value;
 }

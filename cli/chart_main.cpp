@@ -53,10 +53,10 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   } else {
     std::vector<ChartLine> lines = BuildChart(
         lathe, std::move(rows), {command.alternatives, command.fewestChanges}, command.tolerance);
-    WriteChart(out,
-               {lathe, std::move(lines), command.alternatives, TodayText(), separator,
-                command.tolerance},
-               command.format);
+    WriteChart(
+        out,
+        {lathe, std::move(lines), command.alternatives, TodayText(), separator, command.tolerance},
+        command.format);
   }
   return std::move(out).str();
 }

@@ -1,8 +1,11 @@
 // The CSV and JSON exports read back to the rows the text export shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "calc/number_text.h"
 #include "chart/chart_formats.h"
@@ -112,14 +115,31 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
   const ChartDocument chart = SmallChart('.');
   const auto records = ReadCsv(Written(chart, ChartFormat::kCsv));
   const auto text = TextTrains(Written(chart, ChartFormat::kText));
-  ASSERT_EQ(records.front(),
-            (std::vector<std::string>{"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
-                                      "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
-                                      "error_percent", "error_text", "within", "changes"}));
+  ASSERT_EQ(records.front(), (std::vector<std::string>{"pitch_mm",
+                                                       "tpi",
+                                                       "names",
+                                                       "rank",
+                                                       "kind",
+                                                       "driven_a",
+                                                       "driven_b",
+                                                       "driver_c",
+                                                       "driver_d",
+                                                       "cut_tpi",
+                                                       "cut_pitch_mm",
+                                                       "error_percent",
+                                                       "error_text",
+                                                       "within",
+                                                       "changes",
+                                                       "lead_error_um_per_25mm",
+                                                       "lead_error_um_per_inch",
+                                                       "lead_error_thou_per_inch",
+                                                       "longest_engagement_mm",
+                                                       "longest_engagement_in",
+                                                       "normal_engagement_ok"}));
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 15u);
+    ASSERT_EQ(r.size(), 21u);
     EXPECT_EQ(r[3], text[n].rank);
     EXPECT_EQ(Teeth(r[5]) + Teeth(r[6]) + Teeth(r[7]) + Teeth(r[8]),
               text[n].a + text[n].b + text[n].c + text[n].d);
@@ -193,9 +213,105 @@ TEST(Exports, MarkdownIsOneTableLinePerTrain) {
   for (std::string line; std::getline(in, line);) {
     if (!line.starts_with("|")) continue;
     ++tableLines;
-    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 12) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 14) << line;
   }
   EXPECT_EQ(tableLines, TextTrains(Written(chart, ChartFormat::kText)).size() + 2);
+}
+
+// Rows a tolerance judges (one of two names, metric and inch, an exact train) and one it
+// does not.
+ChartDocument ToleranceChart() {
+  const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
+  std::vector<ChartRow> rows;
+  for (const auto& [unit, pitch, names] :
+       std::vector<std::tuple<PitchUnit, std::string, std::vector<std::string>>>{
+           {PitchUnit::kMillimetre, "0.9", {"1BA"}},
+           {PitchUnit::kMillimetre, "1.5", {"M10"}},
+           {PitchUnit::kMillimetre, "2", {"M14", "M16"}},
+           {PitchUnit::kThreadsPerInch, "20", {"1/4-20 UNC"}},
+           {PitchUnit::kThreadsPerInch, "13", {"1/2-13 UNC"}}}) {
+    rows.push_back({unit, pitch, WantedTpi(unit, pitch), names});
+  }
+  auto lines = BuildChart(lathe, std::move(rows), {1, false});
+  return {lathe, std::move(lines), 1, "2026-12-16", '.', {}};
+}
+
+std::vector<std::string> MarkdownCells(const std::string& line) {
+  std::vector<std::string> cells;
+  for (std::size_t start = 1, bar; (bar = line.find(" |", start)) != std::string::npos;
+       start = bar + 2) {
+    cells.push_back(line.substr(start + 1, bar - start - 1));
+  }
+  return cells;
+}
+
+std::string Decimals(double value, int places) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(places) << value;
+  return out.str();
+}
+
+TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
+  const ChartDocument chart = ToleranceChart();
+  const auto records = ReadCsv(Written(chart, ChartFormat::kCsv));
+  const auto json = nlohmann::json::parse(Written(chart, ChartFormat::kJson));
+  const std::string text = Written(chart, ChartFormat::kText);
+  const std::string html = Written(chart, ChartFormat::kHtml);
+  std::istringstream markdown(Written(chart, ChartFormat::kMarkdown));
+  std::vector<std::vector<std::string>> cells;
+  for (std::string line; std::getline(markdown, line);) {
+    if (line.starts_with("| ") && !line.starts_with("| Thread") && !line.starts_with("| ---")) {
+      cells.push_back(MarkdownCells(line));
+      // The text export lays out the same cells.
+      EXPECT_NE(text.find(cells.back()[8]), std::string::npos) << cells.back()[8];
+    }
+  }
+  ASSERT_EQ(cells.size(), records.size() - 1);
+  std::size_t n = 0;
+  std::size_t unlimited = 0;
+  for (const auto& row : json["rows"]) {
+    for (const auto& train : row["trains"]) {
+      SCOPED_TRACE(row["label"].get<std::string>() + " train " + std::to_string(n));
+      const auto& r = records[n + 1];
+      const auto& cell = cells[n];
+      const bool inch = row["unit"] == "tpi";
+      const double lead = train["lead_error_um_per_25mm"].get<double>();
+      EXPECT_EQ(std::stod(r[15]), lead);
+      if (inch) {
+        EXPECT_EQ(std::stod(r[16]), train["lead_error_um_per_inch"].get<double>());
+        EXPECT_EQ(std::stod(r[17]), train["lead_error_thou_per_inch"].get<double>());
+        EXPECT_NE(cell[8].find(Decimals(std::fabs(lead * 25.4 / 25), 1) + " µm/in"),
+                  std::string::npos);
+      } else {
+        EXPECT_EQ(r[16], "");
+        EXPECT_NE(cell[8].find(Decimals(std::fabs(lead), 1) + " µm/25 mm"), std::string::npos);
+      }
+      const auto& longest = train["longest_engagement_mm"];
+      const auto& ok = train["normal_engagement_ok"];
+      if (longest.is_null()) {
+        EXPECT_EQ(r[18] + r[20] + cell[9], "");
+        EXPECT_TRUE(train["tolerances"].empty());
+      } else if (longest.is_string()) {
+        ++unlimited;
+        EXPECT_EQ(longest, "unlimited");
+        EXPECT_EQ(r[18], "unlimited");
+        EXPECT_EQ(cell[9], "unlimited ✓");
+      } else {
+        const double mm = longest.get<double>();
+        EXPECT_EQ(std::stod(r[18]), mm);
+        const std::string length = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
+                                        : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
+        EXPECT_EQ(cell[9], length + (ok.get<bool>() ? " ✓" : " ✗"));
+        EXPECT_NE(html.find("<td>" + (ok.get<bool>() ? "✓" : length) + "</td>"), std::string::npos);
+      }
+      EXPECT_EQ(r[20], ok.is_null() ? "" : ok.get<bool>() ? "true" : "false");
+      ++n;
+    }
+  }
+  // The default lathe cuts 20 TPI exactly, and 2 mm on two names judged each.
+  EXPECT_GE(unlimited, 1u);
+  EXPECT_EQ(json["rows"][2]["trains"][0]["tolerances"].size(), 2u);
+  EXPECT_EQ(json["tolerance"]["metric_class"], "6g");
 }
 
 TEST(Exports, SuggestionJsonListsTheRounds) {
