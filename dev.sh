@@ -9,6 +9,7 @@ cd "$(dirname "$0")"
 PROGRAM_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core nlohmann-json3-dev
+  libtomlplusplus-dev
   xvfb xauth librsvg2-bin
 )
 # What making the Debian package needs on top.

@@ -269,11 +269,7 @@ std::size_t BestTrainQuery::CompoundTrainCount(std::size_t drivenProduct,
 double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
                                     const NearestDrivers& drivers) const {
   const std::vector<NearestDriver>& nearest = drivers.drivers;
-  // The ratios below are named by their entries' positions in `nearest`.
   const std::vector<double>& products = pairs_.Products();
-  const auto byOffset = [&](std::uint32_t left, std::uint32_t right) {
-    return nearest[left].offset < nearest[right].offset;
-  };
   double countth = -std::numeric_limits<double>::infinity();
   std::size_t found = 0;
   const auto take = [&](std::uint32_t entry) {
@@ -287,20 +283,60 @@ double BestTrainQuery::CountthBound(double requiredTpi, std::size_t count,
   };
   if (nearest.empty()) return std::numeric_limits<double>::infinity();
   // The nearest ratio of all usually makes enough trains alone.
-  const auto first = static_cast<std::uint32_t>(drivers.nearest);
-  take(first);
+  take(static_cast<std::uint32_t>(drivers.nearest));
   if (found >= count) return countth;
-  // Otherwise the next nearest ratios, a few at a time, until enough trains.
-  std::vector<std::uint32_t> others;
-  others.reserve(nearest.size() - 1);
-  for (std::uint32_t entry = 0; entry < nearest.size(); ++entry) {
-    if (entry != first) others.push_back(entry);
+  return MergedCountthBound(requiredTpi, count);
+}
+
+double BestTrainQuery::MergedCountthBound(double requiredTpi, std::size_t count) const {
+  const std::vector<double>& products = pairs_.Products();
+  const std::size_t size = products.size();
+  const double driverPerDriven = leadTpi_ / requiredTpi;
+  // A walk from one driven product's ideal driver out over the drivers one way.
+  struct Walk {
+    double offset;
+    std::uint32_t driven;
+    std::uint32_t driver;
+    bool up;
+  };
+  const auto later = [](const Walk& left, const Walk& right) { return left.offset > right.offset; };
+  const auto offset = [&](std::size_t driven, std::size_t driver) {
+    const double ideal = products[driven] * driverPerDriven;
+    return std::fabs(products[driver] - ideal) / products[driver];
+  };
+  std::vector<Walk> walks;
+  walks.reserve(2 * size);
+  const auto walk = [&](std::size_t driven, std::size_t driver, bool up) {
+    if (driver < size) {
+      walks.push_back({offset(driven, driver), static_cast<std::uint32_t>(driven),
+                       static_cast<std::uint32_t>(driver), up});
+      std::push_heap(walks.begin(), walks.end(), later);
+    }
+  };
+  for (std::size_t driven = 0; driven < size; ++driven) {
+    // With a ratio that is not positive, the larger the driver, the nearer.
+    const std::size_t meet =
+        driverPerDriven > 0 ? productPlaces_.Place(products[driven] * driverPerDriven) : size;
+    walk(driven, meet - 1, false);
+    walk(driven, meet, true);
   }
-  auto next = others.begin();
-  while (found < count && next != others.end()) {
-    const auto wanted = std::min(static_cast<std::ptrdiff_t>(count - found), others.end() - next);
-    std::nth_element(next, next + wanted - 1, others.end(), byOffset);
-    for (const auto taken = next + wanted; next != taken; ++next) take(*next);
+  // All driven products' ratios in increasing offset (the estimate's relative error, found
+  // another way), until they make `count` trains; the largest estimate among them bounds
+  // the count-th smallest.
+  double countth = -std::numeric_limits<double>::infinity();
+  std::size_t found = 0;
+  while (found < count && !walks.empty()) {
+    std::pop_heap(walks.begin(), walks.end(), later);
+    const Walk next = walks.back();
+    walks.pop_back();
+    const std::size_t trains = CompoundTrainCount(next.driven, next.driver);
+    if (trains > 0) {
+      found += trains;
+      countth = std::max(countth, EstimatedError(requiredTpi, products[next.driven],
+                                                 products[next.driver]));
+    }
+    walk(next.driven, next.up ? next.driver + std::size_t{1} : next.driver - std::size_t{1},
+         next.up);
   }
   return found >= count ? countth : std::numeric_limits<double>::infinity();
 }

@@ -89,6 +89,10 @@ class BestTrainQuery {
   // nearest ratios of driven products, taken by smallest offset, until they make `count`
   // trains; infinite when they never do.
   double CountthBound(double requiredTpi, std::size_t count, const NearestDrivers& drivers) const;
+  // The same bound where the nearest ratio alone is not enough: every driven product's
+  // ratios merged in increasing offset, so that the bound is the count-th smallest
+  // estimate among the compound trains, however far the ratios lie.
+  double MergedCountthBound(double requiredTpi, std::size_t count) const;
   // A driven and a driver value near the wanted ratio, by their positions in
   // distinctTeeth_ for a simple train or in pairs_'s products for a compound one, with the
   // estimated error of the trains they make.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/shaft_setup.h"
 #include "chart/chart_rows.h"
 #include "chart/lathe.h"
 #include "chart/train_changes.h"
@@ -18,23 +20,43 @@ struct ChartOptions {
   bool fewestChanges = false;
 };
 
-// One row of the chart with its trains: the train to set up first, then the alternatives.
-// A lathe without two usable gears has no train at all.
+// One row of the chart with its trains: the train to set up first, then the alternatives,
+// whose gears differ from the set-up's and from each other's. A lathe without two usable
+// gears has no train at all.
 struct ChartLine {
   ChartRow row;
   std::vector<GearTrain> trains;
-  // For each train, the positions that differ from the previous line's set-up train (on the
-  // first line, the positions the train fills).
-  std::vector<PositionSet> changes;
+  // Each train as it goes on the shafts: the arrangement with the fewest changes from the
+  // previous line's set-up (for the set-up itself, the one the plan chose).
+  std::vector<ShaftSetup> setups;
+  // For each train, the places whose gears differ from the previous line's set-up (on the
+  // first line, the places the set-up fills).
+  std::vector<PlaceSet> changes;
   bool withinReach = false;  // the set-up train is within the maximum error
   std::vector<bool> within;  // for each train, by the chart's rule
   // The row's names a tolerance judges, and for each train what its pitch error means.
   std::vector<NamedTolerance> tolerances;
   std::vector<TrainTolerance> trainTolerances;
+  // When the fewest-changes plan weighed only this many of the row's set-ups, those of
+  // the smallest error, because the row has more; otherwise 0.
+  std::size_t planSetUps = 0;
+};
+
+// The fewest-changes plan weighs at most this many set-ups of one row, and fewer on a
+// chart of many rows so that all of them together stay within kPlanSetUpsPerChart.
+inline constexpr std::size_t kPlanSetUpsPerRow = 1024;
+inline constexpr std::size_t kPlanSetUpsPerChart = std::size_t{1} << 21;
+// A chart whose rows would leave fewer per row is not planned.
+inline constexpr std::size_t kLeastPlanSetUpsPerRow = 16;
+
+class ChartTooLargeToPlan : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
-// are within. Throws the window's EMathError where computing a train's values faults.
+// are within. Throws the window's EMathError where computing a train's values faults, and
+// ChartTooLargeToPlan for a fewest-changes plan over too many rows.
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options,
                                   const ToleranceSettings& tolerance = {});

@@ -17,8 +17,9 @@ struct ChartTable {
 
 ChartTable MakeChartTable(const ChartDocument& document);
 
-// The column of the longest engagement within tolerance, which the wall chart shows as a mark.
-inline constexpr std::size_t kEngagementColumn = 9;
+// The column of the longest engagement within tolerance, which the wall chart shows as a
+// mark.
+inline constexpr std::size_t kEngagementColumn = 13;
 
 // Where no train stands: the lathe has fewer than two usable gears.
 inline constexpr const char* kNoTrainText = "no train";

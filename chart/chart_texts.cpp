@@ -74,6 +74,27 @@ std::string JoinedNames(const ChartRow& row, const std::string& separator) {
   return joined;
 }
 
+std::string GearColumnsLegend() {
+  return "A and B are the driven gears, C and D the driver gears; a simple train uses A and D.\n"
+         "On the shafts: the stud gear meshes the middle stud's in gear, the middle stud's out "
+         "gear\nmeshes the leadscrew gear; a simple train has an idler on the middle stud.\n"
+         "Changes names the places whose gear is taken off or put on since the row above.\n";
+}
+
+std::string PlanCutNote(const std::vector<ChartLine>& lines) {
+  std::size_t cutRows = 0;
+  std::size_t perRow = 0;
+  for (const ChartLine& line : lines) {
+    if (line.planSetUps == 0) continue;
+    ++cutRows;
+    perRow = line.planSetUps;
+  }
+  if (cutRows == 0) return "";
+  return "The fewest-changes plan weighed only the " + std::to_string(perRow) +
+         " set-ups of the smallest error on " + std::to_string(cutRows) +
+         (cutRows == 1 ? " row that has" : " rows that have") + " more.\n";
+}
+
 std::string KindName(const GearTrain& train) {
   return train.kind == TrainKind::kSimple ? "simple" : "compound";
 }
@@ -140,12 +161,13 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
   const std::string length =
       settings.lengthMm ? "an engagement of " + LengthText({}, *settings.lengthMm, decimalSeparator)
                         : "the normal length of engagement";
-  return "Lead error: the pitch cut against the pitch wanted, over 25 mm (over an inch on inch "
-         "rows), where the window's error is relative to the TPI. Engagement: the longest "
-         "thread whose lead error stays within the pitch-diameter tolerance of " +
+  return "Lead error: how much longer (+) or shorter the thread cut comes out than wanted, over\n"
+         "25 mm (over an inch on inch rows); the window's error is relative to the TPI instead.\n"
+         "Engagement: the longest thread whose lead error stays within the pitch-diameter\n"
+         "tolerance of " +
          ToleranceClassName(settings.metric) + " (ISO 965-1) or " +
          ToleranceClassName(settings.unified) + " (ASME B1.1); ✓ when " + length +
-         " fits, ✗ when not; blank where no tolerance is judged.";
+         " fits, ✗ when not;\nblank where no tolerance is judged.\n";
 }
 
 }  // namespace kestrova::chart

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "chart/chart_builder.h"
 #include "chart/chart_rows.h"
 #include "chart/lathe.h"
 #include "chart/train_tolerance.h"
@@ -43,6 +44,13 @@ std::string GearSummary(const Lathe& lathe);
 // The row's names joined by `separator`.
 std::string JoinedNames(const ChartRow& row, const std::string& separator);
 
+// How the columns name the gears, a sentence a line, for the text exports' preamble.
+std::string GearColumnsLegend();
+
+// A sentence on the rows where the fewest-changes plan weighed only the set-ups of the
+// smallest error; "" where it weighed them all.
+std::string PlanCutNote(const std::vector<ChartLine>& lines);
+
 // "compound" or "simple".
 std::string KindName(const GearTrain& train);
 
@@ -62,7 +70,8 @@ std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
 std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator);
 
-// What the two columns mean, for the head of a chart: the classes judged and the length.
+// What the two columns mean, for the head of a chart: the classes judged and the length;
+// lines of at most 90 characters, each ending in a line feed.
 std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSeparator);
 
 }  // namespace kestrova::chart

@@ -63,6 +63,14 @@ void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
                     "error_text",
                     "within",
                     "changes",
+                    "stud",
+                    "middle_in",
+                    "middle_out",
+                    "idler",
+                    "leadscrew",
+                    "stud_to_middle_mm",
+                    "middle_to_leadscrew_mm",
+                    "fits",
                     "lead_error_um_per_25mm",
                     "lead_error_um_per_inch",
                     "lead_error_thou_per_inch",
@@ -80,11 +88,15 @@ void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
                         "",    "",      "",
                         "",    "false", "",
                         "",    "",      "",
-                        "",    "",      ""});
+                        "",    "",      "",
+                        "",    "",      "",
+                        "",    "",      "",
+                        "",    ""});
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
+      const ShaftSetup& setup = line.setups[n];
       std::vector<std::string> fields{pitch,
                                       tpi,
                                       JoinedNames(row, "; "),
@@ -99,7 +111,15 @@ void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
                                       ExactNumber(train.errorPercent),
                                       ErrorText(train, '.'),
                                       line.within[n] ? "true" : "false",
-                                      PositionLetters(line.changes[n])};
+                                      PlaceNames(line.changes[n]),
+                                      Teeth(setup.stud),
+                                      Teeth(setup.middleIn),
+                                      Teeth(setup.middleOut),
+                                      Teeth(setup.idler),
+                                      Teeth(setup.leadscrew),
+                                      "",
+                                      "",
+                                      ""};
       Append(fields, ToleranceFields(row, line.trainTolerances[n]));
       WriteRecord(out, fields);
     }

@@ -1,109 +1,200 @@
 #include "chart/fewest_changes.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <cstdint>
 #include <limits>
-#include <unordered_map>
-
-#include "chart/train_changes.h"
+#include <stdexcept>
 
 namespace kestrova::chart {
 
 namespace {
 
-constexpr int kPositions = 4;
-constexpr unsigned kSubsets = 1u << kPositions;
-// Marks a position left out of a projection; teeth are never negative.
-constexpr std::int32_t kAnyTeeth = -1;
+constexpr unsigned kSubsets = 1u << kPlaceCount;
+constexpr int kUnreached = std::numeric_limits<int>::max();
 
-struct TeethHash {
-  std::size_t operator()(const PositionTeeth& teeth) const {
-    std::size_t hash = 0;
-    for (const std::int32_t count : teeth) {
-      hash = hash * 1000003u ^ std::hash<std::int32_t>{}(count);
-    }
-    return hash;
+using Codes = std::array<std::uint8_t, kPlaceCount>;
+
+// A plan's score so far on one of its two passes: the changes, then a measure of the
+// errors (the largest, or the total).
+struct Value {
+  int changes = kUnreached;
+  double measure = 0;
+
+  bool operator<(const Value& other) const {
+    return changes < other.changes || (changes == other.changes && measure < other.measure);
   }
 };
 
-PositionTeeth Projection(const PositionTeeth& teeth, unsigned kept) {
-  PositionTeeth projected = teeth;
-  for (unsigned position = 0; position < kPositions; ++position) {
-    if ((kept & (1u << position)) == 0) projected[position] = kAnyTeeth;
-  }
-  return projected;
-}
-
-// The least of cost(train) + changes(train, next) over one row's trains, for any next
-// train. A train that agrees with next on a set S of positions costs at most 4 - |S|
-// changes, and exactly that for S its full agreement, so the least over the 16 subsets,
-// each looked up by next's teeth on S, is exact.
-class LeastFollowingCost {
- public:
-  LeastFollowingCost(const std::vector<GearTrain>& trains, const std::vector<int>& costs) {
-    for (std::size_t n = 0; n < trains.size(); ++n) {
-      const PositionTeeth teeth = TeethByPosition(trains[n]);
-      for (unsigned subset = 0; subset < kSubsets; ++subset) {
-        auto [place, added] = least_[subset].try_emplace(Projection(teeth, subset), costs[n]);
-        if (!added) place->second = std::min(place->second, costs[n]);
+// Each place's teeth numbered among all the teeth counts the rows use, so that a set-up,
+// or the places of it in a subset, index one table.
+std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp>>& rows,
+                                         std::uint32_t& base) {
+  std::vector<std::int32_t> teeth;
+  for (const auto& row : rows) {
+    for (const PlanSetUp& setUp : row) {
+      for (const std::int32_t count : setUp.places) {
+        if (std::find(teeth.begin(), teeth.end(), count) == teeth.end()) teeth.push_back(count);
       }
     }
   }
+  if (teeth.size() > kPlanTeethCounts) {
+    throw std::length_error("the fewest-changes plan takes at most 31 teeth counts");
+  }
+  std::sort(teeth.begin(), teeth.end());
+  std::vector<std::vector<Codes>> coded(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    coded[r].reserve(rows[r].size());
+    for (const PlanSetUp& setUp : rows[r]) {
+      Codes codes{};
+      for (int place = 0; place < kPlaceCount; ++place) {
+        codes[place] = static_cast<std::uint8_t>(
+            std::lower_bound(teeth.begin(), teeth.end(), setUp.places[place]) - teeth.begin());
+      }
+      coded[r].push_back(codes);
+    }
+  }
+  // One more code stands for a place left out of a subset.
+  base = static_cast<std::uint32_t>(teeth.size()) + 1;
+  return coded;
+}
 
-  int For(const GearTrain& next) const {
-    const PositionTeeth teeth = TeethByPosition(next);
-    int least = std::numeric_limits<int>::max();
+// The least value of the previous row's set-ups plus the changes from each to a set-up of
+// the next row, for all of the next row at once. A set-up that agrees with the next one
+// on a subset of the places changes at most the others, and exactly those for the subset
+// of all the places they agree on; so the least over the 16 subsets, each looked up by
+// the next set-up's teeth on it, is exact. Each subset's entry keeps the earliest set-up
+// of the least value.
+class LeastChanges {
+ public:
+  explicit LeastChanges(std::uint32_t base) : base_(base), entries_(base * base * base * base) {}
+
+  void Offer(const Codes& codes, const Value& value, std::uint32_t index) {
     for (unsigned subset = 0; subset < kSubsets; ++subset) {
-      const auto found = least_[subset].find(Projection(teeth, subset));
-      if (found == least_[subset].end()) continue;
-      least = std::min(least, found->second + kPositions - PositionCount(subset));
+      Entry& entry = entries_[Key(codes, subset)];
+      if (entry.value.changes == kUnreached) touched_.push_back(Key(codes, subset));
+      if (value < entry.value) entry = {value, index};
+    }
+  }
+
+  struct Entry {
+    Value value;
+    std::uint32_t from = 0;
+  };
+  Entry Least(const Codes& codes) const {
+    Entry least;
+    for (unsigned subset = 0; subset < kSubsets; ++subset) {
+      const Entry& entry = entries_[Key(codes, subset)];
+      if (entry.value.changes == kUnreached) continue;
+      const Value value{entry.value.changes + kPlaceCount - PlaceCount(subset),
+                        entry.value.measure};
+      if (value < least.value || (!(least.value < value) && entry.from < least.from)) {
+        least = {value, entry.from};
+      }
     }
     return least;
   }
 
+  void Clear() {
+    for (const std::uint32_t key : touched_) entries_[key] = {};
+    touched_.clear();
+  }
+
  private:
-  std::unordered_map<PositionTeeth, int, TeethHash> least_[kSubsets];
+  std::uint32_t Key(const Codes& codes, unsigned subset) const {
+    std::uint32_t key = 0;
+    for (int place = kPlaceCount; place-- > 0;) {
+      key = key * base_ + ((subset & (1u << place)) != 0 ? codes[place] : base_ - 1);
+    }
+    return key;
+  }
+
+  std::uint32_t base_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> touched_;
 };
+
+struct PassResult {
+  std::vector<std::size_t> plan;
+  Value value;
+};
+
+// The plan of the least value, where a set-up adds its error to the measure by `combine`
+// and set-ups of error above `limit` are left out. `from` is room for the way back.
+template <typename Combine>
+PassResult Pass(const std::vector<std::vector<PlanSetUp>>& rows,
+                const std::vector<std::vector<Codes>>& codes, LeastChanges& least,
+                std::vector<std::vector<std::uint32_t>>& from, double limit, Combine combine) {
+  std::vector<Value> previous;
+  std::vector<Value> current;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) {
+      least.Clear();
+      for (std::size_t n = 0; n < previous.size(); ++n) {
+        if (previous[n].changes != kUnreached) {
+          least.Offer(codes[r - 1][n], previous[n], static_cast<std::uint32_t>(n));
+        }
+      }
+    }
+    current.assign(rows[r].size(), Value{});
+    from[r].assign(rows[r].size(), 0);
+    for (std::size_t n = 0; n < rows[r].size(); ++n) {
+      const PlanSetUp& setUp = rows[r][n];
+      if (setUp.error > limit) continue;
+      if (r == 0) {
+        current[n] = {PlaceCount(ChangedPlaces(PlaceTeeth{}, setUp.places)),
+                      combine(0.0, setUp.error)};
+        continue;
+      }
+      const LeastChanges::Entry entry = least.Least(codes[r][n]);
+      if (entry.value.changes == kUnreached) continue;
+      current[n] = {entry.value.changes, combine(entry.value.measure, setUp.error)};
+      from[r][n] = entry.from;
+    }
+    std::swap(previous, current);
+  }
+  PassResult result;
+  result.plan.resize(rows.size());
+  const auto last = std::min_element(previous.begin(), previous.end());
+  result.value = *last;
+  result.plan.back() = static_cast<std::size_t>(last - previous.begin());
+  for (std::size_t r = rows.size() - 1; r > 0; --r) result.plan[r - 1] = from[r][result.plan[r]];
+  return result;
+}
 
 }  // namespace
 
-std::vector<std::size_t> FewestChangesPath(const std::vector<std::vector<GearTrain>>& candidates) {
-  const std::size_t rows = candidates.size();
-  if (rows == 0) return {};
-  // remaining[r][n]: the fewest changes from row r's candidate n to the chart's end.
-  std::vector<std::vector<int>> remaining(rows);
-  remaining[rows - 1].assign(candidates[rows - 1].size(), 0);
-  for (std::size_t r = rows - 1; r > 0; --r) {
-    const LeastFollowingCost least(candidates[r], remaining[r]);
-    for (const GearTrain& train : candidates[r - 1]) remaining[r - 1].push_back(least.For(train));
-  }
-  // Forward, taking in each row the earliest candidate that keeps the sum least.
-  std::vector<std::size_t> path(rows);
-  const auto& first = remaining[0];
-  path[0] = static_cast<std::size_t>(std::min_element(first.begin(), first.end()) - first.begin());
-  for (std::size_t r = 1; r < rows; ++r) {
-    const GearTrain& previous = candidates[r - 1][path[r - 1]];
-    int best = std::numeric_limits<int>::max();
-    for (std::size_t n = 0; n < candidates[r].size(); ++n) {
-      const int total =
-          PositionCount(ChangedPositions(previous, candidates[r][n])) + remaining[r][n];
-      if (total < best) {
-        best = total;
-        path[r] = n;
-      }
-    }
-  }
-  return path;
+std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSetUp>>& rows) {
+  if (rows.empty()) return {};
+  std::uint32_t base = 0;
+  const std::vector<std::vector<Codes>> codes = CodeRows(rows, base);
+  LeastChanges least(base);
+  std::vector<std::vector<std::uint32_t>> from(rows.size());
+  // The least changes and, among plans with them, the least largest error: a score that
+  // only grows along a plan, so one pass finds it.
+  const double any = std::numeric_limits<double>::infinity();
+  const PassResult largest =
+      Pass(rows, codes, least, from, any, [](double x, double e) { return std::max(x, e); });
+  // The total error alone does not grow in step with the largest, so a second pass takes
+  // the least total among set-ups no worse than that largest error; its changes cannot be
+  // fewer, and a plan with the first pass's score is among those it weighs.
+  return Pass(rows, codes, least, from, largest.value.measure,
+              [](double x, double e) { return x + e; })
+      .plan;
 }
 
-int PathChanges(const std::vector<std::vector<GearTrain>>& candidates,
-                const std::vector<std::size_t>& path) {
-  int changes = 0;
-  for (std::size_t r = 1; r < path.size(); ++r) {
-    changes +=
-        PositionCount(ChangedPositions(candidates[r - 1][path[r - 1]], candidates[r][path[r]]));
+PlanScore ScorePlan(const std::vector<std::vector<PlanSetUp>>& rows,
+                    const std::vector<std::size_t>& plan) {
+  PlanScore score;
+  PlaceTeeth previous{};
+  for (std::size_t r = 0; r < plan.size(); ++r) {
+    const PlanSetUp& setUp = rows[r][plan[r]];
+    score.changes += PlaceCount(ChangedPlaces(previous, setUp.places));
+    score.largestError = std::max(score.largestError, setUp.error);
+    score.totalError += setUp.error;
+    previous = setUp.places;
   }
-  return changes;
+  return score;
 }
 
 }  // namespace kestrova::chart

@@ -1,20 +1,39 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <vector>
 
-#include "calc/best_trains.h"
+#include "chart/train_changes.h"
 
 namespace kestrova::chart {
 
-// Picks one train from each row's candidates so that the number of gear positions changed
-// between consecutive rows, summed over the chart, is the smallest possible. Among
-// sequences with that sum, the first row takes its earliest candidate that starts one, and
-// so on down the rows. Returns the index chosen in each row; every row needs a candidate.
-std::vector<std::size_t> FewestChangesPath(const std::vector<std::vector<GearTrain>>& candidates);
+// One way a row may be set up, as the fewest-changes plan weighs it.
+struct PlanSetUp {
+  PlaceTeeth places{};
+  // Counted toward the tie rules; the same for every set-up of a row out of reach, whose
+  // trains all tie.
+  double error = 0;
+};
 
-// The changes that a choice of one train per row needs between consecutive rows.
-int PathChanges(const std::vector<std::vector<GearTrain>>& candidates,
-                const std::vector<std::size_t>& path);
+// What a plan is judged by, in this order: the places changed over the chart (the first
+// row counts the places it fills), the largest error, the total of the errors added up
+// from the first row down.
+struct PlanScore {
+  int changes = 0;
+  double largestError = 0;
+  double totalError = 0;
+  friend auto operator<=>(const PlanScore&, const PlanScore&) = default;
+};
+
+// Picks one set-up from each row so that the plan's score is the least there is. Returns
+// the index chosen in each row; every row needs a set-up, and the places may hold at most
+// kPlanTeethCounts different teeth counts over the chart (a lathe has 24 gears). Time and
+// memory grow with the rows times the set-ups per row.
+inline constexpr std::size_t kPlanTeethCounts = 31;
+std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSetUp>>& rows);
+
+PlanScore ScorePlan(const std::vector<std::vector<PlanSetUp>>& rows,
+                    const std::vector<std::size_t>& plan);
 
 }  // namespace kestrova::chart

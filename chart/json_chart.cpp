@@ -13,16 +13,6 @@ ordered_json TeethOrNull(std::int32_t teeth) {
   return teeth == 0 ? ordered_json(nullptr) : ordered_json(teeth);
 }
 
-ordered_json PositionList(PositionSet positions) {
-  ordered_json letters = ordered_json::array();
-  for (unsigned position = 0; position < 4; ++position) {
-    if ((positions & (1u << position)) != 0) {
-      letters.push_back(std::string(1, static_cast<char>('A' + position)));
-    }
-  }
-  return letters;
-}
-
 ordered_json LatheJson(const Lathe& lathe) {
   return {{"leadscrew", lathe.leadscrew},
           {"leadscrew_unit", lathe.metricLeadscrew ? "mm" : "tpi"},
@@ -69,6 +59,7 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
 
 ordered_json TrainJson(const ChartLine& line, std::size_t n) {
   const GearTrain& train = line.trains[n];
+  const ShaftSetup& setup = line.setups[n];
   ordered_json json = {{"rank", n + 1},
                        {"kind", KindName(train)},
                        {"driven_a", TeethOrNull(train.drivenA)},
@@ -80,7 +71,15 @@ ordered_json TrainJson(const ChartLine& line, std::size_t n) {
                        {"error_percent", train.errorPercent},
                        {"error_text", ErrorText(train, '.')},
                        {"within", static_cast<bool>(line.within[n])},
-                       {"changes", PositionList(line.changes[n])}};
+                       {"changes", PlaceNameList(line.changes[n])},
+                       {"stud", TeethOrNull(setup.stud)},
+                       {"middle_in", TeethOrNull(setup.middleIn)},
+                       {"middle_out", TeethOrNull(setup.middleOut)},
+                       {"idler", TeethOrNull(setup.idler)},
+                       {"leadscrew", TeethOrNull(setup.leadscrew)},
+                       {"stud_to_middle_mm", nullptr},
+                       {"middle_to_leadscrew_mm", nullptr},
+                       {"fits", nullptr}};
   AddTolerance(json, line, n);
   return json;
 }
@@ -108,6 +107,8 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
                     {"label", RowLabel(line.row, '.')},
                     {"names", line.row.names},
                     {"within", line.withinReach},
+                    {"plan_set_ups",
+                     line.planSetUps == 0 ? ordered_json(nullptr) : ordered_json(line.planSetUps)},
                     {"trains", std::move(trains)}});
   }
   const ordered_json chart = {{"lathe", LatheJson(document.lathe)},

@@ -19,9 +19,8 @@ void WriteMarkdownChart(std::ostream& out, const ChartDocument& document) {
   out << "# Thread chart\n\n"
       << MarkdownCell(LatheSummary(document.lathe, document.decimalSeparator)) << "; "
       << GearSummary(document.lathe) << ".\n\n"
-      << "A and B are the driven gears, C and D the driver gears; a simple train uses A and D.\n"
-      << '\n'
-      << MarkdownCell(ToleranceLegend(document.tolerance, document.decimalSeparator)) << "\n\n";
+      << GearColumnsLegend() << ToleranceLegend(document.tolerance, document.decimalSeparator)
+      << PlanCutNote(document.lines) << '\n';
   const ChartTable table = MakeChartTable(document);
   WriteRow(out, table.header);
   out << '|';

@@ -32,9 +32,8 @@ void WriteTextChart(std::ostream& out, const ChartDocument& document) {
   const char separator = document.decimalSeparator;
   out << "Thread chart: " << LatheSummary(document.lathe, separator) << '\n'
       << GearSummary(document.lathe) << '\n'
-      << "A and B are the driven gears, C and D the driver gears; a simple train uses A and D.\n"
-      << ToleranceLegend(document.tolerance, separator) << '\n'
-      << '\n';
+      << GearColumnsLegend() << ToleranceLegend(document.tolerance, separator)
+      << PlanCutNote(document.lines) << '\n';
   const ChartTable table = MakeChartTable(document);
   std::vector<std::size_t> widths;
   for (const std::string& title : table.header) widths.push_back(Characters(title));

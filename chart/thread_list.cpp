@@ -8,8 +8,9 @@ namespace kestrova::chart {
 
 namespace {
 
-// A range longer than this is surely a typing mistake, and would make a chart nobody reads.
-constexpr std::int64_t kMaxRangeCount = 10000;
+// A list longer than this is surely a typing mistake, and would make a chart nobody reads.
+// A range is checked before its threads are made, the list after each item.
+constexpr std::int64_t kMaxThreads = 10000;
 // Digits in one number of a list item; keeps every scaled range value within 64 bits.
 constexpr std::size_t kMaxNumberLength = 15;
 
@@ -86,7 +87,7 @@ std::pair<std::string_view, std::string_view> SplitBounds(std::string_view item,
 
 void CheckRange(std::string_view item, std::int64_t from, std::int64_t to, std::int64_t step) {
   if (from > to) Reject(item, "FROM is above TO");
-  if ((to - from) / step + 1 > kMaxRangeCount) Reject(item, "more than 10000 threads");
+  if ((to - from) / step + 1 > kMaxThreads) Reject(item, "more than 10000 threads");
 }
 
 void AddTpiRange(std::string_view item, std::string_view bounds,
@@ -117,8 +118,10 @@ void AddMillimetreRange(std::string_view item, std::string_view bounds,
   const std::int64_t last = Scale(item, to, decimals);
   const std::int64_t stride = Scale(item, step, decimals);
   CheckRange(item, first, last, stride);
-  for (std::int64_t pitch = first; pitch <= last; pitch += stride) {
-    threads.push_back({"", PitchUnit::kMillimetre, DecimalText(pitch, decimals)});
+  // Counted, since one more stride past TO may lie beyond the 64-bit range.
+  const std::int64_t count = (last - first) / stride + 1;
+  for (std::int64_t n = 0; n < count; ++n) {
+    threads.push_back({"", PitchUnit::kMillimetre, DecimalText(first + n * stride, decimals)});
   }
 }
 
@@ -155,6 +158,8 @@ std::vector<WantedThread> ParseThreadList(std::string_view list) {
     const std::string_view item = list.substr(start, comma - start);
     if (item.empty()) throw ThreadListError{"empty item in the thread list"};
     AddItem(item, threads);
+    if (std::ssize(threads) > kMaxThreads)
+      throw ThreadListError{"more than 10000 threads in the list"};
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -179,7 +184,7 @@ std::string ThreadListForms() {
       "  TPItpi             one inch thread, threads per inch (11.5tpi)\n"
       "  tpi:FROM-TO        every whole TPI from FROM to TO (tpi:8-40)\n"
       "  mm:FROM-TO:STEP    pitches from FROM to TO in mm, STEP apart (mm:0.5-3:0.25)\n"
-      "Numbers use \".\" as the decimal point; a range holds at most 10000 threads.\n";
+      "Numbers use \".\" as the decimal point; a list holds at most 10000 threads.\n";
   return forms;
 }
 

@@ -2,39 +2,51 @@
 
 namespace kestrova::chart {
 
-PositionTeeth TeethByPosition(const GearTrain& train) {
-  return {train.drivenA, train.drivenB, train.driverC, train.driverD};
+PlaceTeeth TeethByPlace(const ShaftSetup& setup) {
+  if (setup.Compound()) return {setup.stud, setup.middleIn, setup.middleOut, setup.leadscrew};
+  return {setup.stud, setup.idler == 0 ? kUnnamedIdler : setup.idler, 0, setup.leadscrew};
 }
 
-PositionSet ChangedPositions(const GearTrain& previous, const GearTrain& next) {
-  const PositionTeeth before = TeethByPosition(previous);
-  const PositionTeeth after = TeethByPosition(next);
-  PositionSet changed = 0;
-  for (std::size_t position = 0; position < before.size(); ++position) {
-    if (before[position] != after[position]) changed |= 1u << position;
+PlaceSet ChangedPlaces(const PlaceTeeth& previous, const PlaceTeeth& next) {
+  PlaceSet changed = 0;
+  for (std::size_t place = 0; place < previous.size(); ++place) {
+    if (previous[place] != next[place]) changed |= 1u << place;
   }
   return changed;
 }
 
-PositionSet OccupiedPositions(const GearTrain& train) {
-  return ChangedPositions(GearTrain{train.kind, 0, 0, 0, 0, 0, 0}, train);
+PlaceSet ChangedPlaces(const ShaftSetup& previous, const ShaftSetup& next) {
+  return ChangedPlaces(TeethByPlace(previous), TeethByPlace(next));
 }
 
-// Four positions, added up: std::popcount is a library call on the baseline x86-64
-// target, and the chart counts changes for every tied train.
-int PositionCount(PositionSet positions) {
-  return static_cast<int>((positions & 1) + (positions >> 1 & 1) + (positions >> 2 & 1) +
-                          (positions >> 3 & 1));
+PlaceSet FilledPlaces(const ShaftSetup& setup) {
+  return ChangedPlaces(PlaceTeeth{}, TeethByPlace(setup));
 }
 
-std::string PositionLetters(PositionSet positions) {
-  std::string letters;
-  for (unsigned position = 0; position < 4; ++position) {
-    if ((positions & (1u << position)) == 0) continue;
-    if (!letters.empty()) letters += ' ';
-    letters += static_cast<char>('A' + position);
+// Four places, added up: std::popcount is a library call on the baseline x86-64 target,
+// and the chart counts changes for every tied set-up.
+int PlaceCount(PlaceSet places) {
+  return static_cast<int>((places & 1) + (places >> 1 & 1) + (places >> 2 & 1) +
+                          (places >> 3 & 1));
+}
+
+std::vector<std::string> PlaceNameList(PlaceSet places) {
+  static const char* const kNames[kPlaceCount] = {"stud", "middle-in", "middle-out",
+                                                  "leadscrew"};
+  std::vector<std::string> names;
+  for (int place = 0; place < kPlaceCount; ++place) {
+    if ((places & (1u << place)) != 0) names.emplace_back(kNames[place]);
   }
-  return letters;
+  return names;
+}
+
+std::string PlaceNames(PlaceSet places) {
+  std::string joined;
+  for (const std::string& name : PlaceNameList(places)) {
+    if (!joined.empty()) joined += ' ';
+    joined += name;
+  }
+  return joined;
 }
 
 }  // namespace kestrova::chart

@@ -3,31 +3,38 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "calc/best_trains.h"
+#include "calc/shaft_setup.h"
 
 namespace kestrova::chart {
 
-// The four positions of a train, driven A and B, driver C and D, as bits of a set. A
-// simple train occupies A and D.
-inline constexpr unsigned kPositionA = 1;
-inline constexpr unsigned kPositionB = 2;
-inline constexpr unsigned kPositionC = 4;
-inline constexpr unsigned kPositionD = 8;
-using PositionSet = unsigned;
+// The four places a change of gears is counted on, as bits of a set, in the order they are
+// named. A simple train's idler stands in middle-in.
+inline constexpr unsigned kStudPlace = 1;
+inline constexpr unsigned kMiddleInPlace = 2;
+inline constexpr unsigned kMiddleOutPlace = 4;
+inline constexpr unsigned kLeadscrewPlace = 8;
+inline constexpr int kPlaceCount = 4;
+using PlaceSet = unsigned;
 
-// Teeth by position, 0 where the train has no gear.
-using PositionTeeth = std::array<std::int32_t, 4>;
-PositionTeeth TeethByPosition(const GearTrain& train);
+// Teeth by place, 0 where a place is empty. An idler whose teeth are not chosen (a chart
+// without geometry) is kUnnamedIdler: one idler stays on from a simple train to the next.
+inline constexpr std::int32_t kUnnamedIdler = -1;
+using PlaceTeeth = std::array<std::int32_t, kPlaceCount>;
+PlaceTeeth TeethByPlace(const ShaftSetup& setup);
 
-// The positions whose teeth differ between two set-ups.
-PositionSet ChangedPositions(const GearTrain& previous, const GearTrain& next);
-// The positions a first set-up fills.
-PositionSet OccupiedPositions(const GearTrain& train);
+// The places whose gear is taken off or put on from one set-up to the next.
+PlaceSet ChangedPlaces(const PlaceTeeth& previous, const PlaceTeeth& next);
+PlaceSet ChangedPlaces(const ShaftSetup& previous, const ShaftSetup& next);
+// The places a first set-up fills.
+PlaceSet FilledPlaces(const ShaftSetup& setup);
 
-int PositionCount(PositionSet positions);
+int PlaceCount(PlaceSet places);
 
-// "A B D", or "" for no position.
-std::string PositionLetters(PositionSet positions);
+// "stud", "middle-in", "middle-out", "leadscrew", for the places in the set.
+std::vector<std::string> PlaceNameList(PlaceSet places);
+// The same names separated by spaces; "" for none.
+std::string PlaceNames(PlaceSet places);
 
 }  // namespace kestrova::chart

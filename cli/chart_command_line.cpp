@@ -144,6 +144,8 @@ lathe, its error, and the threads out of reach; or suggests which gears to add.
 
 The lathe: each TEXT is read exactly as if typed into the window's box (defaults in
 brackets).
+  --machine FILE        take the lathe and its geometry from a machine file; the
+                        options below replace what the file gives
   --leadscrew TEXT      leadscrew in threads per inch, or its pitch in mm  [8]
   --metric-leadscrew    the leadscrew is given as a pitch in mm
   --kludge TEXT         spindle speed / first driver gear speed  [1]
@@ -152,6 +154,15 @@ brackets).
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
   --max-error TEXT      allowed pitch error in percent  [1]
+The lathe's geometry, all lengths in mm ("." for the decimal point):
+  --module MM           the gears' module
+  --diametral-pitch DP  or their diametral pitch (module 25.4 / DP)
+  --stud-to-leadscrew MM  centre distance from the stud to the leadscrew
+  --reach MIN-MAX       least and greatest distance the banjo puts the middle
+                        stud from the leadscrew
+  --stud-keep-out MM    radius around the stud no other gear may enter
+  --leadscrew-keep-out MM  the same around the leadscrew
+  --largest-gear TEETH  the most teeth a gear may have and still go on
 The chart:
   --threads LIST        comma-separated sets and threads  [every built-in set]:
                         metric-coarse, metric-fine, unc, unf, bsw, bsf, bsp, ba,
@@ -184,7 +195,7 @@ lead error only: no tolerance of theirs is judged.
 Options taking a value also accept --option=VALUE.
 
 Exit status: 0 when the chart was written, 1 when a lathe entry, the arithmetic, the
-gearset file or the output failed (the message goes to standard error), 2 for a
+gearset or machine file or the output failed (the message goes to standard error), 2 for a
 malformed command line.
 )";
 }

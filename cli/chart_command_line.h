@@ -17,8 +17,8 @@ namespace kestrova {
 struct ChartCommandLine {
   enum class Action { kChart, kSuggest, kHelp, kVersion };
   Action action = Action::kChart;
-  // The lathe's entries, read as kestrova-calc reads them; its thread fields are unused.
-  CommandLine lathe;
+  // The lathe, read as kestrova-calc reads it.
+  LatheOptions lathe;
   std::vector<chart::WantedThread> threads;  // every built-in set unless --threads is given
   std::size_t alternatives = 0;
   bool fewestChanges = false;

@@ -12,7 +12,7 @@
 #include "chart/suggestion_formats.h"
 #include "cli/chart_command_line.h"
 #include "cli/diagnostics.h"
-#include "cli/gear_entries.h"
+#include "cli/lathe_setup.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
 
@@ -38,10 +38,8 @@ std::string TodayText() {
 std::string Render(const kestrova::ChartCommandLine& command) {
   using namespace kestrova::chart;
   const char separator = kestrova::SystemDecimalSeparator();
-  const kestrova::CommandLine& entered = command.lathe;
-  const Lathe lathe = ReadLathe({entered.leadscrew, "", entered.maxError, entered.kludge,
-                                 kestrova::GearEntries(entered), entered.metricLeadscrew, false},
-                                separator);
+  const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
+  const Lathe lathe = ReadLathe(setUp.entries, separator);
   std::vector<ChartRow> rows = MergeRows(command.threads);
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {

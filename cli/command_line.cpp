@@ -1,14 +1,44 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "cli/option_reader.h"
 
 namespace kestrova {
+namespace {
 
-bool ReadLatheOption(OptionReader& options, CommandLine& lathe) {
+// Beyond any gear, and well inside what the arithmetic holds.
+constexpr int kMaxCheckTeeth = 100000;
+
+std::vector<int> CheckTeeth(const std::string& list) {
+  const std::string usage = "--check takes A,B,C,D or A,D: whole numbers of teeth from 2 to " +
+                            std::to_string(kMaxCheckTeeth) + ", not '" + list + "'";
+  std::vector<int> teeth;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    int value = 0;
+    const auto [end, error] = std::from_chars(list.data() + start, list.data() + comma, value);
+    if (error != std::errc() || end != list.data() + comma || value < 2 || value > kMaxCheckTeeth) {
+      throw UsageError{usage};
+    }
+    teeth.push_back(value);
+    if (comma == list.size()) break;
+    start = comma + 1;
+  }
+  if (teeth.size() != 2 && teeth.size() != 4) throw UsageError{usage};
+  return teeth;
+}
+
+}  // namespace
+
+bool ReadLatheOption(OptionReader& options, LatheOptions& lathe) {
   const std::string& name = options.Name();
-  if (name == "--leadscrew") {
+  if (name == "--machine") {
+    lathe.machinePath = options.Value();
+  } else if (name == "--leadscrew") {
     lathe.leadscrew = options.Value();
   } else if (name == "--metric-leadscrew") {
     options.Flag();
@@ -22,22 +52,27 @@ bool ReadLatheOption(OptionReader& options, CommandLine& lathe) {
   } else if (name == "--max-error") {
     lathe.maxError = options.Value();
   } else {
-    return false;
+    return ReadGeometryOption(options, lathe.geometry);
   }
   return true;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
+  bool threadGiven = false;
   OptionReader options(arguments);
   while (options.Next()) {
     const std::string& name = options.Name();
-    if (ReadLatheOption(options, command)) continue;
+    if (ReadLatheOption(options, command.lathe)) continue;
     if (name == "--thread") {
       command.thread = options.Value();
+      threadGiven = true;
     } else if (name == "--metric-thread") {
       options.Flag();
       command.metricThread = true;
+      threadGiven = true;
+    } else if (name == "--check") {
+      command.checkTeeth = CheckTeeth(options.Value());
     } else if (name == "--help" && !options.HasInlineValue()) {
       command.action = CommandLine::Action::kHelp;
     } else if (name == "--version" && !options.HasInlineValue()) {
@@ -46,15 +81,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       throw UsageError{"unknown argument '" + options.Argument() + "'"};
     }
   }
+  if (!command.checkTeeth.empty() && command.action == CommandLine::Action::kCalculate) {
+    if (threadGiven) {
+      throw UsageError{"--check tells what a train cuts: it takes no --thread or --metric-thread"};
+    }
+    command.action = CommandLine::Action::kCheck;
+  }
   return command;
 }
 
 std::string UsageText() {
   return R"(Usage: kestrova-calc [OPTION]...
 Lists every change-gear train that cuts the wanted thread within the allowed error,
-one line per train, exactly as the Kestrova window lists them.
+one line per train, exactly as the Kestrova window lists them; or, with --check, what
+one train cuts and whether it goes on the lathe.
 
 Each TEXT is read exactly as if typed into the window's box (defaults in brackets).
+  --machine FILE        take the lathe and its geometry from a machine file; the
+                        options below replace what the file gives
   --leadscrew TEXT      leadscrew in threads per inch, or its pitch in mm  [8]
   --metric-leadscrew    the leadscrew is given as a pitch in mm
   --thread TEXT         thread wanted, in threads per inch or pitch in mm  [12]
@@ -65,12 +109,24 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
                         gears not named are 0  [32,36,44,48,50,60,80,80,32]
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
+  --check A,B,C,D       instead of the list, what this train cuts (A,D for a
+                        simple train), the nearest catalogue threads and, with
+                        a geometry, whether and how it goes on the lathe
+The lathe's geometry, all lengths in mm ("." for the decimal point):
+  --module MM           the gears' module
+  --diametral-pitch DP  or their diametral pitch (module 25.4 / DP)
+  --stud-to-leadscrew MM  centre distance from the stud to the leadscrew
+  --reach MIN-MAX       least and greatest distance the banjo puts the middle
+                        stud from the leadscrew
+  --stud-keep-out MM    radius around the stud no other gear may enter
+  --leadscrew-keep-out MM  the same around the leadscrew
+  --largest-gear TEETH  the most teeth a gear may have and still go on
   --help                show this help and exit
   --version             show the version and exit
-Options taking TEXT also accept --option=TEXT.
+Options taking a value also accept --option=VALUE.
 
-Exit status: 0 when the lines were listed, 1 when an entry or the arithmetic failed
-(the message goes to standard error), 2 for a malformed command line.
+Exit status: 0 when the lines were listed, 1 when an entry, the arithmetic or a file
+failed (the message goes to standard error), 2 for a malformed command line.
 )";
 }
 

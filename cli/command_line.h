@@ -5,26 +5,37 @@
 #include <vector>
 
 #include "calc/calc_inputs.h"
+#include "cli/geometry_options.h"
 #include "ui/initial_entries.h"
 
 namespace kestrova {
 
-// What one run of kestrova-calc was asked to do. Entry texts are passed on exactly as
-// given, so that they reach the calculation as if typed into the window.
-struct CommandLine {
-  enum class Action { kCalculate, kHelp, kVersion };
-  Action action = Action::kCalculate;
-  std::string leadscrew{kInitialLeadscrew};
-  std::string thread{kInitialRequired};
-  std::string maxError{kInitialMaxError};
-  std::string kludge{kInitialKludge};
-  // The gear boxes hold the initial gears, or the texts of the gearset file when one is
-  // given; --gears then sets the leading boxes it names, and without a gearset file the
-  // boxes it does not name hold "0".
+// The lathe as the command line gives it; each value absent when not given, so that a
+// machine file fills it and, failing that, the window's initial entry does. Entry texts are
+// passed on exactly as given, so that they reach the calculation as if typed into the
+// window.
+struct LatheOptions {
+  std::optional<std::string> machinePath;
+  std::optional<std::string> leadscrew;
+  std::optional<std::string> maxError;
+  std::optional<std::string> kludge;
+  bool metricLeadscrew = false;
+  // --gears sets the leading boxes it names; with --gearset the others keep the file's
+  // texts, without it they hold "0". Either replaces the machine file's gears.
   std::optional<std::string> gearsetPath;
   std::optional<std::vector<std::string>> gears;
-  bool metricLeadscrew = false;
+  GeometryOptions geometry;
+};
+
+// What one run of kestrova-calc was asked to do.
+struct CommandLine {
+  enum class Action { kCalculate, kCheck, kHelp, kVersion };
+  Action action = Action::kCalculate;
+  LatheOptions lathe;
+  std::string thread{kInitialRequired};
   bool metricThread = false;
+  // --check: the teeth of the train, A, B, C, D or A, D for a simple one.
+  std::vector<int> checkTeeth;
 };
 
 // Throws UsageError for a malformed command line.
@@ -35,9 +46,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 class OptionReader;
 // Takes the reader's current option when it is one of the lathe's, which both programs
-// read alike: --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset, --max-error.
-// False for any other option.
-bool ReadLatheOption(OptionReader& options, CommandLine& lathe);
+// read alike: --machine, --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset,
+// --max-error and the geometry's options. False for any other option.
+bool ReadLatheOption(OptionReader& options, LatheOptions& lathe);
 
 std::string UsageText();
 

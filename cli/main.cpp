@@ -1,4 +1,5 @@
-// kestrova-calc: one calculation from entry texts, its result lines on standard output.
+// kestrova-calc: one calculation from entry texts, its result lines on standard output; or
+// the check of one train.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,8 +7,9 @@
 #include "calc/gear_search.h"
 #include "cli/command_line.h"
 #include "cli/diagnostics.h"
-#include "cli/gear_entries.h"
+#include "cli/lathe_setup.h"
 #include "cli/stream_window.h"
+#include "cli/train_check.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
 
@@ -19,15 +21,28 @@ constexpr int kExitUsage = 2;
 
 int Calculate(const kestrova::CommandLine& command) {
   try {
-    kestrova::StreamWindow window(
-        {command.leadscrew, command.thread, command.maxError, command.kludge,
-         kestrova::GearEntries(command), command.metricLeadscrew, command.metricThread},
-        std::cout);
+    kestrova::EntryTexts entries = kestrova::SetUpLathe(command.lathe).entries;
+    entries.required = command.thread;
+    entries.metricThread = command.metricThread;
+    kestrova::StreamWindow window(entries, std::cout);
     kestrova::RunCalculation(window, kestrova::SystemDecimalSeparator());
     return 0;
   } catch (const kestrova::Exception& error) {
     // Lines already listed go out before the message, as the window keeps them.
     std::cout.flush();
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    return kExitFailure;
+  }
+}
+
+int Check(const kestrova::CommandLine& command) {
+  try {
+    const char separator = kestrova::SystemDecimalSeparator();
+    const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
+    const kestrova::chart::Lathe lathe = kestrova::chart::ReadLathe(setUp.entries, separator);
+    std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator);
+    return 0;
+  } catch (const kestrova::Exception& error) {
     kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
     return kExitFailure;
   }
@@ -54,6 +69,8 @@ int main(int argc, char** argv) {
     case kestrova::CommandLine::Action::kVersion:
       std::cout << kProgram << ' ' << KESTROVA_VERSION << '\n';
       return kestrova::FinishStandardOutput(kProgram, 0);
+    case kestrova::CommandLine::Action::kCheck:
+      return kestrova::FinishStandardOutput(kProgram, Check(command));
     case kestrova::CommandLine::Action::kCalculate:
       break;
   }

@@ -47,10 +47,6 @@ class MemoryFile : public FileLayer {
     info->st_mode = S_IFREG | 0644;
     return 0;
   }
-  int Fcntl(int fd, int, int) override {
-    Require(open_ && fd == kFd, "Load sets flags on the file it opened");
-    return 0;
-  }
   int Close(int fd) override {
     Require(open_ && fd == kFd, "Load closes the file it opened");
     open_ = false;
@@ -60,11 +56,13 @@ class MemoryFile : public FileLayer {
 
   int Fsync(int) override { return Unexpected(); }
   int Fchmod(int, mode_t) override { return Unexpected(); }
+  int Fchown(int, uid_t, gid_t) override { return Unexpected(); }
   ssize_t Write(int, const void*, std::size_t) override { return Unexpected(); }
   int Stat(const char*, struct stat*) override { return Unexpected(); }
   int Lstat(const char*, struct stat*) override { return Unexpected(); }
   int EffectiveAccess(const char*, int) override { return Unexpected(); }
   int RealPath(const char*, std::string&) override { return Unexpected(); }
+  int ReadLink(const char*, std::string&) override { return Unexpected(); }
   int Rename(const char*, const char*) override { return Unexpected(); }
   int Unlink(const char*) override { return Unexpected(); }
 

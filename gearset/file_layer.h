@@ -20,9 +20,8 @@ class FileLayer {
   virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
   virtual int Fsync(int fd) = 0;
   virtual int Fchmod(int fd, mode_t mode) = 0;
+  virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int Fstat(int fd, struct stat* info) = 0;
-  // fcntl with an int argument (F_GETFL, F_SETFL).
-  virtual int Fcntl(int fd, int command, int argument) = 0;
   virtual int Close(int fd) = 0;
   virtual int Stat(const char* path, struct stat* info) = 0;
   virtual int Lstat(const char* path, struct stat* info) = 0;
@@ -31,6 +30,8 @@ class FileLayer {
   virtual int EffectiveAccess(const char* path, int mode) = 0;
   // realpath: 0 with the resolved path in `resolved`, or -1.
   virtual int RealPath(const char* path, std::string& resolved) = 0;
+  // readlink: 0 with the link's text in `text`, or -1.
+  virtual int ReadLink(const char* path, std::string& text) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Unlink(const char* path) = 0;
 };
@@ -44,13 +45,14 @@ class PosixFileLayer : public FileLayer {
   ssize_t Write(int fd, const void* data, std::size_t size) override;
   int Fsync(int fd) override;
   int Fchmod(int fd, mode_t mode) override;
+  int Fchown(int fd, uid_t owner, gid_t group) override;
   int Fstat(int fd, struct stat* info) override;
-  int Fcntl(int fd, int command, int argument) override;
   int Close(int fd) override;
   int Stat(const char* path, struct stat* info) override;
   int Lstat(const char* path, struct stat* info) override;
   int EffectiveAccess(const char* path, int mode) override;
   int RealPath(const char* path, std::string& resolved) override;
+  int ReadLink(const char* path, std::string& text) override;
   int Rename(const char* from, const char* to) override;
   int Unlink(const char* path) override;
 };

@@ -21,19 +21,27 @@ inline constexpr std::string_view GearsetFile = "kestrova.txt";
 
 inline constexpr int kGearsetEntries = 24;
 
+// The longest text a gear box holds, in characters. No file Save writes has longer lines,
+// so Load reads no more than 24 of them.
+inline constexpr int kGearsetLongestText = 32767;
+
 // The texts of g1 to g24 in order, UTF-8.
 using GearsetTexts = std::array<std::string, kGearsetEntries>;
 
 // Receives one loaded text: slot 1 to 24 for g1 to g24, and the text in UTF-8.
 using SetGearsetEntry = std::function<void(int slot, std::string text)>;
 
-// Writes the texts to GearsetFile, unchanged; a character outside Latin-1 is written as
-// "?". The old file is replaced only once the new one is complete on disk: when Save
-// fails, the old file stays exactly as it was. The one exception is a folder that admits
-// no new file: a file the user may write is then written in place. A file the user may
-// not write, one without any write permission bit, and anything but a regular file or a
-// link to one are refused ("File access denied").
-// Throws EInOutError.
+// Whether a box's text may hold `c` and still load back as it was saved: a Latin-1
+// character that ends neither the line (CR) nor the data (byte 26).
+bool GearsetLineCanHold(char32_t c);
+
+// Writes the texts to GearsetFile, unchanged. A text holding a character that the file
+// cannot give back (see GearsetLineCanHold) is refused before the file is touched, naming
+// its box ("Gear 3 holds a character the gearset file cannot keep"). The old file is replaced only
+// once the new one is complete on disk: when Save fails, the old file stays exactly as it was. The
+// one exception is a folder that admits no new file: a file the user may write is then written in
+// place. A file the user may not write, one without any write permission bit, and anything but a
+// regular file or a link to one are refused ("File access denied"). Throws EInOutError.
 void SaveGearset(const GearsetTexts& entryTexts);
 
 // Reads the first 24 lines of the file at `path` and hands each to `setEntry`, slot 1 to

@@ -15,7 +15,6 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-constexpr char kEndOfData = 26;  // Ctrl-Z: nothing from it on is ever read
 constexpr int kNoByte = -1;
 
 // Reads and writes move this much at a time, so that a long line loads at about the speed
@@ -65,24 +64,24 @@ void GearsetTextFile::FailOpening(int err, const std::string& path) const {
   throw EInOutError::FromErrno(err);
 }
 
-void GearsetTextFile::OpenForReading() {
-  // Opening a FIFO without O_NONBLOCK would wait for a writer that may never come.
+void GearsetTextFile::OpenForReading(std::size_t readLimit) {
+  // Opening a FIFO without O_NONBLOCK would wait for a writer that may never come. It stays
+  // set for the reads, which it leaves alone for a file on disk, so that a file that passes
+  // for a regular one but waits for data, as /proc/kmsg does, fails instead.
   fd_ = files_.Open(name_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
   if (fd_ < 0) FailOpening(errno, name_);
   struct stat info;
   if (files_.Fstat(fd_, &info) != 0) throw EInOutError::FromErrno(errno);
   if (!S_ISREG(info.st_mode)) throw EInOutError::FromErrno(EACCES);
-  const int flags = files_.Fcntl(fd_, F_GETFL, 0);
-  if (flags < 0 || files_.Fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    throw EInOutError::FromErrno(errno);
-  }
   state_ = State::kReading;
-  pos_ = end_ = 0;
+  readLimit_ = readLimit;
+  passed_ = pos_ = end_ = 0;
   endOfFile_ = false;
 }
 
 void GearsetTextFile::Fill() {
   if (endOfFile_) return;
+  passed_ += end_;
   const ssize_t n = files_.Read(fd_, buffer_.get(), kBlockSize);
   if (n < 0) throw EInOutError::FromErrno(errno);
   pos_ = 0;
@@ -93,6 +92,7 @@ void GearsetTextFile::Fill() {
 int GearsetTextFile::PeekByte() {
   if (pos_ == end_) Fill();
   if (pos_ == end_ || buffer_[pos_] == kEndOfData) return kNoByte;
+  if (passed_ + pos_ >= readLimit_) throw EInOutError(EFBIG, "File too long");
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
@@ -128,11 +128,15 @@ void GearsetTextFile::OpenForWriting() {
   target_ = name_;
   struct stat old;
   const bool replacing = FindWritableTarget(old);
-  if (!CreateNewFile()) {
+  // A file with other names keeps them only when it is written in place.
+  if (replacing && old.st_nlink > 1) {
+    OpenInPlace();
+  } else if (!CreateNewFile()) {
     if (!replacing || (errno != EACCES && errno != EPERM)) FailOpening(errno, target_);
     OpenInPlace();
-  } else if (replacing && files_.Fchmod(fd_, old.st_mode & kKeptModeBits) != 0) {
-    throw EInOutError::FromErrno(errno);
+  } else if (replacing && !GiveOwnerAndMode(old)) {
+    DropNewFile();
+    OpenInPlace();
   }
   state_ = State::kWriting;
   pos_ = 0;
@@ -149,12 +153,51 @@ bool GearsetTextFile::FindWritableTarget(struct stat& old) {
     if (files_.Stat(name_.c_str(), &old) != 0) {
       throw EInOutError::FromErrno(errno == ENOENT ? EACCES : errno);
     }
+    CheckLinksMayBeFollowed();
     if (files_.RealPath(name_.c_str(), target_) != 0) throw EInOutError::FromErrno(errno);
   }
   if (S_ISDIR(old.st_mode)) throw EInOutError::FromErrno(EISDIR);
   if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0) throw EInOutError::FromErrno(EACCES);
   if (files_.EffectiveAccess(target_.c_str(), W_OK) != 0) throw EInOutError::FromErrno(errno);
   return true;
+}
+
+void GearsetTextFile::CheckLinksMayBeFollowed() const {
+  // The kernel's protected-links rule, which not every system switches on: in a sticky
+  // folder anyone may write, a link is followed only when it belongs to the one who follows
+  // it or to the folder's owner. Anyone else may have planted it there to make this user
+  // replace a file of this user's choosing.
+  std::string path = name_;
+  for (struct stat link; files_.Lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);) {
+    const std::string folderName = FolderOf(path);
+    struct stat folder;
+    if (files_.Stat(folderName.c_str(), &folder) != 0) throw EInOutError::FromErrno(errno);
+    const bool anyoneMayPlant = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (anyoneMayPlant && link.st_uid != geteuid() && link.st_uid != folder.st_uid) {
+      throw EInOutError::FromErrno(EACCES);
+    }
+    std::string text;
+    if (files_.ReadLink(path.c_str(), text) != 0) throw EInOutError::FromErrno(errno);
+    path = text.starts_with('/') ? text : folderName + "/" + text;
+  }
+}
+
+bool GearsetTextFile::GiveOwnerAndMode(const struct stat& old) {
+  struct stat made;
+  if (files_.Fstat(fd_, &made) != 0) throw EInOutError::FromErrno(errno);
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      files_.Fchown(fd_, old.st_uid, old.st_gid) != 0) {
+    if (errno == EPERM) return false;
+    throw EInOutError::FromErrno(errno);
+  }
+  if (files_.Fchmod(fd_, old.st_mode & kKeptModeBits) != 0) throw EInOutError::FromErrno(errno);
+  return true;
+}
+
+void GearsetTextFile::DropNewFile() {
+  files_.Close(std::exchange(fd_, -1));
+  files_.Unlink(newName_.c_str());
+  newName_.clear();
 }
 
 bool GearsetTextFile::CreateNewFile() {

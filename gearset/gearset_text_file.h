@@ -15,27 +15,38 @@ namespace kestrova {
 //
 // Only a regular file, or a symbolic link to one, is read or written: a FIFO, a device or
 // a folder under that name is refused ("File access denied") before a single byte moves,
-// so that nothing can make an action wait or read for ever.
+// so that nothing can make an action wait or read for ever. A read that would wait all
+// the same fails ("I/O error 11"), and so does one past the reader's limit ("File too
+// long").
 //
 // Reading takes the file apart into lines: a line ends at CR, at CR LF, or where the data
 // ends; a lone LF is part of the line; byte 26 ends the data. Only one block of the file
-// is held at a time, so a line or a file of any length reads in constant memory.
+// is held at a time, so reading takes constant memory.
 //
 // Writing never touches the named file before Close: the text goes to a new file beside
-// it, which Close flushes to disk and renames over the named one in one step. A failure on
-// the way leaves the old file exactly as it was, and the destructor removes the new one.
-// A symbolic link stays: the file it points to is the one replaced. The one exception is
-// a folder that admits no new file while the file itself may be written: the file is then
-// emptied and written in place, and a failure on the way can leave it part written.
+// it, with the old one's owner, group and read and write bits, which Close flushes to disk
+// and renames over the named one in one step. A failure on the way leaves the old file
+// exactly as it was, and the destructor removes the new one. A symbolic link stays: the
+// file it points to is the one replaced; in a sticky folder anyone may write, a link is
+// followed only when it belongs to the saving user or to the folder's owner. The
+// exceptions are a folder that admits no new file, a new file that cannot be given the
+// old one's owner and group, and a file with more than one name, while the file itself
+// may be written: the file is then emptied and written in place, and a failure on the way
+// can leave it part written.
 class GearsetTextFile {
  public:
+  // Byte 26 (Ctrl-Z): nothing from it on is ever read.
+  static constexpr char kEndOfData = 26;
+
   GearsetTextFile(FileLayer& files, std::string name);
   ~GearsetTextFile();
   GearsetTextFile(const GearsetTextFile&) = delete;
   GearsetTextFile& operator=(const GearsetTextFile&) = delete;
 
-  // Opens the named file for reading at its start.
-  void OpenForReading();
+  // Opens the named file for reading at its start. Taking a byte that lies `readLimit`
+  // bytes or more into the file fails with error 27, "File too long": the reader then
+  // knows that no file it was meant for is that long, and reads no further.
+  void OpenForReading(std::size_t readLimit);
   // Up to `maxChars` bytes of the current line, stopping before its line end; empty once
   // the data has ended.
   std::string ReadLineText(std::size_t maxChars);
@@ -50,8 +61,7 @@ class GearsetTextFile {
   void WriteLine(std::string_view text);
 
   // After reading: closes the file. After writing: writes out the buffer, flushes the
-  // file to disk and, unless it was written in place, puts it in place of the old one
-  // with the old one's read and write permission bits.
+  // file to disk and, unless it was written in place, puts it in place of the old one.
   void Close();
 
  private:
@@ -59,7 +69,11 @@ class GearsetTextFile {
 
   [[noreturn]] void FailOpening(int err, const std::string& path) const;
   bool FindWritableTarget(struct stat& old);
+  void CheckLinksMayBeFollowed() const;
   bool CreateNewFile();
+  // False when the new file may not be given the old one's owner and group.
+  bool GiveOwnerAndMode(const struct stat& old);
+  void DropNewFile();
   void OpenInPlace();
   int PeekByte();
   void Fill();
@@ -73,8 +87,10 @@ class GearsetTextFile {
   State state_ = State::kClosed;
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
-  std::size_t pos_ = 0;  // reading: next byte to take; writing: bytes waiting
-  std::size_t end_ = 0;  // reading: bytes in the buffer
+  std::size_t pos_ = 0;        // reading: next byte to take; writing: bytes waiting
+  std::size_t end_ = 0;        // reading: bytes in the buffer
+  std::size_t passed_ = 0;     // reading: bytes of the file before the buffer's
+  std::size_t readLimit_ = 0;  // reading: bytes of the file that may be taken
   bool endOfFile_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,12 +40,12 @@ int PosixFileLayer::Fchmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
 }
 
-int PosixFileLayer::Fstat(int fd, struct stat* info) {
-  return ::fstat(fd, info);
+int PosixFileLayer::Fchown(int fd, uid_t owner, gid_t group) {
+  return ::fchown(fd, owner, group);
 }
 
-int PosixFileLayer::Fcntl(int fd, int command, int argument) {
-  return ::fcntl(fd, command, argument);
+int PosixFileLayer::Fstat(int fd, struct stat* info) {
+  return ::fstat(fd, info);
 }
 
 int PosixFileLayer::Close(int fd) {
@@ -70,6 +71,18 @@ int PosixFileLayer::RealPath(const char* path, std::string& resolved) {
   const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path, nullptr), &std::free);
   if (real == nullptr) return -1;
   resolved = real.get();
+  return 0;
+}
+
+int PosixFileLayer::ReadLink(const char* path, std::string& text) {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink(path, buffer, sizeof buffer);
+  if (n < 0) return -1;
+  if (static_cast<std::size_t>(n) == sizeof buffer) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  text.assign(buffer, static_cast<std::size_t>(n));
   return 0;
 }
 

@@ -60,6 +60,11 @@ elif [ "$result" != "$expected" ]; then
   fail "kestrova-calc prints, instead of the three default trains:"$'\n'"$result"
 fi
 
+echo "== the example machine file from the package"
+example=$root/usr/share/doc/kestrova/examples/lathe.toml
+env -i PATH=/usr/bin:/bin LC_ALL=C "$root/usr/bin/kestrova-calc" --machine "$example" \
+  --check 40,20 >/dev/null || fail "kestrova-calc cannot use the packaged example machine file"
+
 echo "== kestrova from the package, offscreen"
 errors=$root/kestrova.err
 env -i PATH=/usr/bin:/bin LC_ALL=C QT_QPA_PLATFORM=offscreen HOME="$root" \

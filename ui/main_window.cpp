@@ -23,6 +23,7 @@
 #include "ui/form_button.h"
 #include "ui/form_label.h"
 #include "ui/form_look.h"
+#include "ui/gear_entry_filter.h"
 #include "ui/initial_entries.h"
 #include "ui/radio_tab_stop.h"
 #include "ui/results_lines.h"
@@ -108,9 +109,11 @@ Switch* MakeSwitch(QWidget* client, const char* name, QRect place, const char* c
 QLineEdit* MakeGearEntry(QWidget* client, int slot) {
   const int column = (slot - 1) / 6;
   const int row = (slot - 1) % 6;
-  return MakeEntry(client, QStringLiteral("g%1").arg(slot),
-                   QRect(120 + 40 * column, 152 + 24 * row, 25, 21), kInitialGears[slot - 1],
-                   kGearEntries[slot - 1].hint);
+  QLineEdit* entry = MakeEntry(client, QStringLiteral("g%1").arg(slot),
+                               QRect(120 + 40 * column, 152 + 24 * row, 25, 21),
+                               kInitialGears[slot - 1], kGearEntries[slot - 1].hint);
+  KeepEntryToGearsetText(*entry);
+  return entry;
 }
 
 QPlainTextEdit* MakeResultsArea(QWidget* client) {

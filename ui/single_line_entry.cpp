@@ -10,19 +10,25 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace kestrova {
 namespace {
 
+// CR and LF end a line; byte 26 (Ctrl-Z) ends the gearset file's data.
+bool EndsLine(QChar c) {
+  return c == u'\r' || c == u'\n' || c == QChar(26);
+}
+
 QString FirstLine(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' || text[i] == u'\n') return text.left(i);
+    if (EndsLine(text[i])) return text.left(i);
   }
   return text;
 }
 
 bool HasLineBreak(const QString& text) {
-  return text.contains(u'\r') || text.contains(u'\n');
+  return std::any_of(text.begin(), text.end(), EndsLine);
 }
 
 // QLineEdit inserts the clipboard text whole from several places: the paste keys, the

@@ -40,17 +40,19 @@ expect() {
   fi
 }
 
-# A gearset file to be offered, and nothing else in the folder.
+# A gearset file and a machine file to be offered, and nothing else in the folder.
 fixture=$(mktemp -d)
 trap 'rm -rf "$fixture"' EXIT
-touch "$fixture/kestrova.txt"
+touch "$fixture/kestrova.txt" "$fixture/lathe.toml"
 cd "$fixture"
 
-expect "kestrova-calc --m" "--max-error --metric-leadscrew --metric-thread"
+expect "kestrova-calc --m" "--machine --max-error --metric-leadscrew --metric-thread --module"
 expect "kestrova-calc --thread " ""
 expect "kestrova-calc --gears 32,4" ""
-expect "kestrova-calc --gearset " "kestrova.txt"
+expect "kestrova-calc --gearset " "kestrova.txt lathe.toml"
 expect "kestrova-calc --gearset=kes" "kestrova.txt"
+expect "kestrova-calc --machine " "lathe.toml"
+expect "kestrova-calc --reach " ""
 expect "kestrova-calc --thread 12 --ver" "--version"
 expect "kestrova-chart --format " "csv html json markdown text"
 expect "kestrova-chart --format=j" "json"
@@ -58,8 +60,10 @@ expect "kestrova-chart --threads b" "ba bsf bsp bsw"
 expect "kestrova-chart --threads metric-coarse,u" "metric-coarse,unc metric-coarse,unf"
 expect "kestrova-chart --threads=unc,bsw,me" "unc,bsw,me unc,bsw,metric-coarse unc,bsw,metric-fine"
 expect "kestrova-chart --suggest " ""
-expect "kestrova-chart --gearset " "kestrova.txt"
+expect "kestrova-chart --gearset " "kestrova.txt lathe.toml"
+expect "kestrova-chart --machine=" "lathe.toml"
 expect "kestrova-chart --fe" "--fewest-changes"
+expect "kestrova-chart --class 2" "2A 2B"
 
 for pair in "$@"; do
   program=${pair%%=*}

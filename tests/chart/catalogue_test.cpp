@@ -167,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"mm:0.5-1:0.25", {"m0.5", "m0.75", "m1"}},
                       // The step need not divide the span; TO is the last pitch allowed.
                       ListCase{"mm:1-2:0.3", {"m1", "m1.3", "m1.6", "m1.9"}},
+                      // The next pitch would lie beyond the 64-bit range.
+                      ListCase{"mm:922337203685477-922337203685477:0.5808", {"m922337203685477"}},
                       ListCase{"ME",
                                {"t40", "t40", "t40", "t40", "t40", "t40", "t40", "t40", "t32",
                                 "t32", "t32", "t32", "t32"}}));
@@ -175,7 +177,9 @@ TEST(ThreadList, RejectsMalformedItems) {
   for (const char* list :
        {"", "unc,", "m10", "1,5mm", "1.2.3mm", "0mm", "-1mm", "1e3tpi", "tpi:8", "tpi:11-8",
         "tpi:8.5-10", "tpi:1-20000", "mm:0.5-1", "mm:1-0.5:0.1", "mm:0.5-1:0", "mm:0.001-100:0.001",
-        "1.25 mm", "mm:1-2:0.000000000000001"}) {
+        "1.25 mm", "mm:1-2:0.000000000000001",
+        // The cap holds for the whole list, not each range.
+        "tpi:1-6000,tpi:1-6000", "tpi:1-10000,1tpi"}) {
     EXPECT_THROW(ParseThreadList(list), ThreadListError) << list;
   }
 }

@@ -59,6 +59,14 @@ std::pair<std::string, std::string> WindowTexts(const EntryTexts& lathe, const C
   return {};
 }
 
+bool SameGears(const GearTrain& x, const GearTrain& y) {
+  std::array<std::int32_t, 4> first{x.drivenA, x.drivenB, x.driverC, x.driverD};
+  std::array<std::int32_t, 4> second{y.drivenA, y.drivenB, y.driverC, y.driverD};
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  return first == second;
+}
+
 std::string WithoutUnit(const std::string& cut) {
   return cut.substr(0, cut.find(' '));
 }
@@ -89,25 +97,20 @@ TEST(Chart, BestTrainsAgainstBruteForceAndTheWindow) {
         EXPECT_EQ(best.kind, TrainKind::kSimple);
       }
       EXPECT_EQ(line.withinReach, best.errorPercent < lathe.maxErrorPercent);
-      // With the alternatives, the row shows trains of the smallest errors there are.
-      const auto key = [](const GearTrain& t) {
-        return std::tuple(t.kind, t.drivenA, t.drivenB, t.driverC, t.driverD);
-      };
-      std::stable_sort(all.begin(), all.end(), [&](const GearTrain& x, const GearTrain& y) {
-        return std::tuple(x.errorPercent, key(x)) < std::tuple(y.errorPercent, key(y));
-      });
-      all.erase(
-          std::unique(all.begin(), all.end(),
-                      [&](const GearTrain& x, const GearTrain& y) { return key(x) == key(y); }),
-          all.end());
-      std::vector<double> shown;
-      for (const GearTrain& train : line.trains) shown.push_back(train.errorPercent);
-      std::sort(shown.begin(), shown.end());
-      std::vector<double> smallest;
-      for (std::size_t n = 0; n < std::min(all.size(), alternatives + 1); ++n) {
-        smallest.push_back(all[n].errorPercent);
+      // The alternatives: the best-ranked trains whose gears differ from the set-up's and
+      // from each other's.
+      std::sort(all.begin(), all.end(), RanksBefore);
+      all.erase(std::unique(all.begin(), all.end()), all.end());
+      std::vector<GearTrain> expected{best};
+      for (const GearTrain& train : all) {
+        if (expected.size() > alternatives) break;
+        if (std::none_of(expected.begin(), expected.end(), [&](const GearTrain& shown) {
+              return SameGears(shown, train);
+            })) {
+          expected.push_back(train);
+        }
       }
-      EXPECT_EQ(shown, smallest);
+      EXPECT_EQ(line.trains, expected);
       for (const GearTrain& train : line.trains) {
         const auto [value, error] = WindowTexts(made.entries, line.row, train);
         EXPECT_EQ(WithoutUnit(CutText(line.row, train, '.')), value);
@@ -117,42 +120,98 @@ TEST(Chart, BestTrainsAgainstBruteForceAndTheWindow) {
   }
 }
 
-// Among the trains of the smallest error a row sets up a simple train, then the one with
-// the fewest changes from the previous row's set-up, then the first in the query's order,
-// however many alternatives it shows.
-TEST(Chart, SetUpTrainAmongEqualErrorsAgainstBruteForce) {
+PlaceSet ChangesFrom(const std::optional<ShaftSetup>& previous, const ShaftSetup& setup) {
+  return previous ? ChangedPlaces(*previous, setup) : FilledPlaces(setup);
+}
+
+// Among the trains of the smallest error and their arrangements a row sets up a simple
+// train, then the one with the fewest changes from the previous row's set-up, then the
+// first in the query's order and the arrangements' order, however many alternatives it
+// shows. Each alternative goes on in its arrangement of the fewest changes from that
+// set-up, and the changes named are those from it.
+TEST(Chart, SetUpAmongEqualErrorsAgainstBruteForce) {
   std::mt19937 random(20261217);
   for (int round = 0; round < 25; ++round) {
     const auto made = testing::MakeRandomCase(random, 7);
     const Lathe lathe = ReadLathe(made.entries, '.');
     const auto lines = BuildChart(lathe, made.rows, {static_cast<std::size_t>(round % 3), false});
-    std::optional<GearTrain> previous;
+    std::optional<ShaftSetup> previous;
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
-      const std::vector<GearTrain> all =
+      std::vector<GearTrain> all =
           testing::EveryArrangement(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
+      std::sort(all.begin(), all.end(), RanksBefore);
       ASSERT_FALSE(line.trains.empty());
-      const double smallest =
-          std::min_element(all.begin(), all.end(), [](const GearTrain& x, const GearTrain& y) {
-            return x.errorPercent < y.errorPercent;
-          })->errorPercent;
-      const auto key = [&](const GearTrain& train) {
-        const PositionSet changes =
-            previous ? ChangedPositions(*previous, train) : OccupiedPositions(train);
-        return std::tuple(train.kind != TrainKind::kSimple, PositionCount(changes));
+      const auto key = [&](const GearTrain& train, const ShaftSetup& setup) {
+        return std::tuple(train.kind != TrainKind::kSimple,
+                          PlaceCount(ChangesFrom(previous, setup)));
       };
-      const GearTrain* expected = nullptr;
+      std::optional<std::pair<GearTrain, ShaftSetup>> expected;
       for (const GearTrain& train : all) {
-        if (train.errorPercent != smallest) continue;
-        if (expected == nullptr || key(train) < key(*expected) ||
-            (key(train) == key(*expected) && RanksBefore(train, *expected))) {
-          expected = &train;
+        if (train.errorPercent != all.front().errorPercent) break;
+        for (const ShaftSetup& setup : Arrangements(train)) {
+          if (!expected || key(train, setup) < key(expected->first, expected->second)) {
+            expected = {train, setup};
+          }
         }
       }
-      EXPECT_EQ(line.trains.front(), *expected);
-      previous = line.trains.front();
+      EXPECT_EQ(line.trains.front(), expected->first);
+      EXPECT_EQ(line.setups.front(), expected->second);
+      ASSERT_EQ(line.setups.size(), line.trains.size());
+      ASSERT_EQ(line.changes.size(), line.trains.size());
+      for (std::size_t n = 0; n < line.trains.size(); ++n) {
+        const Arrangements arrangements(line.trains[n]);
+        EXPECT_NE(std::find(arrangements.begin(), arrangements.end(), line.setups[n]),
+                  arrangements.end());
+        EXPECT_EQ(line.changes[n], ChangesFrom(previous, line.setups[n]));
+        if (n == 0) continue;
+        for (const ShaftSetup& other : arrangements) {
+          EXPECT_LE(PlaceCount(line.changes[n]), PlaceCount(ChangesFrom(previous, other)));
+        }
+      }
+      previous = line.setups.front();
     }
   }
+}
+
+// Places by shaft, and the idler: without geometry it is one unnamed gear, changed only
+// when a compound train was on before. The changes name the places in a fixed order.
+TEST(Chart, ChangesCountedByShaft) {
+  const ShaftSetup compound{.stud = 48, .middleIn = 44, .middleOut = 50, .leadscrew = 60};
+  const ShaftSetup simple{.stud = 48, .leadscrew = 60};
+  const ShaftSetup otherSimple{.stud = 20, .leadscrew = 127};
+  const ShaftSetup withIdler{.stud = 48, .idler = 44, .leadscrew = 60};
+  struct Case {
+    ShaftSetup before, after;
+    std::string changes;
+  } cases[] = {
+      {simple, compound, "middle-in middle-out"},
+      {compound, simple, "middle-in middle-out"},
+      {simple, otherSimple, "stud leadscrew"},
+      {compound, {.stud = 50, .middleIn = 44, .middleOut = 48, .leadscrew = 60},
+       "stud middle-out"},
+      {compound, compound, ""},
+      // A named idler of the compound's middle-in teeth stays on.
+      {compound, withIdler, "middle-out"},
+      {withIdler, {.stud = 48, .idler = 45, .leadscrew = 60}, "middle-in"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceNames(ChangedPlaces(c.before, c.after)), c.changes);
+  }
+  EXPECT_EQ(PlaceNames(FilledPlaces(simple)), "stud middle-in leadscrew");
+  EXPECT_EQ(PlaceNames(FilledPlaces(compound)), "stud middle-in middle-out leadscrew");
+  EXPECT_EQ(PlaceNameList(kStudPlace | kLeadscrewPlace),
+            (std::vector<std::string>{"stud", "leadscrew"}));
+}
+
+// On the window's initial lathe 4 mm is the simple 48 60 and 4.5 mm the compound
+// 48 44 50 60: the stud's 60 and the leadscrew's 48 stay, both middle gears go on.
+TEST(Chart, BothMiddleGearsGoOnAfterASimpleTrain) {
+  const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
+  const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("4mm,4.5mm")), {0, false});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].trains.front().kind, TrainKind::kSimple);
+  EXPECT_EQ(PlaceNames(lines[1].changes.front()), "middle-in middle-out");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 // One train line of the text chart: the words from its rank on.
 struct TextTrain {
-  std::string rank, a, b, c, d, cut, error;
+  std::string rank, a, b, c, d, stud, middleIn, middleOut, leadscrew, cut, error;
 };
 
 std::vector<TextTrain> TextTrains(const std::string& text) {
@@ -79,18 +79,23 @@ std::vector<TextTrain> TextTrains(const std::string& text) {
     const std::vector<std::string> words = Words(line);
     // A row's first line starts with its label, "1.5 mm" or "20 TPI".
     const std::size_t at = line.starts_with(" ") ? 0 : 2;
-    if (words.size() < at + 8) {
+    if (words.size() < at + 12) {
       ADD_FAILURE() << "short line: " << line;
       continue;
     }
     trains.push_back({words[at], words[at + 1], words[at + 2], words[at + 3], words[at + 4],
-                      words[at + 5] + " " + words[at + 6], words[at + 7]});
+                      words[at + 5], words[at + 6], words[at + 7], words[at + 8],
+                      words[at + 9] + " " + words[at + 10], words[at + 11]});
   }
   return trains;
 }
 
 std::string Teeth(const std::string& csvField) {
   return csvField.empty() ? "-" : csvField;
+}
+// Without geometry a simple train's idler has no teeth; the text names it.
+std::string MiddleIn(const std::string& kind, const std::string& teeth) {
+  return kind == "simple" ? "idler" : teeth;
 }
 std::string Teeth(const nlohmann::json& value) {
   return value.is_null() ? "-" : std::to_string(value.get<int>());
@@ -130,6 +135,14 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "error_text",
                                                        "within",
                                                        "changes",
+                                                       "stud",
+                                                       "middle_in",
+                                                       "middle_out",
+                                                       "idler",
+                                                       "leadscrew",
+                                                       "stud_to_middle_mm",
+                                                       "middle_to_leadscrew_mm",
+                                                       "fits",
                                                        "lead_error_um_per_25mm",
                                                        "lead_error_um_per_inch",
                                                        "lead_error_thou_per_inch",
@@ -139,7 +152,12 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 21u);
+    ASSERT_EQ(r.size(), 29u);
+    EXPECT_EQ(
+        Teeth(r[15]) + " " + MiddleIn(r[4], Teeth(r[16])) + " " + Teeth(r[17]) + " " + Teeth(r[19]),
+        text[n].stud + " " + text[n].middleIn + " " + text[n].middleOut + " " + text[n].leadscrew);
+    // Without geometry nothing is measured and the idler has no teeth.
+    EXPECT_EQ(r[18] + r[20] + r[21] + r[22], "");
     EXPECT_EQ(r[3], text[n].rank);
     EXPECT_EQ(Teeth(r[5]) + Teeth(r[6]) + Teeth(r[7]) + Teeth(r[8]),
               text[n].a + text[n].b + text[n].c + text[n].d);
@@ -176,6 +194,12 @@ TEST(Exports, JsonReadsBackToTheTextRows) {
                     Teeth(train["driver_d"]),
                 text[n].a + text[n].b + text[n].c + text[n].d);
       EXPECT_EQ(train["error_text"].get<std::string>(), text[n].error);
+      const std::string kind = train["kind"].get<std::string>();
+      EXPECT_EQ(Teeth(train["stud"]) + " " + MiddleIn(kind, Teeth(train["middle_in"])) + " " +
+                    Teeth(train["middle_out"]) + " " + Teeth(train["leadscrew"]),
+                text[n].stud + " " + text[n].middleIn + " " + text[n].middleOut + " " +
+                    text[n].leadscrew);
+      EXPECT_TRUE(train["idler"].is_null() && train["fits"].is_null());
       EXPECT_EQ(ValueText5(train["error_percent"].get<double>(), '.'), text[n].error);
       ++n;
     }
@@ -213,7 +237,7 @@ TEST(Exports, MarkdownIsOneTableLinePerTrain) {
   for (std::string line; std::getline(in, line);) {
     if (!line.starts_with("|")) continue;
     ++tableLines;
-    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 14) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 18) << line;
   }
   EXPECT_EQ(tableLines, TextTrains(Written(chart, ChartFormat::kText)).size() + 2);
 }
@@ -263,7 +287,7 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
     if (line.starts_with("| ") && !line.starts_with("| Thread") && !line.starts_with("| ---")) {
       cells.push_back(MarkdownCells(line));
       // The text export lays out the same cells.
-      EXPECT_NE(text.find(cells.back()[8]), std::string::npos) << cells.back()[8];
+      EXPECT_NE(text.find(cells.back()[12]), std::string::npos) << cells.back()[12];
     }
   }
   ASSERT_EQ(cells.size(), records.size() - 1);
@@ -276,35 +300,35 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
       const auto& cell = cells[n];
       const bool inch = row["unit"] == "tpi";
       const double lead = train["lead_error_um_per_25mm"].get<double>();
-      EXPECT_EQ(std::stod(r[15]), lead);
+      EXPECT_EQ(std::stod(r[23]), lead);
       if (inch) {
-        EXPECT_EQ(std::stod(r[16]), train["lead_error_um_per_inch"].get<double>());
-        EXPECT_EQ(std::stod(r[17]), train["lead_error_thou_per_inch"].get<double>());
-        EXPECT_NE(cell[8].find(Decimals(std::fabs(lead * 25.4 / 25), 1) + " µm/in"),
+        EXPECT_EQ(std::stod(r[24]), train["lead_error_um_per_inch"].get<double>());
+        EXPECT_EQ(std::stod(r[25]), train["lead_error_thou_per_inch"].get<double>());
+        EXPECT_NE(cell[12].find(Decimals(std::fabs(lead * 25.4 / 25), 1) + " µm/in"),
                   std::string::npos);
       } else {
-        EXPECT_EQ(r[16], "");
-        EXPECT_NE(cell[8].find(Decimals(std::fabs(lead), 1) + " µm/25 mm"), std::string::npos);
+        EXPECT_EQ(r[24], "");
+        EXPECT_NE(cell[12].find(Decimals(std::fabs(lead), 1) + " µm/25 mm"), std::string::npos);
       }
       const auto& longest = train["longest_engagement_mm"];
       const auto& ok = train["normal_engagement_ok"];
       if (longest.is_null()) {
-        EXPECT_EQ(r[18] + r[20] + cell[9], "");
+        EXPECT_EQ(r[26] + r[28] + cell[13], "");
         EXPECT_TRUE(train["tolerances"].empty());
       } else if (longest.is_string()) {
         ++unlimited;
         EXPECT_EQ(longest, "unlimited");
-        EXPECT_EQ(r[18], "unlimited");
-        EXPECT_EQ(cell[9], "unlimited ✓");
+        EXPECT_EQ(r[26], "unlimited");
+        EXPECT_EQ(cell[13], "unlimited ✓");
       } else {
         const double mm = longest.get<double>();
-        EXPECT_EQ(std::stod(r[18]), mm);
+        EXPECT_EQ(std::stod(r[26]), mm);
         const std::string length = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
                                         : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
-        EXPECT_EQ(cell[9], length + (ok.get<bool>() ? " ✓" : " ✗"));
+        EXPECT_EQ(cell[13], length + (ok.get<bool>() ? " ✓" : " ✗"));
         EXPECT_NE(html.find("<td>" + (ok.get<bool>() ? "✓" : length) + "</td>"), std::string::npos);
       }
-      EXPECT_EQ(r[20], ok.is_null() ? "" : ok.get<bool>() ? "true" : "false");
+      EXPECT_EQ(r[28], ok.is_null() ? "" : ok.get<bool>() ? "true" : "false");
       ++n;
     }
   }

@@ -1,96 +1,151 @@
-// The fewest-changes choice against every possible choice on small charts.
+// The fewest-changes plan against every possible plan, on made-up rows and on small charts.
 #include "chart/fewest_changes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
 #include "chart/chart_builder.h"
+#include "tests/chart/brute_force_trains.h"
 #include "tests/chart/random_lathes.h"
+#include "tests/support/fake_window.h"
 
 namespace kestrova::chart {
 namespace {
 
-// The fewest changes over every choice of one train per row.
-int LeastByEveryChoice(const std::vector<std::vector<GearTrain>>& candidates) {
-  std::vector<std::size_t> path(candidates.size());
-  int least = std::numeric_limits<int>::max();
+// The least score over every choice of one set-up per row.
+PlanScore LeastByEveryChoice(const std::vector<std::vector<PlanSetUp>>& rows) {
+  std::vector<std::size_t> plan(rows.size());
+  std::optional<PlanScore> least;
   std::function<void(std::size_t)> choose = [&](std::size_t row) {
-    if (row == candidates.size()) {
-      least = std::min(least, PathChanges(candidates, path));
+    if (row == rows.size()) {
+      const PlanScore score = ScorePlan(rows, plan);
+      if (!least || score < *least) least = score;
       return;
     }
-    for (path[row] = 0; path[row] < candidates[row].size(); ++path[row]) choose(row + 1);
+    for (plan[row] = 0; plan[row] < rows[row].size(); ++plan[row]) choose(row + 1);
   };
   choose(0);
-  return least;
+  return *least;
 }
 
-GearTrain RandomTrain(std::mt19937& random) {
-  // Few teeth counts, so that trains share gears often.
+PlanSetUp RandomSetUp(std::mt19937& random) {
+  // Few teeth counts and few errors, so that set-ups share gears and plans tie often.
   const std::int32_t teeth[] = {20, 30, 40};
+  const double errors[] = {0, 0.25, 0.5, 0.75};
   const auto gear = [&] { return teeth[std::uniform_int_distribution<int>(0, 2)(random)]; };
+  const double error = errors[std::uniform_int_distribution<int>(0, 3)(random)];
   if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
-    return {TrainKind::kSimple, gear(), 0, 0, gear(), 0, 0};
+    return {{gear(), kUnnamedIdler, 0, gear()}, error};
   }
-  return {TrainKind::kCompound, gear(), gear(), gear(), gear(), 0, 0};
+  return {{gear(), gear(), gear(), gear()}, error};
 }
 
-TEST(FewestChanges, MatchesEveryChoiceOnSmallCharts) {
+TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
   std::mt19937 random(7);
   for (int round = 0; round < 400; ++round) {
-    std::vector<std::vector<GearTrain>> candidates(
+    std::vector<std::vector<PlanSetUp>> rows(
         std::uniform_int_distribution<std::size_t>(1, 6)(random));
-    for (auto& row : candidates) {
+    for (auto& row : rows) {
       row.resize(std::uniform_int_distribution<std::size_t>(1, 4)(random));
-      for (GearTrain& train : row) train = RandomTrain(random);
+      for (PlanSetUp& setUp : row) setUp = RandomSetUp(random);
     }
-    const std::vector<std::size_t> path = FewestChangesPath(candidates);
-    ASSERT_EQ(path.size(), candidates.size());
-    for (std::size_t r = 0; r < path.size(); ++r) ASSERT_LT(path[r], candidates[r].size());
-    EXPECT_EQ(PathChanges(candidates, path), LeastByEveryChoice(candidates)) << round;
+    const std::vector<std::size_t> plan = FewestChangesPlan(rows);
+    ASSERT_EQ(plan.size(), rows.size());
+    for (std::size_t r = 0; r < plan.size(); ++r) ASSERT_LT(plan[r], rows[r].size());
+    EXPECT_EQ(ScorePlan(rows, plan), LeastByEveryChoice(rows)) << round;
   }
 }
 
-// Greedy row by row would take the 40/20 train first and pay for it later.
-TEST(FewestChanges, LooksAheadBeyondTheNextRow) {
-  const GearTrain first{TrainKind::kCompound, 40, 20, 30, 30, 0, 0};
-  const GearTrain second{TrainKind::kCompound, 20, 40, 30, 30, 0, 0};
-  const std::vector<std::vector<GearTrain>> candidates = {
-      {first, second}, {first, second}, {second}, {second}};
-  EXPECT_EQ(FewestChangesPath(candidates), (std::vector<std::size_t>{1, 1, 0, 0}));
+// Each tie rule decides once the ones before it tie; greedy row by row would take the
+// first row's cheaper set-up and pay for it later.
+TEST(FewestChanges, TieRulesInTheirOrder) {
+  const PlaceTeeth a{20, 40, 30, 30};
+  const PlaceTeeth b{40, 20, 30, 30};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<PlanSetUp>> rows;
+    std::vector<std::size_t> plan;
+  } cases[] = {
+      {"looks ahead", {{{a, 0}, {b, 0}}, {{a, 0}, {b, 0}}, {{b, 0}}, {{b, 0}}}, {1, 1, 0, 0}},
+      {"changes before errors", {{{a, 0}, {b, 0.5}}, {{b, 0.5}}}, {1, 0}},
+      {"largest error before total", {{{a, 0.4}, {b, 0}}, {{a, 0.4}, {b, 0.6}}}, {0, 0}},
+      {"total error last", {{{a, 0.4}, {b, 0.1}}, {{a, 0.4}, {b, 0.4}}}, {1, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FewestChangesPlan(c.rows), c.plan) << c.name;
 }
 
-// On a real chart the chosen trains are within the error wherever a row can be reached,
-// and need no more changes than the smallest-error trains.
-TEST(FewestChanges, ChartKeepsRowsWithinTheError) {
+// A small chart's plan against every choice of a train within the error and its
+// arrangement on each row (the nearest trains for a row out of reach, which count no
+// error): no plan has a better score.
+TEST(FewestChanges, ChartAgainstEveryPlan) {
   std::mt19937 random(11);
-  for (int round = 0; round < 10; ++round) {
-    const auto made = testing::MakeRandomCase(random, 6);
+  int compared = 0;
+  while (compared < 30) {
+    const auto made = testing::MakeRandomCase(random, 4);
     const Lathe lathe = ReadLathe(made.entries, '.');
-    const auto fewest = BuildChart(lathe, made.rows, {0, true});
-    const auto best = BuildChart(lathe, made.rows, {0, false});
-    int fewestChanges = 0;
-    int bestChanges = 0;
-    for (std::size_t r = 0; r < fewest.size(); ++r) {
-      EXPECT_EQ(fewest[r].withinReach, best[r].withinReach);
-      if (r == 0) continue;
-      fewestChanges += PositionCount(fewest[r].changes.front());
-      bestChanges += PositionCount(best[r].changes.front());
+    std::vector<ChartRow> rows(made.rows.begin(),
+                               made.rows.begin() + std::min<std::size_t>(3, made.rows.size()));
+    std::vector<std::vector<PlanSetUp>> every;
+    std::size_t plans = 1;
+    for (const ChartRow& row : rows) {
+      std::vector<GearTrain> trains =
+          testing::EveryArrangement(lathe.leadTpi, lathe.teeth, row.wantedTpi);
+      std::sort(trains.begin(), trains.end(), RanksBefore);
+      trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
+      const bool within =
+          !trains.empty() && trains.front().errorPercent < lathe.maxErrorPercent;
+      std::vector<PlanSetUp> setUps;
+      for (const GearTrain& train : trains) {
+        if (within ? !(train.errorPercent < lathe.maxErrorPercent)
+                   : train.errorPercent != trains.front().errorPercent) {
+          continue;
+        }
+        for (const ShaftSetup& setup : Arrangements(train)) {
+          setUps.push_back({TeethByPlace(setup), within ? train.errorPercent : 0});
+        }
+      }
+      plans *= std::max<std::size_t>(setUps.size(), 1);
+      every.push_back(std::move(setUps));
     }
-    EXPECT_LE(fewestChanges, bestChanges);
+    if (plans > 200000 || every.front().empty()) continue;
+    ++compared;
+    const auto lines = BuildChart(lathe, rows, {0, true});
+    PlanScore score;
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+      const GearTrain& train = lines[r].trains.front();
+      const double error = lines[r].withinReach ? train.errorPercent : 0;
+      score.changes += PlaceCount(lines[r].changes.front());
+      score.largestError = std::max(score.largestError, error);
+      score.totalError += error;
+      EXPECT_EQ(lines[r].planSetUps, 0u);
+    }
+    EXPECT_EQ(score, LeastByEveryChoice(every)) << compared;
   }
 }
 
-TEST(FewestChanges, CountsEverySetOfPositions) {
-  for (PositionSet positions = 0; positions < 16; ++positions) {
-    int count = 0;
-    for (const PositionSet position : {kPositionA, kPositionB, kPositionC, kPositionD}) {
-      if ((positions & position) != 0) ++count;
-    }
-    EXPECT_EQ(PositionCount(positions), count) << positions;
-  }
+// Every train ties within an error of 1e300: the plan weighs only the set-ups of smallest
+// error on each row, and says so.
+TEST(FewestChanges, RowsWithMoreSetUpsThanThePlanWeighs) {
+  EntryTexts entries = kestrova::testing::FakeWindow().entries;
+  const std::vector<std::string> gears = {"20", "24", "25", "28", "30", "32", "35", "36",
+                                          "40", "44", "45", "48", "50", "52", "55", "56",
+                                          "60", "63", "65", "70", "72", "75", "80", "127"};
+  std::copy(gears.begin(), gears.end(), entries.gears.begin());
+  entries.maxError = "1e300";
+  const Lathe lathe = ReadLathe(entries, '.');
+  const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("tpi:1-400")), {0, true});
+  ASSERT_EQ(lines.size(), 400u);
+  for (const ChartLine& line : lines) EXPECT_EQ(line.planSetUps, kPlanSetUpsPerRow);
+}
+
+TEST(FewestChanges, ChartTooLargeToPlanIsRefused) {
+  const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
+  std::vector<ChartRow> rows(kPlanSetUpsPerChart / kLeastPlanSetUpsPerRow + 1,
+                             MergeRows(ParseThreadList("8tpi")).front());
+  EXPECT_THROW(BuildChart(lathe, rows, {0, true}), ChartTooLargeToPlan);
 }
 
 }  // namespace

@@ -52,28 +52,33 @@ INSTANTIATE_TEST_SUITE_P(
                    "gears 32 36 44 48 50 60 80 80 32\n",
                    "",
                    "0.19 mm"},
-        Invocation{"OneThread",
-                   {"--threads=1.5mm", "--max-error", "2"},
-                   kPlainLocale,
-                   0,
-                   "",
-                   "",
-                   "1.5 mm  1  36  60  32  32  1.505 mm  0.344"},
-        Invocation{"CommaLocale",
-                   {"--threads", "1.5mm", "--max-error", "2"},
-                   {"LC_ALL=de_DE.UTF-8"},
-                   0,
-                   "",
-                   "",
-                   "1,5 mm  1  36  60  32  32  1,505 mm  0,344"},
+        Invocation{
+            "OneThread",
+            {"--threads=1.5mm", "--max-error", "2"},
+            kPlainLocale,
+            0,
+            "",
+            "",
+            "1.5 mm  1  36  60  32  32    32         60          32         36  1.505 mm  0.344"},
+        Invocation{
+            "CommaLocale",
+            {"--threads", "1.5mm", "--max-error", "2"},
+            {"LC_ALL=de_DE.UTF-8"},
+            0,
+            "",
+            "",
+            "1,5 mm  1  36  60  32  32    32         60          32         36  1,505 mm  0,344"},
         Invocation{"Csv",
                    {"--threads", "12tpi", "--format", "csv"},
                    kPlainLocale,
                    0,
                    "pitch_mm,tpi,names,rank,kind,driven_a,driven_b,driver_c,driver_d,cut_tpi,"
-                   "cut_pitch_mm,error_percent,error_text,within,changes,lead_error_um_per_25mm,"
-                   "lead_error_um_per_inch,lead_error_thou_per_inch,longest_engagement_mm,"
-                   "longest_engagement_in,normal_engagement_ok\r\n",
+                   "cut_pitch_mm,error_percent,error_text,within,changes,stud,middle_in,"
+                   "middle_out,idler,leadscrew,stud_to_middle_mm,middle_to_leadscrew_mm,fits,"
+                   "lead_error_um_per_25mm,lead_error_um_per_inch,lead_error_thou_per_inch,"
+                   "longest_engagement_mm,longest_engagement_in,normal_engagement_ok\r\n"
+                   "2.1166666666666667,12,,1,simple,48,,,32,12,2.1166666666666667,0,0,true,"
+                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,\r\n",
                    ""},
         Invocation{"Html",
                    {"--threads", "me", "--format", "html"},

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/gear_entries.h"
+#include <fstream>
+
+#include "cli/lathe_setup.h"
+#include "platform/exception.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/initial_entries.h"
 
 namespace kestrova {
@@ -11,14 +15,16 @@ namespace {
 TEST(ParseCommandLine, NoArgumentsGiveTheWindowsInitialEntries) {
   const CommandLine command = ParseCommandLine({});
   EXPECT_EQ(command.action, CommandLine::Action::kCalculate);
-  EXPECT_EQ(command.leadscrew, "8");
   EXPECT_EQ(command.thread, "12");
-  EXPECT_EQ(command.maxError, "1");
-  EXPECT_EQ(command.kludge, "1");
-  EXPECT_FALSE(command.metricLeadscrew);
   EXPECT_FALSE(command.metricThread);
-  const auto gears = GearEntries(command);
+  const LatheSetUp setUp = SetUpLathe(command.lathe);
+  EXPECT_EQ(setUp.entries.leadscrew, "8");
+  EXPECT_EQ(setUp.entries.maxError, "1");
+  EXPECT_EQ(setUp.entries.kludge, "1");
+  EXPECT_FALSE(setUp.entries.metricLeadscrew);
+  const auto& gears = setUp.entries.gears;
   EXPECT_TRUE(std::equal(gears.begin(), gears.end(), kInitialGears.begin()));
+  EXPECT_FALSE(setUp.geometry.has_value());
 }
 
 struct ValueCase {
@@ -32,7 +38,7 @@ class ValueForms : public ::testing::TestWithParam<ValueCase> {};
 // Values are the user's texts, passed on untouched: empty, signed, spaced.
 TEST_P(ValueForms, PassTheTextUntouched) {
   const CommandLine command = ParseCommandLine(GetParam().arguments);
-  EXPECT_EQ(command.leadscrew, GetParam().leadscrew);
+  EXPECT_EQ(SetUpLathe(command.lathe).entries.leadscrew, GetParam().leadscrew);
   EXPECT_EQ(command.thread, GetParam().thread);
 }
 
@@ -47,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{{"--thread=1", "--thread=2"}, "8", "2"}));
 
 TEST(ParseCommandLine, GearListNamesLeadingBoxesAndTheRestHoldZero) {
-  const auto gears = GearEntries(ParseCommandLine({"--gears", "20,, 30"}));
+  const auto gears = SetUpLathe(ParseCommandLine({"--gears", "20,, 30"}).lathe).entries.gears;
   EXPECT_EQ(gears[0], "20");
   EXPECT_EQ(gears[1], "");
   EXPECT_EQ(gears[2], " 30");
@@ -56,7 +62,7 @@ TEST(ParseCommandLine, GearListNamesLeadingBoxesAndTheRestHoldZero) {
 
 TEST(ParseCommandLine, Switches) {
   const CommandLine command = ParseCommandLine({"--metric-leadscrew", "--metric-thread"});
-  EXPECT_TRUE(command.metricLeadscrew);
+  EXPECT_TRUE(command.lathe.metricLeadscrew);
   EXPECT_TRUE(command.metricThread);
 }
 
@@ -68,13 +74,99 @@ TEST_P(Malformed, IsAUsageError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Malformed,
-    ::testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"12"},
-                      std::vector<std::string>{"--thread"},
-                      std::vector<std::string>{"--metric-thread=yes"},
-                      std::vector<std::string>{"--help=1"},
-                      std::vector<std::string>{"--gears",
-                                               "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"
-                                               "16,17,18,19,20,21,22,23,24,25"}));
+    ::testing::Values(
+        std::vector<std::string>{"--bogus"}, std::vector<std::string>{"12"},
+        std::vector<std::string>{"--thread"}, std::vector<std::string>{"--metric-thread=yes"},
+        std::vector<std::string>{"--help=1"},
+        std::vector<std::string>{"--gears",
+                                 "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"
+                                 "16,17,18,19,20,21,22,23,24,25"},
+        std::vector<std::string>{"--module", "0"}, std::vector<std::string>{"--module", "1,5"},
+        std::vector<std::string>{"--module", "inf"},
+        std::vector<std::string>{"--module", "1", "--diametral-pitch", "16"},
+        std::vector<std::string>{"--stud-to-leadscrew", "-95"},
+        std::vector<std::string>{"--reach", "50"}, std::vector<std::string>{"--reach", "110-50"},
+        std::vector<std::string>{"--reach", "50-"}, std::vector<std::string>{"--largest-gear", "0"},
+        std::vector<std::string>{"--largest-gear", "80.5"},
+        std::vector<std::string>{"--check", "20,30,40"},
+        std::vector<std::string>{"--check", "20,1"},
+        std::vector<std::string>{"--check", "20,,30,40"},
+        std::vector<std::string>{"--check", "40,20", "--thread", "12"}));
+
+// The machine file gives each value the command line leaves out, and no more.
+class MachineOptions : public ::testing::Test {
+ protected:
+  MachineOptions() {
+    std::ofstream(folder_.Path("gears.txt")) << "72\r\n36\r\n";
+    std::ofstream(path_) << "[lathe]\nleadscrew = \"3\"\nmetric_leadscrew = true\n"
+                            "max_error = \"2\"\ngears = [20, 30]\n"
+                            "[geometry]\nmodule = 1.5\nstud_to_leadscrew = 110\n"
+                            "reach = [50, 130]\nstud_keep_out = 12\nleadscrew_keep_out = 14\n"
+                            "largest_gear = 127\n";
+  }
+  LatheSetUp SetUp(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"--machine", path_});
+    return SetUpLathe(ParseCommandLine(arguments).lathe);
+  }
+  testing::ScratchFolder folder_;
+  std::string path_ = folder_.Path("lathe.toml");
+};
+
+TEST_F(MachineOptions, OptionsReplaceTheFilesValues) {
+  const Geometry file{1.5, 110, 50, 130, 12, 14, 127};
+  const LatheSetUp plain = SetUp({});
+  EXPECT_EQ(plain.entries.leadscrew, "3");
+  EXPECT_TRUE(plain.entries.metricLeadscrew);
+  EXPECT_EQ(plain.entries.maxError, "2");
+  EXPECT_EQ(plain.entries.kludge, "1");  // not in the file: the window's initial entry
+  EXPECT_EQ(plain.entries.gears[1], "30");
+  EXPECT_EQ(plain.entries.gears[2], "0");
+  EXPECT_EQ(plain.geometry, file);
+
+  const LatheSetUp replaced =
+      SetUp({"--leadscrew", "10", "--max-error", "1", "--kludge", "2", "--module", "2",
+             "--stud-to-leadscrew", "100", "--reach", "40-90", "--stud-keep-out", "8",
+             "--leadscrew-keep-out", "9", "--largest-gear", "80"});
+  EXPECT_EQ(replaced.entries.leadscrew, "10");
+  EXPECT_EQ(replaced.entries.maxError, "1");
+  EXPECT_EQ(replaced.entries.kludge, "2");
+  EXPECT_EQ(replaced.geometry, (Geometry{2, 100, 40, 90, 8, 9, 80}));
+
+  Geometry byPitch = file;
+  byPitch.module = 25.4 / 16;
+  EXPECT_EQ(SetUp({"--diametral-pitch", "16"}).geometry, byPitch);
+}
+
+TEST_F(MachineOptions, GearOptionsReplaceTheFilesGears) {
+  const auto gears = [this](const std::vector<std::string>& arguments) {
+    const auto boxes = SetUp(arguments).entries.gears;
+    return boxes[0] + " " + boxes[1] + " " + boxes[2];
+  };
+  EXPECT_EQ(gears({"--gears", "40"}), "40 0 0");
+  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt")}), "72 36 ");
+  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt"), "--gears", "40"}), "40 36 ");
+  std::ofstream(path_) << "[lathe]\ngearset = \"gears.txt\"\n";
+  EXPECT_EQ(gears({}), "72 36 ");
+}
+
+TEST(GeometryOptions, GivenInPartNamesWhatIsMissing) {
+  try {
+    SetUpLathe(ParseCommandLine({"--module", "1.5", "--reach", "50-130"}).lathe);
+    FAIL() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              "the lathe's geometry is given only in part: --stud-to-leadscrew, --stud-keep-out, "
+              "--leadscrew-keep-out, --largest-gear missing (or give a machine file with "
+              "[geometry])");
+  }
+  const auto whole =
+      SetUpLathe(ParseCommandLine({"--diametral-pitch", "16", "--reach", "50-130",
+                                   "--stud-to-leadscrew", "110", "--stud-keep-out", "12",
+                                   "--leadscrew-keep-out", "14", "--largest-gear", "127"})
+                     .lathe)
+          .geometry;
+  EXPECT_EQ(whole, (Geometry{25.4 / 16, 110, 50, 130, 12, 14, 127}));
+}
 
 }  // namespace
 }  // namespace kestrova

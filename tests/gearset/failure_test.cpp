@@ -15,12 +15,12 @@ namespace {
 enum class Step {
   kOpen,
   kFstat,
-  kFcntl,
   kRead,
   kLstat,
   kStat,
   kAccess,
   kRealPath,
+  kReadLink,
   kCreate,
   kFchmod,
   kWrite,
@@ -50,9 +50,6 @@ class FailingFiles : public PosixFileLayer {
   int Fstat(int fd, struct stat* info) override {
     return Fails(Step::kFstat) ? -1 : PosixFileLayer::Fstat(fd, info);
   }
-  int Fcntl(int fd, int command, int argument) override {
-    return Fails(Step::kFcntl) ? -1 : PosixFileLayer::Fcntl(fd, command, argument);
-  }
   ssize_t Read(int fd, void* buffer, std::size_t size) override {
     return Fails(Step::kRead) ? -1 : PosixFileLayer::Read(fd, buffer, size);
   }
@@ -72,6 +69,9 @@ class FailingFiles : public PosixFileLayer {
     return Fails(Step::kWrite) ? -1 : PosixFileLayer::Write(fd, data, size);
   }
   int Fsync(int fd) override { return Fails(Step::kFsync) ? -1 : PosixFileLayer::Fsync(fd); }
+  int ReadLink(const char* path, std::string& text) override {
+    return Fails(Step::kReadLink) ? -1 : PosixFileLayer::ReadLink(path, text);
+  }
   int Fchmod(int fd, mode_t mode) override {
     return Fails(Step::kFchmod) ? -1 : PosixFileLayer::Fchmod(fd, mode);
   }
@@ -201,12 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Route::kDirect, Route::kThroughLink)),
     StepCaseName);
 
-// Following the link takes two more steps.
+// Following the link takes three more steps.
 INSTANTIATE_TEST_SUITE_P(
     LinkSteps, SaveStepFailureTest,
     ::testing::Combine(
         ::testing::Values(StepCase{"LinkTarget", Step::kStat, ELOOP, "40 I/O error 40"},
-                          StepCase{"ResolveLink", Step::kRealPath, ENOMEM, "12 I/O error 12"}),
+                          StepCase{"ResolveLink", Step::kRealPath, ENOMEM, "12 I/O error 12"},
+                          StepCase{"ReadLink", Step::kReadLink, EIO, "5 I/O error 5"}),
         ::testing::Values(Route::kThroughLink)),
     StepCaseName);
 
@@ -266,13 +267,23 @@ INSTANTIATE_TEST_SUITE_P(
                       InPlaceCase{{"Close", Step::kClose, EIO, "5 I/O error 5"}, false}),
     [](const auto& info) { return info.param.step.name; });
 
-// Texts long enough to take several writes, each of which is made to fail in turn.
+// Writes of at most 64 KiB, so that the longest file takes several.
+class FailingSmallWrites : public FailingFiles {
+ public:
+  using FailingFiles::FailingFiles;
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    return FailingFiles::Write(fd, data, std::min<std::size_t>(size, 1 << 16));
+  }
+};
+
+// The longest texts the boxes hold, taking several writes, each of which is made to fail
+// in turn.
 TEST_F(SaveFailureTest, FailureAtEachWriteLeavesTheOldFile) {
   GearsetTexts texts;
-  texts.fill(std::string(100000, '7'));
+  texts.fill(std::string(kGearsetLongestText, '7'));
   int writes = 0;
   for (int failAt = 1;; ++failAt) {
-    FailingFiles files(Step::kWrite, failAt, ENOSPC);
+    FailingSmallWrites files(Step::kWrite, failAt, ENOSPC);
     const std::string error = SaveError(texts, files);
     if (error.empty()) {
       writes = files.Calls();
@@ -354,9 +365,7 @@ TEST_P(LoadOpenFailureTest, SetsNoBox) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, LoadOpenFailureTest,
     ::testing::Values(StepCase{"NoFreeHandle", Step::kOpen, EMFILE, "4 Too many open files"},
-                      StepCase{"LookAtTheFile", Step::kFstat, EIO, "5 I/O error 5"},
-                      StepCase{"GetFlags", Step::kFcntl, EBADF, "9 I/O error 9"},
-                      StepCase{"ClearNonBlocking", Step::kFcntl, EINVAL, "22 I/O error 22", 2}),
+                      StepCase{"LookAtTheFile", Step::kFstat, EIO, "5 I/O error 5"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

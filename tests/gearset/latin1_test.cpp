@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kestrova {
 namespace {
 
 struct Utf8Case {
   const char* name;
   std::string utf8;
-  std::string latin1;
+  std::optional<std::string> latin1;  // none: not all of it is Latin-1
 };
 
 void PrintTo(const Utf8Case& c, std::ostream* os) {
@@ -17,31 +19,30 @@ void PrintTo(const Utf8Case& c, std::ostream* os) {
 
 class Latin1FromUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Latin1FromUtf8Test, KeepsLatin1AndMarksTheRest) {
+TEST_P(Latin1FromUtf8Test, KeepsLatin1AndRefusesTheRest) {
   EXPECT_EQ(Latin1FromUtf8(GetParam().utf8), GetParam().latin1);
 }
 
-// A broken sequence is one "?" up to the first byte that does not fit, and that byte
-// starts afresh, so a broken character never swallows the digit after it.
 INSTANTIATE_TEST_SUITE_P(Texts, Latin1FromUtf8Test,
                          ::testing::Values(Utf8Case{"Ascii", "32 x-", "32 x-"},
                                            Utf8Case{"FirstAbove127", "\u0080", "\x80"},
                                            Utf8Case{"LastOfLatin1", "\u00ff", "\xff"},
-                                           Utf8Case{"FirstPastLatin1", "\u0100", "?"},
-                                           Utf8Case{"EuroSign", "\u20ac", "?"},
-                                           Utf8Case{"FourBytes", "4\U0001F600", "4?"},
-                                           Utf8Case{"CutAtTheEnd", "4\xc3", "4?"},
+                                           Utf8Case{"FirstPastLatin1", "\u0100", std::nullopt},
+                                           Utf8Case{"EuroSign", "\u20ac", std::nullopt},
+                                           Utf8Case{"FourBytes", "4\U0001F600", std::nullopt},
+                                           Utf8Case{"CutAtTheEnd", "4\xc3", std::nullopt},
                                            Utf8Case{"CutBeforeDigit",
                                                     "\xe2\x82"
                                                     "4",
-                                                    "?4"},
+                                                    std::nullopt},
                                            Utf8Case{"LoneContinuation",
                                                     "\x80"
                                                     "4",
-                                                    "?4"},
-                                           Utf8Case{"Overlong", "\xc0\xaf", "??"},
-                                           Utf8Case{"Surrogate", "\xed\xa0\x80", "???"},
-                                           Utf8Case{"PastUnicode", "\xf4\x90\x80\x80", "????"}),
+                                                    std::nullopt},
+                                           Utf8Case{"Overlong", "\xc0\xaf", std::nullopt},
+                                           Utf8Case{"Surrogate", "\xed\xa0\x80", std::nullopt},
+                                           Utf8Case{"PastUnicode", "\xf4\x90\x80\x80",
+                                                    std::nullopt}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Latin1Test, EveryByteComesBackAsItself) {

@@ -1,8 +1,11 @@
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 #include "gearset/file_layer.h"
 #include "tests/gearset/working_directory.h"
@@ -151,7 +154,8 @@ TEST_F(LoadTest, NamedFileElsewhereLoads) {
   EXPECT_EQ(LoadAll("lathe/gears.txt").texts, Padded({"20", "127"}));
 }
 
-// Serves a file whose first line is a gigabyte of digits, without needing the disk space.
+// Serves a file whose first line is a gigabyte of digits, without needing the disk space,
+// and counts what it served.
 class GigabyteLine : public PosixFileLayer {
  public:
   static constexpr long long kLineLength = 1LL << 30;
@@ -171,23 +175,62 @@ class GigabyteLine : public PosixFileLayer {
     return static_cast<ssize_t>(rest.size());
   }
 
+  long long Served() const { return served_; }
+
  private:
   long long served_ = 0;
 };
 
-long MaxResidentKilobytes() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-TEST_F(LoadTest, GigabyteLineLoadsInConstantMemory) {
+// No box holds more than 32767 characters, so Save never writes a first 24 lines longer
+// than 24 x (32767 + 2) bytes. Load reads no further: a longer file is refused at once,
+// however long it is, instead of being read to its end.
+TEST_F(LoadTest, GigabyteLineIsRefusedAfterWhatTheBoxesHold) {
   WriteBytes("kestrova.txt", "");  // opened for real, read through GigabyteLine
   GigabyteLine files;
-  const long before = MaxResidentKilobytes();
   const Loaded loaded = LoadAll(files);
-  EXPECT_EQ(loaded.texts, Padded({"8888888888", "44"}));
-  EXPECT_LT(MaxResidentKilobytes() - before, 64 * 1024);
+  EXPECT_EQ(std::to_string(loaded.errorCode) + " " + loaded.error, "27 File too long");
+  EXPECT_TRUE(loaded.texts.empty());
+  EXPECT_LE(files.Served(), 2 << 20);
+}
+
+// The longest first 24 lines Save can write, and one byte more.
+TEST_F(LoadTest, LongestLinesTheBoxesHoldLoad) {
+  const std::string line(kGearsetLongestText, '7');
+  std::string bytes;
+  for (int k = 0; k < kGearsetEntries; ++k) bytes += line + "\r\n";
+  WriteBytes("kestrova.txt", bytes + " \r\n");
+  EXPECT_EQ(LoadAll().texts, std::vector<std::string>(kGearsetEntries, "7777777777"));
+
+  WriteBytes("kestrova.txt", "7" + bytes);
+  EXPECT_EQ(LoadAll().error, "File too long");
+}
+
+// A file that passes for a regular one but whose reads wait, as /proc/kmsg does: Load
+// fails instead of waiting for ever. A FIFO that a writer holds open stands in for it.
+class FifoPassingForAFile : public PosixFileLayer {
+ public:
+  int Fstat(int fd, struct stat* info) override {
+    const int result = PosixFileLayer::Fstat(fd, info);
+    info->st_mode = (info->st_mode & ~S_IFMT) | S_IFREG;
+    return result;
+  }
+};
+
+TEST_F(LoadTest, ReadThatWouldWaitIsAnError) {
+  ASSERT_EQ(mkfifo("kestrova.txt", 0600), 0);
+  const int writer = open("kestrova.txt", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  FifoPassingForAFile files;
+  auto load = std::async(std::launch::async, [&files] { return LoadAll(files); });
+  const bool ended = load.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!ended) {
+    ASSERT_EQ(write(writer, "\r\n", 2), 2);  // lets the waiting Load go on
+  }
+  close(writer);
+  const Loaded loaded = load.get();
+  EXPECT_TRUE(ended) << "Load waited for data";
+  EXPECT_EQ(std::to_string(loaded.errorCode) + " " + loaded.error, "11 I/O error 11");
+  EXPECT_TRUE(loaded.texts.empty());
 }
 
 }  // namespace

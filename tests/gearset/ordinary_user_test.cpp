@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "tests/gearset/working_directory.h"
 
@@ -16,18 +17,25 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr int kCannotSwitchUser = 3;
 
-// Runs `action` in a child process as an ordinary user: nobody when the tests run as
-// root, else the user they run as. Returns what `action` returns, or nothing when the
-// child could not become that user.
-std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& action) {
+// Someone's user and group ids, and the further groups the user belongs to.
+struct User {
+  uid_t uid;
+  gid_t gid;
+  std::vector<gid_t> groups;
+};
+
+// Runs `action` in a child process as `user`, or as the user the tests run as when that is
+// not root. Returns what `action` returns, or nothing when the child could not become that
+// user.
+std::optional<std::string> AsUser(const User& user, const std::function<std::string()>& action) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return "no pipe";
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-         setresuid(kNobody, kNobody, kNobody) != 0)) {
+    if (geteuid() == 0 && (setgroups(user.groups.size(), user.groups.data()) != 0 ||
+                           setresgid(user.gid, user.gid, user.gid) != 0 ||
+                           setresuid(user.uid, user.uid, user.uid) != 0)) {
       _exit(kCannotSwitchUser);
     }
     const std::string result = action();
@@ -47,6 +55,11 @@ std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& ac
   if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotSwitchUser) return std::nullopt;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed: " + result;
   return result;
+}
+
+// Nobody when the tests run as root.
+std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& action) {
+  return AsUser({kNobody, kNobody, {}}, action);
 }
 
 std::string SavedError() {
@@ -163,6 +176,135 @@ TEST_F(OrdinaryUserTest, LoadOfAFileTheUserMayNotReadIsAccessDenied) {
   if (!outcome) GTEST_SKIP() << "cannot switch to an ordinary user";
   EXPECT_EQ(*outcome, "5 File access denied, 0 boxes set");
 }
+
+// Save keeps the file's owner and group, whoever saves it. Where the new file cannot be
+// given them, and for a file with more than one name, the file is written in place.
+// Root makes the folder "lathe" and its file; `saver` saves in it.
+struct OwnerCase {
+  const char* name;
+  User folderOwner;
+  mode_t folderMode;
+  User fileOwner;
+  mode_t fileMode;
+  User saver;
+  const char* outcome;
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr gid_t kSharedGroup = 5000;
+const User kRoot{0, 0, {}};
+const User kFirstUser{1001, 1001, {kSharedGroup}};
+const User kSecondUser{1002, 1002, {kSharedGroup}};
+
+std::string OwnerOf(const char* path) {
+  struct stat info;
+  if (lstat(path, &info) != 0) return "missing";
+  return std::to_string(info.st_uid) + ":" + std::to_string(info.st_gid);
+}
+
+class SaveKeepsOwnerTest : public OrdinaryUserTest,
+                           public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(SaveKeepsOwnerTest, AndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make other users' files";
+  const OwnerCase& c = GetParam();
+  MakeFolder(c.fileMode, c.folderMode);
+  ASSERT_EQ(chown("lathe/kestrova.txt", c.fileOwner.uid, c.fileOwner.gid), 0);
+  ASSERT_EQ(chown("lathe", c.folderOwner.uid, c.folderOwner.gid), 0);
+  ASSERT_EQ(chmod("lathe", c.folderMode), 0);  // chown drops a set-group-id bit
+  const auto outcome = AsUser(
+      c.saver, [] { return chdir("lathe") == 0 ? SaveOutcome() : "cannot enter the folder"; });
+  if (!outcome) GTEST_SKIP() << "cannot switch users";
+  EXPECT_EQ(*outcome, c.outcome);
+  EXPECT_EQ(OwnerOf("lathe/kestrova.txt"),
+            std::to_string(c.fileOwner.uid) + ":" + std::to_string(c.fileOwner.gid));
+  EXPECT_EQ(ModeOf("lathe/kestrova.txt"), c.fileMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SaveKeepsOwnerTest,
+                         ::testing::Values(
+                             // A new file of the second user could not be given to the first: the
+                             // first would be locked out of the next Save.
+                             OwnerCase{"GroupMemberInSharedFolder",
+                                       {0, kSharedGroup, {}},
+                                       0775,
+                                       {1001, kSharedGroup, {}},
+                                       0664,
+                                       kSecondUser,
+                                       "written in place"},
+                             OwnerCase{"RootInUsersFolder", kFirstUser, 0755, kFirstUser, 0644,
+                                       kRoot, "replaced"},
+                             OwnerCase{"OwnerInFolderOfAnotherGroup",
+                                       {0, kSharedGroup, {}},
+                                       0775,
+                                       {1001, kSharedGroup, {}},
+                                       0644,
+                                       kFirstUser,
+                                       "replaced"},
+                             // A sticky folder lets no one but the owner replace a file, but a file
+                             // anyone may write may be written.
+                             OwnerCase{"OtherUsersWritableFileInStickyFolder", kRoot, 01777,
+                                       kFirstUser, 0666, kSecondUser, "written in place"},
+                             OwnerCase{"OwnFileInStickyFolder", kRoot, 01777, kSecondUser, 0644,
+                                       kSecondUser, "replaced"}),
+                         [](const auto& info) { return info.param.name; });
+
+// A Save that replaced the file would leave its other name with the old gears.
+TEST_F(OrdinaryUserTest, FileWithTwoNamesIsWrittenInPlace) {
+  WriteBytes("kestrova.txt", "40\r\n");
+  ASSERT_EQ(link("kestrova.txt", "other.txt"), 0);
+  const ino_t before = InodeOf("kestrova.txt");
+  SaveGearset(kInitialEntries);
+  EXPECT_EQ(InodeOf("kestrova.txt"), before);
+  EXPECT_EQ(ReadBytes("other.txt"), kInitialFile);
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"kestrova.txt", "other.txt"}));
+}
+
+// A link in a sticky folder anyone may write is followed only when its owner is the one
+// who saves or the folder's: else anyone could make root replace any file there.
+struct PlantedLinkCase {
+  const char* name;
+  uid_t folderOwner;
+  mode_t folderMode;
+  uid_t linkOwner;
+  const char* outcome;  // of root's Save in the folder
+};
+
+void PrintTo(const PlantedLinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PlantedLinkTest : public OrdinaryUserTest,
+                        public ::testing::WithParamInterface<PlantedLinkCase> {};
+
+TEST_P(PlantedLinkTest, IsFollowedOnlyWhenTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make other users' links";
+  const PlantedLinkCase& c = GetParam();
+  WriteBytes("secret.txt", "root's\r\n");
+  std::filesystem::create_directory("shared");
+  std::filesystem::create_symlink("../secret.txt", "shared/kestrova.txt");
+  ASSERT_EQ(lchown("shared/kestrova.txt", c.linkOwner, c.linkOwner), 0);
+  ASSERT_EQ(chown("shared", c.folderOwner, c.folderOwner), 0);
+  ASSERT_EQ(chmod("shared", c.folderMode), 0);
+  std::filesystem::current_path("shared");
+  const std::string error = SavedError();
+  std::filesystem::current_path("..");
+  EXPECT_EQ(error.empty() ? "replaced " + ReadBytes("secret.txt").substr(0, 2) : error, c.outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PlantedLinkTest,
+    ::testing::Values(
+        PlantedLinkCase{"OtherUsersLinkInStickyFolder", 0, 01777, 1002, "5 File access denied"},
+        PlantedLinkCase{"OwnLinkInStickyFolder", 0, 01777, 0, "replaced 32"},
+        PlantedLinkCase{"FolderOwnersLinkInStickyFolder", 1002, 01777, 1002, "replaced 32"},
+        PlantedLinkCase{"OtherUsersLinkInFolderNotSticky", 0, 0777, 1002, "replaced 32"},
+        PlantedLinkCase{"OtherUsersLinkInStickyFolderOthersMayNotWrite", 0, 01775, 1002,
+                        "replaced 32"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kestrova

@@ -71,11 +71,53 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"TenDigits", "1234567890", "1234567890", "1234567890"},
                       BoxCase{"FourteenDigits", "12345678901234", "12345678901234", "1234567890"},
                       BoxCase{"Latin1", "\u00e9\u00ff", "\xe9\xff", "\u00e9\u00ff"},
-                      BoxCase{"OutsideLatin1", "\u20ac5", "?5", "?5"},
                       // Only Load can put a line feed into a box: to a file, it is an
                       // ordinary character.
                       BoxCase{"LineFeed", "4\n5", "4\n5", "4\n5"}),
     [](const auto& info) { return info.param.name; });
+
+// A box whose text the file cannot give back as it is: a character outside Latin-1 would
+// come back as another one, a CR would end the line early and a byte 26 the whole data,
+// emptying every later box; a text longer than a box holds would make a file too long to
+// load. Save names the box and keeps the old file.
+struct UnkeptCase {
+  const char* name;
+  std::string box;
+  const char* error = "84 Gear 3 holds a character the gearset file cannot keep";
+};
+
+void PrintTo(const UnkeptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SaveUnkeptTextTest : public InWorkingDirectory,
+                           public ::testing::WithParamInterface<UnkeptCase> {};
+
+TEST_P(SaveUnkeptTextTest, IsRefusedNamingTheBox) {
+  WriteBytes("kestrova.txt", "old");
+  GearsetTexts texts = kInitialEntries;
+  texts[2] = GetParam().box;
+  EXPECT_EQ(SavedError(texts), GetParam().error);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"kestrova.txt"});
+  EXPECT_EQ(ReadBytes("kestrova.txt"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, SaveUnkeptTextTest,
+    ::testing::Values(UnkeptCase{"CtrlZ", "44\x1a"}, UnkeptCase{"CarriageReturn", "44\r55"},
+                      UnkeptCase{"EuroSign", "\u20ac5"}, UnkeptCase{"LineSeparator", "4\u20285"},
+                      UnkeptCase{"FullwidthDigit", "\uff14"}, UnkeptCase{"BrokenUtf8", "4\xc3"}),
+    [](const auto& info) { return info.param.name; });
+
+// Characters, not UTF-8 bytes, count against what a box holds.
+TEST_F(SaveTest, LongestTextsABoxHoldsRoundTrip) {
+  std::string longest;
+  for (int n = 0; n < kGearsetLongestText; ++n) longest += "\u00e9";
+  GearsetTexts texts;
+  texts.fill(longest);
+  SaveGearset(texts);
+  EXPECT_EQ(LoadAll().texts, std::vector<std::string>(kGearsetEntries, longest.substr(0, 20)));
+}
 
 TEST_F(SaveTest, AllBoxesEmptyRoundTrip) {
   SaveGearset(GearsetTexts{});

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -60,6 +62,11 @@ class SingleLineEntryTest : public QObject {
     QTest::newRow("over a selection") << "errormax"
                                       << "0.5\r\n"
                                       << true << "0.5";
+    // Byte 26 ends the data of the gearset file.
+    QTest::newRow("Ctrl-Z") << "g3"
+                            << "44\x1a"
+                               "55"
+                            << false << "a44b";
   }
 
   void pasteKeysTakeTheFirstLine() {
@@ -77,11 +84,20 @@ class SingleLineEntryTest : public QObject {
   }
 
   // Pasted over g1 and saved, "32\r\n36" would give the file a 28th line and shift every
-  // later gear by one box on the next Load.
+  // later gear by one box on the next Load; "32", byte 26, "36" would end the data there and
+  // empty g2 to g24.
+  void pastedLineBreakNeverReachesTheFile_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("CR LF") << "32\r\n36";
+    QTest::newRow("Ctrl-Z") << "32\x1a"
+                               "36";
+  }
+
   void pastedLineBreakNeverReachesTheFile() {
+    QFETCH(QString, clipboard);
     QLineEdit* g1 = Entry("g1");
     g1->selectAll();
-    QGuiApplication::clipboard()->setText("32\r\n36");
+    QGuiApplication::clipboard()->setText(clipboard);
     QTest::keySequence(g1, QKeySequence::Paste);
     QTest::mouseClick(window_->Savegearset, Qt::LeftButton);
     QFile file("kestrova.txt");
@@ -111,16 +127,24 @@ class SingleLineEntryTest : public QObject {
     QCOMPARE(g1->text(), QStringLiteral("40"));
   }
 
+  void dropTakesTheFirstLine_data() {
+    QTest::addColumn<QString>("dragged");
+    QTest::newRow("CR LF") << "40\r\n50";
+    QTest::newRow("Ctrl-Z") << "40\x1a"
+                               "50";
+  }
+
   void dropTakesTheFirstLine() {
+    QFETCH(QString, dragged);
     QLineEdit* g1 = Entry("g1");
     g1->clear();
-    QMimeData dragged;
-    dragged.setText("40\r\n50");
+    QMimeData data;
+    data.setText(dragged);
     // A drop reaches only the box the drag entered.
-    QDragEnterEvent enter(g1->rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton,
+    QDragEnterEvent enter(g1->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(g1, &enter);
-    QDropEvent drop(g1->rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(g1->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(g1, &drop);
     QVERIFY(drop.isAccepted());
     QCOMPARE(g1->text(), QStringLiteral("40"));
@@ -134,6 +158,66 @@ class SingleLineEntryTest : public QObject {
     clipboard->setText("40\r\n50", QClipboard::Selection);
     QTest::mouseClick(g1, Qt::MiddleButton);
     QCOMPARE(g1->text(), QStringLiteral("40"));
+  }
+
+  // The gearset file holds Latin-1: a gear box takes no other character, however it comes,
+  // so that Save never meets one. Typed, pasted or composed between the "a" and the "b".
+  void gearBoxTakesOnlyLatin1_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed e acute") << "type"
+                                   << "g1"
+                                   << "\u00e9"
+                                   << "a\u00e9b";
+    QTest::newRow("typed euro") << "type"
+                                << "g1"
+                                << "\u20ac"
+                                << "ab";
+    QTest::newRow("pasted fullwidth digits") << "paste"
+                                             << "g24"
+                                             << "\uff13\uff12"
+                                             << "ab";
+    QTest::newRow("pasted euro and digit") << "paste"
+                                           << "g2"
+                                           << "\u20ac5"
+                                           << "ab";
+    QTest::newRow("composed line separator") << "compose"
+                                             << "g3"
+                                             << "\u2028"
+                                             << "ab";
+    QTest::newRow("composed emoji") << "compose"
+                                    << "g3"
+                                    << "\U0001F600"
+                                    << "ab";
+    // Only the gear boxes go to the file.
+    QTest::newRow("leadscrew takes euro") << "type"
+                                          << "Ldst"
+                                          << "\u20ac"
+                                          << "a\u20acb";
+  }
+
+  void gearBoxTakesOnlyLatin1() {
+    QFETCH(QString, how);
+    QFETCH(QString, box);
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QLineEdit* entry = Entry(box);
+    entry->setText("ab");
+    entry->setCursorPosition(1);
+    if (how == "type") {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, input);
+      QCoreApplication::sendEvent(entry, &key);
+    } else if (how == "paste") {
+      QGuiApplication::clipboard()->setText(input);
+      QTest::keySequence(entry, QKeySequence::Paste);
+    } else {
+      QInputMethodEvent compose;
+      compose.setCommitString(input);
+      QCoreApplication::sendEvent(entry, &compose);
+    }
+    QCOMPARE(entry->text(), text);
   }
 
   // A file whose lines end in LF alone is one line, and its first 10 characters are g1's.

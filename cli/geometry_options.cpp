@@ -1,0 +1,117 @@
+#include "cli/geometry_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "cli/command_line.h"
+#include "cli/option_reader.h"
+#include "platform/exception.h"
+
+namespace kestrova {
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+// Beyond any lathe, and well inside what the arithmetic holds.
+constexpr int kMaxLargestGear = 100000;
+
+// A length in mm, "." for the decimal point as in the machine file.
+double Length(const std::string& option, const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value <= 0) {
+    throw UsageError{option + " takes a number of mm above 0, not '" + text + "'"};
+  }
+  return value;
+}
+
+std::pair<double, double> Reach(const std::string& text) {
+  const std::string usage =
+      "--reach takes MIN-MAX in mm, two numbers above 0 with MIN not above MAX, not '" + text + "'";
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) throw UsageError{usage};
+  try {
+    const double least = Length("--reach", text.substr(0, dash));
+    const double greatest = Length("--reach", text.substr(dash + 1));
+    if (least > greatest) throw UsageError{usage};
+    return {least, greatest};
+  } catch (const UsageError&) {
+    throw UsageError{usage};
+  }
+}
+
+int LargestGear(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+      value > kMaxLargestGear) {
+    throw UsageError{"--largest-gear takes a whole number of teeth from 1 to " +
+                     std::to_string(kMaxLargestGear) + ", not '" + text + "'"};
+  }
+  return value;
+}
+
+}  // namespace
+
+bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
+  const std::string& name = options.Name();
+  if (name == "--module" || name == "--diametral-pitch") {
+    const bool module = name == "--module";
+    if (module ? geometry.diametralPitch.has_value() : geometry.module.has_value()) {
+      throw UsageError{"give --module or --diametral-pitch, not both"};
+    }
+    (module ? geometry.module : geometry.diametralPitch) = Length(name, options.Value());
+  } else if (name == "--stud-to-leadscrew") {
+    geometry.studToLeadscrew = Length(name, options.Value());
+  } else if (name == "--reach") {
+    geometry.reach = Reach(options.Value());
+  } else if (name == "--stud-keep-out") {
+    geometry.studKeepOut = Length(name, options.Value());
+  } else if (name == "--leadscrew-keep-out") {
+    geometry.leadscrewKeepOut = Length(name, options.Value());
+  } else if (name == "--largest-gear") {
+    geometry.largestGear = LargestGear(options.Value());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::optional<Geometry> ApplyGeometryOptions(std::optional<Geometry> fromFile,
+                                             const GeometryOptions& options) {
+  std::optional<double> module = options.module;
+  if (options.diametralPitch) module = kMmPerInch / *options.diametralPitch;
+  if (!fromFile) {
+    std::string missing;
+    const auto need = [&missing](bool given, const char* option) {
+      if (!given) missing += (missing.empty() ? "" : ", ") + std::string(option);
+    };
+    need(module.has_value(), "--module or --diametral-pitch");
+    need(options.studToLeadscrew.has_value(), "--stud-to-leadscrew");
+    need(options.reach.has_value(), "--reach");
+    need(options.studKeepOut.has_value(), "--stud-keep-out");
+    need(options.leadscrewKeepOut.has_value(), "--leadscrew-keep-out");
+    need(options.largestGear.has_value(), "--largest-gear");
+    if (missing.empty()) {
+      fromFile = Geometry{};
+    } else if (module || options.studToLeadscrew || options.reach || options.studKeepOut ||
+               options.leadscrewKeepOut || options.largestGear) {
+      throw Exception("the lathe's geometry is given only in part: " + missing +
+                      " missing (or give a machine file with [geometry])");
+    } else {
+      return std::nullopt;
+    }
+  }
+  Geometry geometry = *fromFile;
+  geometry.module = module.value_or(geometry.module);
+  geometry.studToLeadscrew = options.studToLeadscrew.value_or(geometry.studToLeadscrew);
+  if (options.reach) std::tie(geometry.reachMin, geometry.reachMax) = *options.reach;
+  geometry.studKeepOut = options.studKeepOut.value_or(geometry.studKeepOut);
+  geometry.leadscrewKeepOut = options.leadscrewKeepOut.value_or(geometry.leadscrewKeepOut);
+  geometry.largestGear = options.largestGear.value_or(geometry.largestGear);
+  return geometry;
+}
+
+}  // namespace kestrova

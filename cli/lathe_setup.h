@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+#include "calc/entry_texts.h"
+#include "calc/geometry.h"
+#include "cli/command_line.h"
+
+namespace kestrova {
+
+// The lathe a command line asks for: its entry texts and, where given, its geometry.
+struct LatheSetUp {
+  EntryTexts entries;  // the required thread and its switch are left as they are
+  std::optional<Geometry> geometry;
+};
+
+// Each entry from the option, else from the machine file, else the window's initial entry.
+// The gears come from --gears and --gearset when either is given (the boxes --gears names
+// replace the gearset's leading ones; without a gearset the others hold "0"), else from
+// the machine file's gears or gearset, else the initial gears. The geometry options
+// replace the machine file's values. Throws MachineFileError, EInOutError for a gearset
+// file, or an Exception for a geometry given in part.
+LatheSetUp SetUpLathe(const LatheOptions& options);
+
+}  // namespace kestrova

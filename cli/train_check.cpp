@@ -1,0 +1,131 @@
+#include "cli/train_check.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "calc/best_trains.h"
+#include "calc/extended_arithmetic.h"
+#include "calc/fit.h"
+#include "calc/number_text.h"
+#include "calc/shaft_setup.h"
+#include "calc/train_arithmetic.h"
+#include "chart/chart_rows.h"
+#include "chart/chart_texts.h"
+#include "chart/thread_list.h"
+
+namespace kestrova {
+namespace {
+
+// A length to the hundredth of a mm, without trailing zeros.
+std::string Millimetres(double length, char decimalSeparator) {
+  std::array<char, 64> buffer;
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), length,
+                                 std::chars_format::fixed, 2)
+                       .ptr;
+  std::string text(buffer.data(), end);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  return text + " mm";
+}
+
+GearTrain TrainOf(const std::vector<int>& teeth, double leadTpi) {
+  if (teeth.size() == 2) {
+    return {
+        TrainKind::kSimple, teeth[0], 0, 0, teeth[1], SimpleTpi(leadTpi, teeth[0], teeth[1]), 0};
+  }
+  return {TrainKind::kCompound,
+          teeth[0],
+          teeth[1],
+          teeth[2],
+          teeth[3],
+          CompoundTpi(leadTpi, teeth[0], teeth[1], teeth[2], teeth[3]),
+          0};
+}
+
+// True when every gear of the train is on hand, a gear used once only.
+bool OnHand(const std::vector<int>& teeth, const GearTeeth& onHand) {
+  std::vector<std::int32_t> left(onHand.begin(), onHand.end());
+  for (const int gear : teeth) {
+    const auto found = std::find(left.begin(), left.end(), gear);
+    if (found == left.end()) return false;
+    *found = 0;
+  }
+  return true;
+}
+
+void AddNearestThreads(std::string& report, const GearTrain& train, char decimalSeparator) {
+  struct Near {
+    double error;
+    std::size_t row;
+  };
+  const std::vector<chart::ChartRow> rows = chart::MergeRows(chart::AllBuiltInThreads());
+  std::vector<Near> nearest;
+  nearest.reserve(rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    nearest.push_back({ThreadErrorPercent(rows[row].wantedTpi, train.tpi), row});
+  }
+  const std::size_t shown = std::min(kCheckedThreads, nearest.size());
+  std::partial_sort(nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(shown),
+                    nearest.end(), [](const Near& left, const Near& right) {
+                      return left.error < right.error ||
+                             (left.error == right.error && left.row < right.row);
+                    });
+  report += "Nearest catalogue threads (error in %):\n";
+  for (std::size_t n = 0; n < shown; ++n) {
+    const chart::ChartRow& row = rows[nearest[n].row];
+    report += "  " + chart::RowLabel(row, decimalSeparator) + "  error " +
+              ValueText5(nearest[n].error, decimalSeparator) + "  " +
+              chart::JoinedNames(row, ", ") + "\n";
+  }
+}
+
+std::string SetupText(const ShaftSetup& setup) {
+  const auto teeth = [](int count) { return std::to_string(count); };
+  if (setup.Compound()) {
+    return "stud " + teeth(setup.stud) + ", middle stud " + teeth(setup.middleIn) +
+           " (meshing the stud gear) and " + teeth(setup.middleOut) + ", leadscrew " +
+           teeth(setup.leadscrew);
+  }
+  return "stud " + teeth(setup.stud) +
+         (setup.idler == 0 ? std::string() : ", idler " + teeth(setup.idler)) + ", leadscrew " +
+         teeth(setup.leadscrew);
+}
+
+void AddFits(std::string& report, const GearTrain& train, const GearTeeth& onHand,
+             const Geometry& geometry, char decimalSeparator) {
+  report += "On the lathe (module " + GeneralText(geometry.module, decimalSeparator) + " mm):\n";
+  const auto add = [&](const ShaftSetup& setup, const FitCheck& check) {
+    report += "  " + SetupText(setup);
+    if (check.rule != FitRule::kNoIdler) {
+      report += ": stud to middle " + Millimetres(check.studToMiddle, decimalSeparator) +
+                ", middle to leadscrew " + Millimetres(check.middleToLeadscrew, decimalSeparator);
+    }
+    report += ": " + FitText(check) + "\n";
+  };
+  if (train.kind == TrainKind::kSimple) {
+    const Fitting fitting = FitTrain(train, onHand, geometry);
+    add(fitting.setup, fitting.check);
+    return;
+  }
+  for (const ShaftSetup& setup : Arrangements(train)) add(setup, CheckFit(setup, geometry));
+}
+
+}  // namespace
+
+std::string CheckTrain(const chart::Lathe& lathe, const std::optional<Geometry>& geometry,
+                       const std::vector<int>& teeth, char decimalSeparator) {
+  const GearTrain train = TrainOf(teeth, lathe.leadTpi);
+  std::string report = "Train";
+  for (const int gear : teeth) report += " " + std::to_string(gear);
+  report += train.kind == TrainKind::kSimple ? " (simple: A D)" : " (compound: A B C D)";
+  if (!OnHand(teeth, lathe.teeth)) report += ", not all of them among the gears on hand";
+  report += "\nCuts " + ValueText5(train.tpi, decimalSeparator) + " TPI, pitch " +
+            ValueText5(Divide(kMillimetresPerInch, train.tpi), decimalSeparator) + " mm\n";
+  AddNearestThreads(report, train, decimalSeparator);
+  if (geometry) AddFits(report, train, lathe.teeth, *geometry, decimalSeparator);
+  return report;
+}
+
+}  // namespace kestrova

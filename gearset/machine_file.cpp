@@ -1,0 +1,257 @@
+#include "gearset/machine_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <toml++/toml.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "gearset/file_layer.h"
+#include "gearset/in_out_error.h"
+
+namespace kestrova {
+namespace {
+
+constexpr std::size_t kMaxGears = 24;
+
+// The machine file's messages: "FILE:LINE: [TABLE] KEY: WHAT".
+class Reporter {
+ public:
+  explicit Reporter(const std::string& path) : path_(path) {}
+
+  [[noreturn]] void Fail(const toml::source_region& where, const std::string& what) const {
+    throw MachineFileError(path_ + ":" + std::to_string(where.begin.line) + ": " + what);
+  }
+  [[noreturn]] void Fail(std::string_view table, const toml::key& key,
+                         const std::string& what) const {
+    Fail(key.source(), "[" + std::string(table) + "] " + std::string(key.str()) + ": " + what);
+  }
+
+ private:
+  const std::string& path_;
+};
+
+// Closes the file whatever happens.
+class OpenFile {
+ public:
+  OpenFile(FileLayer& files, int fd) : files_(files), fd_(fd) {}
+  ~OpenFile() { files_.Close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  FileLayer& files_;
+  int fd_;
+};
+
+std::string ReadWhole(const std::string& path) {
+  PosixFileLayer files;
+  const auto fail = [&path](int err) {
+    throw MachineFileError(path + ": " + EInOutError::FromErrno(err).Message());
+  };
+  // Opening a FIFO without O_NONBLOCK would wait for a writer that may never come.
+  const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+  if (fd < 0) fail(errno);
+  const OpenFile file(files, fd);
+  struct stat info;
+  if (files.Fstat(fd, &info) != 0) fail(errno);
+  if (!S_ISREG(info.st_mode)) fail(EACCES);
+  std::string text;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = files.Read(fd, block, sizeof block);
+    if (got < 0) fail(errno);
+    if (got == 0) return text;
+    text.append(block, static_cast<std::size_t>(got));
+    if (text.size() > kMachineFileMaxBytes) {
+      throw MachineFileError(path + ": larger than " + std::to_string(kMachineFileMaxBytes / 1024) +
+                             " KiB, which is no machine file");
+    }
+  }
+}
+
+// The table's keys as the file writes them; a table holds them sorted by name, and the
+// first fault a reader meets should be the first one reported.
+std::vector<std::pair<const toml::key*, const toml::node*>> InFileOrder(const toml::table& table) {
+  std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+  for (const auto& [key, value] : table) entries.emplace_back(&key, &value);
+  std::sort(entries.begin(), entries.end(), [](const auto& left, const auto& right) {
+    const toml::source_position& a = left.first->source().begin;
+    const toml::source_position& b = right.first->source().begin;
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+  });
+  return entries;
+}
+
+std::string Text(const Reporter& report, std::string_view table, const toml::key& key,
+                 const toml::node& value) {
+  const auto text = value.value_exact<std::string>();
+  if (!text) {
+    report.Fail(table, key, "must be a text in quotes, as typed into the window, e.g. \"8\"");
+  }
+  return *text;
+}
+
+void ReadLathe(const Reporter& report, const toml::table& table, const std::string& path,
+               MachineLathe& lathe) {
+  constexpr std::string_view kName = "lathe";
+  for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
+    const toml::key& key = *keyAt;
+    const toml::node& value = *valueAt;
+    const std::string_view name = key.str();
+    if (name == "leadscrew") {
+      lathe.leadscrew = Text(report, kName, key, value);
+    } else if (name == "kludge") {
+      lathe.kludge = Text(report, kName, key, value);
+    } else if (name == "max_error") {
+      lathe.maxError = Text(report, kName, key, value);
+    } else if (name == "metric_leadscrew") {
+      lathe.metricLeadscrew = value.value_exact<bool>();
+      if (!lathe.metricLeadscrew) report.Fail(kName, key, "must be true or false");
+    } else if (name == "gears") {
+      const toml::array* list = value.as_array();
+      if (list == nullptr) report.Fail(kName, key, "must be a list of teeth, e.g. [20, 40, 60]");
+      if (list->size() > kMaxGears) report.Fail(kName, key, "has more than 24 gears");
+      std::vector<std::string> gears;
+      for (const toml::node& gear : *list) {
+        const auto teeth = gear.value_exact<std::int64_t>();
+        if (!teeth) report.Fail(kName, key, "must be a list of whole numbers of teeth");
+        gears.push_back(std::to_string(*teeth));
+      }
+      lathe.gears = std::move(gears);
+    } else if (name == "gearset") {
+      const std::string file = Text(report, kName, key, value);
+      if (file.empty()) report.Fail(kName, key, "must name a gearset file");
+      lathe.gearsetPath = (std::filesystem::path(path).parent_path() / file).string();
+    } else {
+      report.Fail(kName, key,
+                  "unknown key; [lathe] takes leadscrew, metric_leadscrew, kludge, max_error, "
+                  "gears, gearset");
+    }
+  }
+  if (lathe.gears && lathe.gearsetPath) {
+    report.Fail(table.source(), "[lathe] gives both gears and gearset; give one");
+  }
+}
+
+// A length in mm: a number above 0.
+double Length(const Reporter& report, const toml::key& key, const toml::node& value) {
+  if (!value.is_number()) report.Fail("geometry", key, "must be a number of mm");
+  const double length = value.value<double>().value_or(0);
+  if (!std::isfinite(length)) report.Fail("geometry", key, "must be a finite number of mm");
+  if (length <= 0) report.Fail("geometry", key, "must be above 0");
+  return length;
+}
+
+Geometry ReadGeometry(const Reporter& report, const toml::table& table) {
+  constexpr std::string_view kName = "geometry";
+  Geometry geometry;
+  // The keys given, in the order their absence is reported.
+  bool module = false;
+  bool diametralPitch = false;
+  bool studToLeadscrew = false;
+  bool reach = false;
+  bool studKeepOut = false;
+  bool leadscrewKeepOut = false;
+  bool largestGear = false;
+  for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
+    const toml::key& key = *keyAt;
+    const toml::node& value = *valueAt;
+    const std::string_view name = key.str();
+    if (name == "module" || name == "diametral_pitch") {
+      if (module || diametralPitch) {
+        report.Fail(kName, key, "give module or diametral_pitch, not both");
+      }
+      const double given = Length(report, key, value);
+      (name == "module" ? module : diametralPitch) = true;
+      geometry.module = name == "module" ? given : 25.4 / given;
+    } else if (name == "stud_to_leadscrew") {
+      geometry.studToLeadscrew = Length(report, key, value);
+      studToLeadscrew = true;
+    } else if (name == "reach") {
+      const toml::array* pair = value.as_array();
+      if (pair == nullptr || pair->size() != 2) {
+        report.Fail(kName, key, "must be [least, greatest] in mm, e.g. [50, 110]");
+      }
+      geometry.reachMin = Length(report, key, (*pair)[0]);
+      geometry.reachMax = Length(report, key, (*pair)[1]);
+      if (geometry.reachMin > geometry.reachMax) {
+        report.Fail(kName, key, "the least reach is above the greatest");
+      }
+      reach = true;
+    } else if (name == "stud_keep_out") {
+      geometry.studKeepOut = Length(report, key, value);
+      studKeepOut = true;
+    } else if (name == "leadscrew_keep_out") {
+      geometry.leadscrewKeepOut = Length(report, key, value);
+      leadscrewKeepOut = true;
+    } else if (name == "largest_gear") {
+      const auto teeth = value.value_exact<std::int64_t>();
+      if (!teeth) report.Fail(kName, key, "must be a whole number of teeth");
+      if (*teeth < 1 || *teeth > INT32_MAX) report.Fail(kName, key, "must be above 0");
+      geometry.largestGear = static_cast<int>(*teeth);
+      largestGear = true;
+    } else {
+      report.Fail(kName, key,
+                  "unknown key; [geometry] takes module, diametral_pitch, stud_to_leadscrew, "
+                  "reach, stud_keep_out, leadscrew_keep_out, largest_gear");
+    }
+  }
+  std::string missing;
+  for (const auto& [given, name] :
+       {std::pair{module || diametralPitch, "module or diametral_pitch"},
+        std::pair{studToLeadscrew, "stud_to_leadscrew"}, std::pair{reach, "reach"},
+        std::pair{studKeepOut, "stud_keep_out"}, std::pair{leadscrewKeepOut, "leadscrew_keep_out"},
+        std::pair{largestGear, "largest_gear"}}) {
+    if (given) continue;
+    missing += (missing.empty() ? "" : ", ") + std::string(name);
+  }
+  if (!missing.empty()) {
+    report.Fail(table.source(), "[geometry] is missing " + missing + "; give all or none");
+  }
+  return geometry;
+}
+
+}  // namespace
+
+Machine ParseMachineFile(std::string_view text, const std::string& path) {
+  const Reporter report(path);
+  toml::table document;
+  try {
+    document = toml::parse(text, path);
+  } catch (const toml::parse_error& error) {
+    report.Fail(error.source(), std::string(error.description()));
+  }
+  Machine machine;
+  for (const auto& [keyAt, valueAt] : InFileOrder(document)) {
+    const toml::key& key = *keyAt;
+    const toml::node& value = *valueAt;
+    const std::string_view name = key.str();
+    const toml::table* table = value.as_table();
+    if (name != "lathe" && name != "geometry") {
+      report.Fail(key.source(), "unknown key " + std::string(name) +
+                                    "; a machine file has [lathe] and [geometry]");
+    }
+    if (table == nullptr) report.Fail(key.source(), std::string(name) + " must be a table");
+    if (name == "lathe") {
+      ReadLathe(report, *table, path, machine.lathe);
+    } else {
+      machine.geometry = ReadGeometry(report, *table);
+    }
+  }
+  return machine;
+}
+
+Machine ReadMachineFile(const std::string& path) {
+  return ParseMachineFile(ReadWhole(path), path);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/geometry.h"
+#include "platform/exception.h"
+
+namespace kestrova {
+
+// The machine file describes one lathe in TOML: a [lathe] table with the window's entries
+// and a [geometry] table with where the change gears go. For example:
+//
+//   [lathe]
+//   leadscrew = "8"            # texts exactly as typed into the window's boxes
+//   metric_leadscrew = false
+//   kludge = "1"
+//   max_error = "1"
+//   gears = [20, 24, 30, 40]   # or: gearset = "kestrova.txt", beside this file
+//
+//   [geometry]
+//   module = 1.5               # or: diametral_pitch = 16
+//   stud_to_leadscrew = 95
+//   reach = [50, 110]
+//   stud_keep_out = 12
+//   leadscrew_keep_out = 14
+//   largest_gear = 127
+//
+// Every key is optional, but geometry is all or nothing. Lengths are in mm.
+inline constexpr std::size_t kMachineFileMaxBytes = 64 * 1024;
+
+// The lathe's entries a machine file gives; each is absent when the file leaves it out.
+struct MachineLathe {
+  std::optional<std::string> leadscrew;
+  std::optional<bool> metricLeadscrew;
+  std::optional<std::string> kludge;
+  std::optional<std::string> maxError;
+  std::optional<std::vector<std::string>> gears;  // teeth as texts, g1 first, at most 24
+  std::optional<std::string> gearsetPath;         // a relative name taken from the file's folder
+
+  friend bool operator==(const MachineLathe&, const MachineLathe&) = default;
+};
+
+struct Machine {
+  MachineLathe lathe;
+  std::optional<Geometry> geometry;  // module already in mm where a diametral pitch was given
+
+  friend bool operator==(const Machine&, const Machine&) = default;
+};
+
+// A machine file that cannot be used. The message names the file, and where the fault is
+// at one place in it, the line and the key: "lathe.toml:7: [geometry] reach: ...".
+class MachineFileError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Reads the machine file at `path`. Only a regular file, or a link to one, of at most
+// kMachineFileMaxBytes is read; opening never waits on a FIFO or a device. Throws
+// MachineFileError.
+Machine ReadMachineFile(const std::string& path);
+
+// The same for text already read; `path` names the file in messages and gives the folder a
+// gearset name is taken from.
+Machine ParseMachineFile(std::string_view text, const std::string& path);
+
+}  // namespace kestrova

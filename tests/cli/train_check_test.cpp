@@ -1,0 +1,104 @@
+#include "cli/train_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/entry_texts.h"
+
+namespace kestrova {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+chart::Lathe LatheOf(const std::string& leadscrew, bool metric, const std::string& kludge) {
+  EntryTexts entries{leadscrew, "", "1", kludge, {}, metric, false};
+  entries.gears.fill("0");
+  const std::vector<std::string> onHand = {"20", "24", "30", "40", "50", "60", "25"};
+  std::copy(onHand.begin(), onHand.end(), entries.gears.begin());
+  return chart::ReadLathe(entries, '.');
+}
+
+struct CutCase {
+  std::string leadscrew;
+  bool metric;
+  std::string kludge;
+  std::vector<int> teeth;
+  std::string heading;
+  std::string cuts;
+};
+
+// Worked by hand: TPI = lead TPI · A·B / (C·D), pitch = 25.4 mm / TPI.
+TEST(TrainCheck, CutsWhatTheTrainCuts) {
+  const std::vector<CutCase> cases = {
+      // 8 · 40/20
+      {"8", false, "1", {40, 20}, "Train 40 20 (simple: A D)", "Cuts 16 TPI, pitch 1.587 mm"},
+      // 25.4/3 TPI · 50·40/(60·25): pitch 3 · 60·25/(50·40) = 2.25 mm
+      {"3",
+       true,
+       "1",
+       {50, 40, 60, 25},
+       "Train 50 40 60 25 (compound: A B C D)",
+       "Cuts 11.28 TPI, pitch 2.25 mm"},
+      // 8 · kludge 2 · 20/40
+      {"8", false, "2", {20, 40}, "Train 20 40 (simple: A D)", "Cuts 8 TPI, pitch 3.175 mm"},
+      // a gear not on hand is said so
+      {"8",
+       false,
+       "1",
+       {127, 20},
+       "Train 127 20 (simple: A D), not all of them among the gears "
+       "on hand",
+       "Cuts 50.8 TPI, pitch 0.5 mm"},
+  };
+  for (const CutCase& each : cases) {
+    const auto lines = Lines(CheckTrain(LatheOf(each.leadscrew, each.metric, each.kludge),
+                                        std::nullopt, each.teeth, '.'));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], each.heading);
+    EXPECT_EQ(lines[1], each.cuts);
+    EXPECT_EQ(lines[2], "Nearest catalogue threads (error in %):");
+    EXPECT_EQ(lines.size(), 3 + kCheckedThreads) << "no geometry, no fit lines";
+  }
+}
+
+TEST(TrainCheck, NearestThreadsFirstWithTheWindowsErrorText) {
+  const auto lines = Lines(CheckTrain(LatheOf("8", false, "1"), std::nullopt, {60, 40}, ','));
+  // 12 TPI exactly; the next nearest 2 mm, 12.7 TPI: (12.7 - 12) / 12.7 = 5.511 %.
+  EXPECT_EQ(lines[1], "Cuts 12 TPI, pitch 2,116 mm");
+  EXPECT_TRUE(lines[3].starts_with("  12 TPI  error 0  ")) << lines[3];
+  EXPECT_TRUE(lines[4].starts_with("  2 mm  error 5,511  M14, ")) << lines[4];
+}
+
+// Module 2 keeps the centre distances whole: each arrangement of 40 30 20 24 worked out.
+TEST(TrainCheck, EachArrangementOnTheLathe) {
+  const Geometry geometry{2, 80, 40, 62, 10, 10, 60};
+  const auto lines = Lines(CheckTrain(LatheOf("8", false, "1"), geometry, {40, 30, 20, 24}, '.'));
+  const std::vector<std::string> fits(lines.end() - 5, lines.end());
+  EXPECT_EQ(fits, (std::vector<std::string>{
+                      "On the lathe (module 2 mm):",
+                      "  stud 24, middle stud 30 (meshing the stud gear) and 20, leadscrew 40: "
+                      "stud to middle 54 mm, middle to leadscrew 60 mm: fits",
+                      "  stud 24, middle stud 40 (meshing the stud gear) and 20, leadscrew 30: "
+                      "stud to middle 64 mm, middle to leadscrew 50 mm: the 40 on the middle "
+                      "stud hits the leadscrew",
+                      "  stud 20, middle stud 30 (meshing the stud gear) and 24, leadscrew 40: "
+                      "stud to middle 50 mm, middle to leadscrew 64 mm: the banjo cannot reach",
+                      "  stud 20, middle stud 40 (meshing the stud gear) and 24, leadscrew 30: "
+                      "stud to middle 60 mm, middle to leadscrew 54 mm: fits"}));
+  // A simple train takes its idler from the gears left: 40 20 leaves 24, the smallest.
+  const auto simple = Lines(CheckTrain(LatheOf("8", false, "1"), geometry, {40, 20}, '.'));
+  EXPECT_EQ(simple.back(),
+            "  stud 20, idler 24, leadscrew 40: stud to middle 44 mm, middle to leadscrew 64 mm: "
+            "the banjo cannot reach");
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,165 @@
+#include "gearset/machine_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_folder.h"
+
+namespace kestrova {
+namespace {
+
+// The message ParseMachineFile gives for the text, or "" when it reads it.
+std::string Fault(const std::string& text) {
+  try {
+    ParseMachineFile(text, "lathe.toml");
+  } catch (const MachineFileError& error) {
+    return error.Message();
+  }
+  return "";
+}
+
+constexpr const char* kGeometry =
+    "[geometry]\n"
+    "module = 1.5\n"
+    "stud_to_leadscrew = 110\n"
+    "reach = [50, 130]\n"
+    "stud_keep_out = 12\n"
+    "leadscrew_keep_out = 14\n"
+    "largest_gear = 127\n";
+
+// The complete geometry with the line that starts with `key` replaced (or dropped when
+// `line` is empty).
+std::string GeometryWith(const std::string& key, const std::string& line) {
+  std::string text = kGeometry;
+  const std::size_t start = text.find("\n" + key) + 1;
+  const std::size_t end = text.find('\n', start) + 1;
+  return text.replace(start, end - start, line.empty() ? "" : line + "\n");
+}
+
+struct FaultCase {
+  std::string text;
+  std::string message;
+};
+
+TEST(MachineFile, EachFaultNamesFileLineAndKey) {
+  const std::string lathe = "[lathe]\n";
+  const std::vector<FaultCase> cases = {
+      {lathe + "leadscrew = 8\n",
+       "lathe.toml:2: [lathe] leadscrew: must be a text in quotes, as typed into the window, "
+       "e.g. \"8\""},
+      {lathe + "leadscrw = \"8\"\n",
+       "lathe.toml:2: [lathe] leadscrw: unknown key; [lathe] takes leadscrew, "
+       "metric_leadscrew, kludge, max_error, gears, gearset"},
+      {"\n[lath]\n", "lathe.toml:2: unknown key lath; a machine file has [lathe] and [geometry]"},
+      {"lathe = 3\n", "lathe.toml:1: lathe must be a table"},
+      {lathe + "metric_leadscrew = \"yes\"\n",
+       "lathe.toml:2: [lathe] metric_leadscrew: must be true or false"},
+      {lathe + "gears = \"20,30\"\n",
+       "lathe.toml:2: [lathe] gears: must be a list of teeth, e.g. [20, 40, 60]"},
+      {lathe + "gears = [20, 30.5]\n",
+       "lathe.toml:2: [lathe] gears: must be a list of whole numbers of teeth"},
+      {lathe + "gears = [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25]\n",
+       "lathe.toml:2: [lathe] gears: has more than 24 gears"},
+      {lathe + "gears = [20]\ngearset = \"k.txt\"\n",
+       "lathe.toml:1: [lathe] gives both gears and gearset; give one"},
+      {lathe + "gearset = \"\"\n", "lathe.toml:2: [lathe] gearset: must name a gearset file"},
+      {GeometryWith("reach", ""), "lathe.toml:1: [geometry] is missing reach; give all or none"},
+      {"[geometry]\nmodule = 1\n",
+       "lathe.toml:1: [geometry] is missing stud_to_leadscrew, reach, stud_keep_out, "
+       "leadscrew_keep_out, largest_gear; give all or none"},
+      {"[geometry]\nlargest_gear = 80\n",
+       "lathe.toml:1: [geometry] is missing module or diametral_pitch, stud_to_leadscrew, reach, "
+       "stud_keep_out, leadscrew_keep_out; give all or none"},
+      {GeometryWith("module", "module = 1.5\ndiametral_pitch = 16"),
+       "lathe.toml:3: [geometry] diametral_pitch: give module or diametral_pitch, not both"},
+      {GeometryWith("module", "module = 0"), "lathe.toml:2: [geometry] module: must be above 0"},
+      {GeometryWith("module", "module = \"1.5\""),
+       "lathe.toml:2: [geometry] module: must be a number of mm"},
+      {GeometryWith("module", "module = inf"),
+       "lathe.toml:2: [geometry] module: must be a finite number of mm"},
+      {GeometryWith("stud_to", "stud_to_leadscrew = -110"),
+       "lathe.toml:3: [geometry] stud_to_leadscrew: must be above 0"},
+      {GeometryWith("stud_keep", "stud_keep_out = 0"),
+       "lathe.toml:5: [geometry] stud_keep_out: must be above 0"},
+      {GeometryWith("reach", "reach = [130, 50]"),
+       "lathe.toml:4: [geometry] reach: the least reach is above the greatest"},
+      {GeometryWith("reach", "reach = [50]"),
+       "lathe.toml:4: [geometry] reach: must be [least, greatest] in mm, e.g. [50, 110]"},
+      {GeometryWith("reach", "reach = [50, \"x\"]"),
+       "lathe.toml:4: [geometry] reach: must be a number of mm"},
+      {GeometryWith("largest", "largest_gear = 127.0"),
+       "lathe.toml:7: [geometry] largest_gear: must be a whole number of teeth"},
+      {GeometryWith("largest", "largest_gear = 0"),
+       "lathe.toml:7: [geometry] largest_gear: must be above 0"},
+      {GeometryWith("largest", "largest = 127"),
+       "lathe.toml:7: [geometry] largest: unknown key; [geometry] takes module, diametral_pitch, "
+       "stud_to_leadscrew, reach, stud_keep_out, leadscrew_keep_out, largest_gear"},
+  };
+  for (const FaultCase& each : cases) EXPECT_EQ(Fault(each.text), each.message) << each.text;
+}
+
+TEST(MachineFile, SyntaxErrorNamesFileAndLine) {
+  const std::string fault = Fault("[lathe]\nleadscrew = \"8\n");
+  EXPECT_EQ(fault.rfind("lathe.toml:2: ", 0), 0u) << fault;
+}
+
+TEST(MachineFile, ReadsEveryValue) {
+  const Machine machine = ParseMachineFile(
+      "[lathe]\nleadscrew = \"2,5\"\nmetric_leadscrew = true\nkludge = \"\"\n"
+      "max_error = \"0.5\"\ngears = [20, 0, 127]\n"
+      "[geometry]\ndiametral_pitch = 16\nstud_to_leadscrew = 95.5\nreach = [40, 40]\n"
+      "stud_keep_out = 10\nleadscrew_keep_out = 11\nlargest_gear = 100\n",
+      "lathe.toml");
+  const MachineLathe lathe{"2,5", true, "", "0.5", std::vector<std::string>{"20", "0", "127"}, {}};
+  EXPECT_EQ(machine.lathe, lathe);
+  EXPECT_EQ(machine.geometry, (Geometry{25.4 / 16, 95.5, 40, 40, 10, 11, 100}));
+  EXPECT_EQ(ParseMachineFile("", "lathe.toml"), Machine{});
+}
+
+TEST(MachineFile, GearsetIsFoundBesideTheMachineFile) {
+  const auto gearset = [](const std::string& path, const std::string& name) {
+    return ParseMachineFile("[lathe]\ngearset = \"" + name + "\"\n", path).lathe.gearsetPath;
+  };
+  EXPECT_EQ(gearset("/etc/lathes/myford.toml", "gears.txt"), "/etc/lathes/gears.txt");
+  EXPECT_EQ(gearset("myford.toml", "gears.txt"), "gears.txt");
+  EXPECT_EQ(gearset("lathes/myford.toml", "/home/gears.txt"), "/home/gears.txt");
+}
+
+TEST(MachineFile, ExampleLoads) {
+  const Machine machine = ReadMachineFile(KESTROVA_EXAMPLE_MACHINE_FILE);
+  ASSERT_TRUE(machine.geometry.has_value());
+  EXPECT_EQ(machine.geometry->module, 1.5);
+  EXPECT_EQ(machine.lathe.leadscrew, "8");
+  ASSERT_TRUE(machine.lathe.gears.has_value());
+  EXPECT_EQ(machine.lathe.gears->back(), "127");
+}
+
+// Nothing but a regular file is read, and nothing is waited for.
+TEST(MachineFile, ReadsOnlyARegularFileOfSensibleSize) {
+  const testing::ScratchFolder folder;
+  const std::string fifo = folder.Path("fifo.toml");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto fault = [](const std::string& path) {
+    try {
+      ReadMachineFile(path);
+    } catch (const MachineFileError& error) {
+      return error.Message();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(fault(fifo), fifo + ": File access denied");
+  EXPECT_EQ(fault(folder.Path("")), folder.Path("") + ": File access denied");
+  EXPECT_EQ(fault(folder.Path("none.toml")), folder.Path("none.toml") + ": File not found");
+  const std::string large = folder.Path("large.toml");
+  std::ofstream(large) << "# " << std::string(kMachineFileMaxBytes, 'x') << "\n";
+  EXPECT_EQ(fault(large), large + ": larger than 64 KiB, which is no machine file");
+}
+
+}  // namespace
+}  // namespace kestrova
