@@ -47,7 +47,7 @@ chart::TeethRange TeethRange(const std::string& text) {
 }
 
 // Sets the class of the standard that `text` names: one class per standard.
-void ReadClass(const std::string& text, chart::ToleranceSettings& tolerance) {
+void ReadClass(const std::string& text, ClassOptions& classes) {
   const std::optional<chart::ToleranceClass> parsed = chart::ParseToleranceClass(text);
   if (!parsed) {
     throw UsageError{
@@ -55,8 +55,8 @@ void ReadClass(const std::string& text, chart::ToleranceSettings& tolerance) {
         "class 1A, 2A, 3A, 1B, 2B or 3B, not '" +
         text + "'"};
   }
-  (parsed->standard == chart::ToleranceStandard::kIsoMetric ? tolerance.metric
-                                                            : tolerance.unified) = *parsed;
+  (parsed->standard == chart::ToleranceStandard::kIsoMetric ? classes.metric : classes.unified) =
+      *parsed;
 }
 
 double LengthMm(const std::string& text) {
@@ -106,7 +106,7 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
       }
       command.format = *named;
     } else if (name == "--class") {
-      ReadClass(options.Value(), command.tolerance);
+      ReadClass(options.Value(), command.classes);
     } else if (name == "--length") {
       command.tolerance.lengthMm = LengthMm(options.Value());
     } else if (name == "--within-tolerance") {

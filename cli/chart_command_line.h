@@ -10,6 +10,7 @@
 #include "chart/thread_list.h"
 #include "chart/train_tolerance.h"
 #include "cli/command_line.h"
+#include "cli/tolerance_setup.h"
 
 namespace kestrova {
 
@@ -25,7 +26,8 @@ struct ChartCommandLine {
   std::size_t suggestRounds = 0;
   chart::TeethRange teeth;
   chart::ChartFormat format = chart::ChartFormat::kText;
-  chart::ToleranceSettings tolerance;  // --class, --length, --within-tolerance
+  chart::ToleranceSettings tolerance;  // --length, --within-tolerance
+  ClassOptions classes;                // --class, which takes the place of the machine file's
 };
 
 // Throws UsageError for a malformed command line, and chart::ThreadListError for a bad

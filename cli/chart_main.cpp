@@ -41,20 +41,21 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
   const Lathe lathe = ReadLathe(setUp.entries, separator);
   std::vector<ChartRow> rows = MergeRows(command.threads);
+  const ToleranceSettings tolerance = kestrova::WithClasses(
+      command.tolerance, command.classes, setUp.tolerance, command.lathe.machinePath.value_or(""));
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {
     SuggestionResult result =
-        SuggestGears(lathe, rows, command.suggestRounds, command.teeth, command.tolerance);
+        SuggestGears(lathe, rows, command.suggestRounds, command.teeth, tolerance);
     WriteSuggestions(
         out, {lathe, std::move(rows), command.teeth, std::move(result), TodayText(), separator},
         command.format);
   } else {
     std::vector<ChartLine> lines = BuildChart(
-        lathe, std::move(rows), {command.alternatives, command.fewestChanges}, command.tolerance);
-    WriteChart(
-        out,
-        {lathe, std::move(lines), command.alternatives, TodayText(), separator, command.tolerance},
-        command.format);
+        lathe, std::move(rows), {command.alternatives, command.fewestChanges}, tolerance);
+    WriteChart(out,
+               {lathe, std::move(lines), command.alternatives, TodayText(), separator, tolerance},
+               command.format);
   }
   return std::move(out).str();
 }
