@@ -57,7 +57,7 @@ void ChartOfAllSets(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     const auto lines = kestrova::chart::BuildChart(lathe, kestrova::chart::MergeRows(threads),
-                                                   {3, state.range(0) != 0});
+                                                   {.alternatives = 3, .fewestChanges = state.range(0) != 0});
     rows = lines.size();
     benchmark::DoNotOptimize(lines.data());
   }

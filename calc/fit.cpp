@@ -100,6 +100,25 @@ std::string FitText(const FitCheck& check) {
   return {};
 }
 
+std::vector<int> IdlerTeeth(const GearTrain& train, const GearTeeth& teeth) {
+  std::vector<int> idlers;
+  bool studLeft = false;
+  bool leadscrewLeft = false;
+  for (const std::int32_t gear : teeth) {
+    if (gear < 2) continue;
+    if (!studLeft && gear == train.driverD) {
+      studLeft = true;
+    } else if (!leadscrewLeft && gear == train.drivenA) {
+      leadscrewLeft = true;
+    } else {
+      idlers.push_back(gear);
+    }
+  }
+  std::sort(idlers.begin(), idlers.end());
+  idlers.erase(std::unique(idlers.begin(), idlers.end()), idlers.end());
+  return idlers;
+}
+
 Fitting FitTrain(const GearTrain& train, const GearTeeth& teeth, const Geometry& geometry) {
   std::optional<Fitting> chosen;
   const auto tryOne = [&](const ShaftSetup& setup) {
@@ -117,25 +136,9 @@ Fitting FitTrain(const GearTrain& train, const GearTeeth& teeth, const Geometry&
     return *chosen;
   }
 
-  std::array<std::int32_t, kGearCount> idlers{};
-  std::size_t idlerCount = 0;
-  bool studLeft = false;
-  bool leadscrewLeft = false;
-  for (const std::int32_t gear : teeth) {
-    if (gear < 2) continue;
-    if (!studLeft && gear == train.driverD) {
-      studLeft = true;
-    } else if (!leadscrewLeft && gear == train.drivenA) {
-      leadscrewLeft = true;
-    } else {
-      idlers[idlerCount++] = gear;
-    }
-  }
-  std::sort(idlers.begin(), idlers.begin() + static_cast<std::ptrdiff_t>(idlerCount));
   ShaftSetup setup = arrangements[0];
-  for (std::size_t index = 0; index < idlerCount; ++index) {
-    if (index > 0 && idlers[index] == idlers[index - 1]) continue;
-    setup.idler = idlers[index];
+  for (const int idler : IdlerTeeth(train, teeth)) {
+    setup.idler = idler;
     if (tryOne(setup)) break;
   }
   if (!chosen) tryOne(arrangements[0]);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calc/best_trains.h"
 #include "calc/calc_inputs.h"
@@ -48,6 +49,11 @@ struct Fitting {
   ShaftSetup setup;
   FitCheck check;
 };
+
+// The teeth a simple train's idler may have: each distinct teeth count on hand, smallest
+// first, leaving out one gear with the stud gear's teeth and one with the leadscrew gear's
+// (teeth normalised: below 2 is an empty slot).
+std::vector<int> IdlerTeeth(const GearTrain& train, const GearTeeth& teeth);
 
 // The first arrangement of the train (in the order of Arrangements) that fits; a simple
 // train tries as idler each distinct teeth count on hand, smallest first, leaving out one

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <limits>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "chart/fewest_changes.h"
@@ -14,49 +15,146 @@ namespace kestrova::chart {
 
 namespace {
 
-// A train and the way it goes on the shafts.
+// A train, the way it goes on the shafts, and how that fits the lathe's geometry.
 struct SetUp {
   GearTrain train;
   ShaftSetup setup;
+  FitCheck fit;
 };
 
 PlaceSet ChangesFrom(const std::optional<ShaftSetup>& previous, const ShaftSetup& next) {
   return previous ? ChangedPlaces(*previous, next) : FilledPlaces(next);
 }
 
-// The ways a train may go on, in the order of Arrangements.
-std::vector<ShaftSetup> SetUpsOf(const GearTrain& train) {
-  const Arrangements arrangements(train);
-  return {arrangements.begin(), arrangements.end()};
+// How trains go on one lathe.
+class Mounting {
+ public:
+  Mounting(const Lathe& lathe, const ChartOptions& options)
+      : teeth_(lathe.teeth), geometry_(options.geometry), allTrains_(options.allTrains) {}
+
+  // Only trains with a set-up that fits may be set up.
+  bool Filters() const { return geometry_ && !allTrains_; }
+
+  // The ways a train may go on, in the order of Arrangements and, for a simple train, of
+  // its idler's teeth. Without geometry every arrangement, the idler unnamed; with it
+  // those that fit with each idler that fits, or, where none does and every train may be
+  // set up, the one that breaks the fewest rules.
+  std::vector<SetUp> SetUpsOf(const GearTrain& train) const {
+    std::vector<SetUp> setUps;
+    const Arrangements arrangements(train);
+    if (!geometry_) {
+      for (const ShaftSetup& setup : arrangements) setUps.push_back({train, setup, {}});
+      return setUps;
+    }
+    const auto add = [&](const ShaftSetup& setup) {
+      const FitCheck fit = CheckFit(setup, *geometry_);
+      if (fit.Fits()) setUps.push_back({train, setup, fit});
+    };
+    if (train.kind == TrainKind::kSimple) {
+      for (const int idler : IdlerTeeth(train, teeth_)) {
+        ShaftSetup setup = arrangements[0];
+        setup.idler = idler;
+        add(setup);
+      }
+    } else {
+      for (const ShaftSetup& setup : arrangements) add(setup);
+    }
+    if (setUps.empty() && allTrains_) setUps.push_back(Unfitting(train));
+    return setUps;
+  }
+
+  bool GoesOn(const GearTrain& train) const { return !Filters() || !SetUpsOf(train).empty(); }
+
+  // A train that does not fit, in the arrangement that breaks the fewest rules.
+  SetUp Unfitting(const GearTrain& train) const {
+    const Fitting fitting = FitTrain(train, teeth_, *geometry_);
+    return {train, fitting.setup, fitting.check};
+  }
+
+  bool HasGeometry() const { return geometry_.has_value(); }
+
+ private:
+  GearTeeth teeth_;
+  std::optional<Geometry> geometry_;
+  bool allTrains_;
+};
+
+// Where the key is equal, the earlier set-up.
+template <typename Key>
+SetUp FirstLeast(const std::vector<SetUp>& setUps, Key key) {
+  const SetUp* least = &setUps.front();
+  auto leastKey = key(*least);
+  for (const SetUp& setUp : setUps) {
+    const auto setUpKey = key(setUp);
+    if (setUpKey < leastKey) {
+      least = &setUp;
+      leastKey = setUpKey;
+    }
+  }
+  return *least;
 }
 
-// The way of a train with the fewest changes from the previous set-up, the earliest of
-// equals.
-ShaftSetup NearestSetUp(const GearTrain& train, const std::optional<ShaftSetup>& previous) {
-  const std::vector<ShaftSetup> setups = SetUpsOf(train);
-  return *std::min_element(setups.begin(), setups.end(), [&](const auto& left, const auto& right) {
-    return PlaceCount(ChangesFrom(previous, left)) < PlaceCount(ChangesFrom(previous, right));
+// The way of a train that fits, then with the fewest changes from the previous set-up,
+// the earliest of equals.
+SetUp NearestSetUp(const Mounting& mounting, const GearTrain& train,
+                   const std::optional<ShaftSetup>& previous) {
+  return FirstLeast(mounting.SetUpsOf(train), [&](const SetUp& setUp) {
+    return std::pair(!setUp.fit.Fits(), PlaceCount(ChangesFrom(previous, setUp.setup)));
   });
 }
 
-// Among trains of the smallest error and their ways on: a simple train first, then the
-// fewest changes from the previous set-up, then the query's order of trains, then the
-// order of the ways.
-SetUp BestOfTies(std::vector<GearTrain> ties, const std::optional<ShaftSetup>& previous) {
+// Among trains of the smallest error and their ways on: a simple train first, then one
+// that fits, then the fewest changes from the previous set-up, then the query's order of
+// trains, then the order of the ways.
+SetUp BestOfTies(const Mounting& mounting, std::vector<GearTrain> ties,
+                 const std::optional<ShaftSetup>& previous) {
   std::sort(ties.begin(), ties.end(), RanksBefore);
-  std::optional<SetUp> best;
-  std::pair<bool, int> bestKey;
+  std::vector<SetUp> setUps;
   for (const GearTrain& train : ties) {
-    for (const ShaftSetup& setup : SetUpsOf(train)) {
-      const std::pair key(train.kind != TrainKind::kSimple,
-                          PlaceCount(ChangesFrom(previous, setup)));
-      if (!best || key < bestKey) {
-        best = SetUp{train, setup};
-        bestKey = key;
-      }
+    const std::vector<SetUp> ways = mounting.SetUpsOf(train);
+    setUps.insert(setUps.end(), ways.begin(), ways.end());
+  }
+  return FirstLeast(setUps, [&](const SetUp& setUp) {
+    return std::tuple(setUp.train.kind != TrainKind::kSimple, !setUp.fit.Fits(),
+                      PlaceCount(ChangesFrom(previous, setUp.setup)));
+  });
+}
+
+// A row's first trains in the query's order that can go on, and beside them those tied
+// with the first.
+struct RankedTrains {
+  std::vector<GearTrain> best;
+  std::vector<GearTrain> tiedWithFirst;
+};
+
+// The first `count` trains of a row that can go on, and every one tied with the first;
+// fewer where the row has fewer with an error below `below`. The query is asked for more
+// while trains that do not fit take their places.
+RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mounting, double wantedTpi,
+                            std::size_t count, double below) {
+  if (!mounting.Filters()) {
+    auto [best, ties] = query.BestWithTies(wantedTpi, count);
+    return {std::move(best), std::move(ties)};
+  }
+  RankedTrains ranked;
+  for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
+    const std::vector<GearTrain> trains = query.Best(wantedTpi, asked);
+    ranked.best.clear();
+    for (const GearTrain& train : trains) {
+      if (mounting.GoesOn(train)) ranked.best.push_back(train);
+    }
+    const bool allSeen = trains.size() < asked || !(trains.back().errorPercent < below);
+    const bool tiesSeen = ranked.best.size() >= count &&
+                          trains.back().errorPercent > ranked.best.front().errorPercent;
+    if (allSeen || tiesSeen) break;
+  }
+  for (const GearTrain& train : ranked.best) {
+    if (train.errorPercent == ranked.best.front().errorPercent) {
+      ranked.tiedWithFirst.push_back(train);
     }
   }
-  return *best;
+  if (ranked.best.size() > count) ranked.best.resize(count);
+  return ranked;
 }
 
 // The teeth of a train's gears, smallest first, whatever their places.
@@ -66,14 +164,14 @@ std::array<std::int32_t, 4> GearsOf(const GearTrain& train) {
   return gears;
 }
 
-// The set-up train first, then up to `alternatives` of the best-ranked trains whose gears
-// differ from its and from each other's. `ranked` holds the query's first trains; more
+// The first train, then up to `alternatives` of the best-ranked trains that can go on
+// whose gears differ from its and from each other's. `ranked` holds the first of them; more
 // are asked for while they repeat gears.
-std::vector<GearTrain> WithAlternatives(const BestTrainQuery& query, double wantedTpi,
-                                        const GearTrain& setUp, std::vector<GearTrain> ranked,
-                                        std::size_t alternatives) {
-  std::vector<GearTrain> trains{setUp};
-  std::vector<std::array<std::int32_t, 4>> shown{GearsOf(setUp)};
+std::vector<GearTrain> WithAlternatives(const BestTrainQuery& query, const Mounting& mounting,
+                                        double wantedTpi, const GearTrain& first,
+                                        std::vector<GearTrain> ranked, std::size_t alternatives) {
+  std::vector<GearTrain> trains{first};
+  std::vector<std::array<std::int32_t, 4>> shown{GearsOf(first)};
   std::size_t looked = 0;
   while (true) {
     for (; looked < ranked.size() && trains.size() <= alternatives; ++looked) {
@@ -86,53 +184,78 @@ std::vector<GearTrain> WithAlternatives(const BestTrainQuery& query, double want
     // usually finds the rest at once.
     if (trains.size() > alternatives || looked < ranked.size()) return trains;
     const std::size_t asked = ranked.size();
-    ranked = query.Best(wantedTpi, asked * 4);
+    ranked = TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
+                            std::numeric_limits<double>::infinity())
+                 .best;
     if (ranked.size() == asked) return trains;
   }
 }
 
-// Every train within the row's reach, in the query's order.
+// Every train within the row's reach, in the query's order, whether it goes on or not.
 std::vector<GearTrain> TrainsWithin(const BestTrainQuery& query, const RowReach& reach) {
   std::vector<GearTrain> within = query.Within(reach.wantedTpi, reach.SearchPercent());
   std::erase_if(within, [&reach](const GearTrain& train) { return !reach.Accepts(train); });
   return within;
 }
 
-// What the fewest-changes plan weighs for each row: its set-ups within reach, or for a row
-// out of reach those of the nearest trains, each row's cut at `perRow`.
+// What the fewest-changes plan weighs for each row it plans: its set-ups within reach, or
+// for a row out of reach those of the nearest trains, each row's cut at `perRow`. A row
+// whose trains cannot go on is left out of the plan.
 struct PlanRows {
+  std::vector<std::size_t> rows;  // the rows planned
   std::vector<std::vector<PlanSetUp>> weighed;
   std::vector<std::vector<SetUp>> setUps;
   std::vector<bool> cut;
 };
 
-PlanRows PlanCandidates(const BestTrainQuery& query, const std::vector<ChartRow>& rows,
-                        const std::vector<RowReach>& reaches, std::size_t perRow) {
+struct PlacesHash {
+  std::size_t operator()(const PlaceTeeth& places) const {
+    std::size_t hash = 0;
+    for (const std::int32_t teeth : places)
+      hash = hash * 1000003u ^ static_cast<std::size_t>(teeth);
+    return hash;
+  }
+};
+
+PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
+                        const std::vector<ChartRow>& rows, const std::vector<RowReach>& reaches,
+                        std::size_t perRow) {
   PlanRows plan;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const ChartRow& row = rows[r];
+    const double wanted = rows[r].wantedTpi;
+    const RowReach& reach = reaches[r];
     // One train more than the set-ups kept tells whether the row has more.
-    std::vector<GearTrain> trains = query.Best(row.wantedTpi, perRow + 1);
-    std::erase_if(trains, [&](const GearTrain& train) { return !reaches[r].Accepts(train); });
+    std::vector<GearTrain> trains =
+        TrainsThatGoOn(query, mounting, wanted, perRow + 1, reach.SearchPercent()).best;
+    std::erase_if(trains, [&](const GearTrain& train) { return !reach.Accepts(train); });
     const bool within = !trains.empty();
     if (!within) {
-      trains = query.BestWithTies(row.wantedTpi, 1).tiedWithFirst;
+      // With geometry, a row whose trains within reach do not fit is no set-up.
+      if (mounting.Filters() && !TrainsWithin(query, reach).empty()) continue;
+      trains = TrainsThatGoOn(query, mounting, wanted, 1, std::numeric_limits<double>::infinity())
+                   .tiedWithFirst;
       std::sort(trains.begin(), trains.end(), RanksBefore);
     }
+    if (trains.empty()) continue;
     bool cut = trains.size() > perRow;
     std::vector<PlanSetUp> weighed;
     std::vector<SetUp> setUps;
+    std::unordered_set<PlaceTeeth, PlacesHash> seen;
     for (const GearTrain& train : trains) {
-      for (const ShaftSetup& setup : SetUpsOf(train)) {
+      for (const SetUp& setUp : mounting.SetUpsOf(train)) {
+        // Trains with a pair swapped go on the same way: one set-up, the best-ranked train.
+        const PlaceTeeth places = TeethByPlace(setUp.setup);
+        if (!seen.insert(places).second) continue;
         if (setUps.size() == perRow) {
           cut = true;
           break;
         }
         // A row out of reach adds the same error whichever of its nearest trains it takes.
-        weighed.push_back({TeethByPlace(setup), within ? train.errorPercent : 0});
-        setUps.push_back({train, setup});
+        weighed.push_back({places, within ? train.errorPercent : 0});
+        setUps.push_back(setUp);
       }
     }
+    plan.rows.push_back(r);
     plan.weighed.push_back(std::move(weighed));
     plan.setUps.push_back(std::move(setUps));
     plan.cut.push_back(cut);
@@ -150,11 +273,35 @@ std::size_t PlanSetUpsPerRow(std::size_t rows) {
   return perRow;
 }
 
+// The plan's set-up for each row, and how many set-ups it weighed where it cut a row;
+// none for a row it leaves out.
+struct Planned {
+  std::optional<SetUp> setUp;
+  std::size_t cutAt = 0;
+};
+
+std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mounting,
+                                const std::vector<ChartRow>& rows,
+                                const std::vector<RowReach>& reaches) {
+  std::vector<Planned> planned(rows.size());
+  if (rows.empty()) return planned;
+  const std::size_t perRow = PlanSetUpsPerRow(rows.size());
+  const PlanRows candidates = PlanCandidates(query, mounting, rows, reaches, perRow);
+  const std::vector<std::size_t> plan = FewestChangesPlan(candidates.weighed);
+  for (std::size_t n = 0; n < plan.size(); ++n) {
+    Planned& row = planned[candidates.rows[n]];
+    row.setUp = candidates.setUps[n][plan[n]];
+    row.cutAt = candidates.cut[n] ? perRow : 0;
+  }
+  return planned;
+}
+
 }  // namespace
 
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options, const ToleranceSettings& tolerance) {
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  const Mounting mounting(lathe, options);
   std::vector<std::vector<NamedTolerance>> tolerances;
   std::vector<RowReach> reaches;
   for (const ChartRow& row : rows) {
@@ -162,14 +309,8 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     reaches.push_back(ReachOf(row.wantedTpi, lathe.maxErrorPercent,
                               tolerance.within ? &tolerances.back() : nullptr));
   }
-  std::vector<std::size_t> plan;
-  PlanRows candidates;
-  std::size_t perRow = 0;
-  if (options.fewestChanges && !rows.empty() && !query.Best(rows.front().wantedTpi, 1).empty()) {
-    perRow = PlanSetUpsPerRow(rows.size());
-    candidates = PlanCandidates(query, rows, reaches, perRow);
-    plan = FewestChangesPlan(candidates.weighed);
-  }
+  std::vector<Planned> planned;
+  if (options.fewestChanges) planned = PlanSetUps(query, mounting, rows, reaches);
 
   std::vector<ChartLine> lines;
   std::optional<ShaftSetup> previous;
@@ -179,30 +320,52 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     line.tolerances = std::move(tolerances[r]);
     const RowReach& reach = reaches[r];
     const double wanted = line.row.wantedTpi;
-    auto [ranked, ties] = query.BestWithTies(wanted, options.alternatives + 1);
-    if (!ranked.empty()) {
-      SetUp setUp =
-          plan.empty() ? BestOfTies(std::move(ties), previous) : candidates.setUps[r][plan[r]];
-      if (plan.empty() && tolerance.within && !reach.Accepts(setUp.train)) {
+    auto [ranked, ties] = TrainsThatGoOn(query, mounting, wanted, options.alternatives + 1,
+                                         std::numeric_limits<double>::infinity());
+    std::optional<SetUp> setUp;
+    if (!planned.empty() && planned[r].setUp) {
+      setUp = planned[r].setUp;
+      line.planSetUps = planned[r].cutAt;
+    } else if (!ranked.empty()) {
+      setUp = BestOfTies(mounting, std::move(ties), previous);
+      if (tolerance.within && !reach.Accepts(setUp->train)) {
         // Within tolerance, a train of larger error may be within where the smallest is not.
-        const std::vector<GearTrain> within = TrainsWithin(query, reach);
-        if (!within.empty()) setUp = {within.front(), NearestSetUp(within.front(), previous)};
+        std::vector<GearTrain> within = TrainsWithin(query, reach);
+        std::erase_if(within, [&](const GearTrain& train) { return !mounting.GoesOn(train); });
+        if (!within.empty()) setUp = NearestSetUp(mounting, within.front(), previous);
       }
-      if (!plan.empty() && candidates.cut[r]) line.planSetUps = perRow;
-      line.trains =
-          WithAlternatives(query, wanted, setUp.train, std::move(ranked), options.alternatives);
-      line.setups.push_back(setUp.setup);
+    }
+    // With geometry a row may have trains within the error, or any trains, none of which
+    // fits: it shows the best of them as it breaks the fewest rules.
+    if (mounting.Filters()) {
+      const std::vector<GearTrain> best = query.Best(wanted, 1);
+      const bool bestWithin = !best.empty() && reach.Accepts(best.front());
+      if (!best.empty() && (!setUp || (bestWithin && !reach.Accepts(setUp->train)))) {
+        setUp = mounting.Unfitting(best.front());
+        line.noTrainFits = true;
+      }
+    }
+    if (setUp) {
+      line.trains = WithAlternatives(query, mounting, wanted, setUp->train, std::move(ranked),
+                                     options.alternatives);
+      std::vector<SetUp> shown{*setUp};
       for (std::size_t n = 1; n < line.trains.size(); ++n) {
-        line.setups.push_back(NearestSetUp(line.trains[n], previous));
+        shown.push_back(NearestSetUp(mounting, line.trains[n], previous));
       }
-      for (const ShaftSetup& setup : line.setups)
-        line.changes.push_back(ChangesFrom(previous, setup));
+      for (const SetUp& each : shown) {
+        line.setups.push_back(each.setup);
+        // What cannot go on changes nothing.
+        line.changes.push_back(line.noTrainFits && line.setups.size() == 1
+                                   ? PlaceSet{0}
+                                   : ChangesFrom(previous, each.setup));
+        if (mounting.HasGeometry()) line.fits.push_back(each.fit);
+      }
       for (const GearTrain& train : line.trains) {
         line.within.push_back(reach.Accepts(train));
         line.trainTolerances.push_back(JudgeTrain(wanted, train.tpi, line.tolerances));
       }
-      line.withinReach = reach.Accepts(setUp.train);
-      previous = setUp.setup;
+      line.withinReach = !line.noTrainFits && reach.Accepts(setUp->train);
+      if (!line.noTrainFits) previous = setUp->setup;
     }
     lines.push_back(std::move(line));
   }

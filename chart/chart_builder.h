@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/fit.h"
+#include "calc/geometry.h"
 #include "calc/shaft_setup.h"
 #include "chart/chart_rows.h"
 #include "chart/lathe.h"
@@ -18,6 +21,10 @@ struct ChartOptions {
   // Choose the set-up trains for the fewest gear changes over the chart instead of the
   // smallest error row by row.
   bool fewestChanges = false;
+  // With the lathe's geometry, a row sets up only trains with an arrangement that fits.
+  std::optional<Geometry> geometry = std::nullopt;
+  // With geometry, every train may still be set up; the set-ups that do not fit are marked.
+  bool allTrains = false;
 };
 
 // One row of the chart with its trains: the train to set up first, then the alternatives,
@@ -32,11 +39,18 @@ struct ChartLine {
   // For each train, the places whose gears differ from the previous line's set-up (on the
   // first line, the places the set-up fills).
   std::vector<PlaceSet> changes;
+  // With geometry, how each set-up fits, and the centre distances; empty without.
+  std::vector<FitCheck> fits;
   bool withinReach = false;  // the set-up train is within the maximum error
   std::vector<bool> within;  // for each train, by the chart's rule
   // The row's names a tolerance judges, and for each train what its pitch error means.
   std::vector<NamedTolerance> tolerances;
   std::vector<TrainTolerance> trainTolerances;
+  // With geometry: the first train shown cannot go on, because no train within the error
+  // (or, when none is, no train at all) has an arrangement that fits. It is the best train
+  // in the arrangement that breaks the fewest rules; it is no set-up, and the next row's
+  // changes count from the row before.
+  bool noTrainFits = false;
   // When the fewest-changes plan weighed only this many of the row's set-ups, those of
   // the smallest error, because the row has more; otherwise 0.
   std::size_t planSetUps = 0;

@@ -15,6 +15,9 @@ constexpr int kUnreached = std::numeric_limits<int>::max();
 
 using Codes = std::array<std::uint8_t, kPlaceCount>;
 
+constexpr std::array<unsigned, kSubsets> kSubsetsByFallingSize = {
+    15, 7, 11, 13, 14, 3, 5, 6, 9, 10, 12, 1, 2, 4, 8, 0};
+
 // A plan's score so far on one of its two passes: the changes, then a measure of the
 // errors (the largest, or the total).
 struct Value {
@@ -64,30 +67,48 @@ std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp
 // on a subset of the places changes at most the others, and exactly those for the subset
 // of all the places they agree on; so the least over the 16 subsets, each looked up by
 // the next set-up's teeth on it, is exact. Each subset's entry keeps the earliest set-up
-// of the least value.
+// of the least value. The entries live in a small open-addressed table, sized for one
+// row's keys, so that they stay in cache.
 class LeastChanges {
  public:
-  explicit LeastChanges(std::uint32_t base) : base_(base), entries_(base * base * base * base) {}
+  LeastChanges(std::uint32_t base, std::size_t largestRow) : base_(base) {
+    std::size_t capacity = 64;
+    while (capacity < 2 * kSubsets * largestRow) capacity *= 2;
+    entries_.resize(capacity);
+    mask_ = capacity - 1;
+  }
 
   void Offer(const Codes& codes, const Value& value, std::uint32_t index) {
     for (unsigned subset = 0; subset < kSubsets; ++subset) {
-      Entry& entry = entries_[Key(codes, subset)];
-      if (entry.value.changes == kUnreached) touched_.push_back(Key(codes, subset));
-      if (value < entry.value) entry = {value, index};
+      const std::uint32_t key = Key(codes, subset);
+      Entry& entry = entries_[Slot(key)];
+      if (entry.generation != generation_) {
+        entry = {value.measure, key, value.changes, index, generation_};
+      } else if (value < Value{entry.changes, entry.measure}) {
+        entry.measure = value.measure;
+        entry.changes = value.changes;
+        entry.from = index;
+      }
     }
   }
 
-  struct Entry {
+  struct Least {
     Value value;
     std::uint32_t from = 0;
   };
-  Entry Least(const Codes& codes) const {
-    Entry least;
-    for (unsigned subset = 0; subset < kSubsets; ++subset) {
-      const Entry& entry = entries_[Key(codes, subset)];
-      if (entry.value.changes == kUnreached) continue;
-      const Value value{entry.value.changes + kPlaceCount - PlaceCount(subset),
-                        entry.value.measure};
+  // `fewest`: the fewest changes of any offered set-up. The subsets go from the most
+  // places down, and stop where fewer places cannot give as few changes.
+  Least For(const Codes& codes, int fewest) const {
+    Least least;
+    int size = kPlaceCount;
+    for (const unsigned subset : kSubsetsByFallingSize) {
+      if (PlaceCount(subset) != size) {
+        size = PlaceCount(subset);
+        if (least.value.changes < fewest + kPlaceCount - size) break;
+      }
+      const Entry& entry = entries_[Slot(Key(codes, subset))];
+      if (entry.generation != generation_) continue;
+      const Value value{entry.changes + kPlaceCount - size, entry.measure};
       if (value < least.value || (!(least.value < value) && entry.from < least.from)) {
         least = {value, entry.from};
       }
@@ -95,12 +116,18 @@ class LeastChanges {
     return least;
   }
 
-  void Clear() {
-    for (const std::uint32_t key : touched_) entries_[key] = {};
-    touched_.clear();
-  }
+  // Forgets every entry, for the next row.
+  void Clear() { ++generation_; }
 
  private:
+  struct Entry {
+    double measure = 0;
+    std::uint32_t key = 0;
+    int changes = 0;
+    std::uint32_t from = 0;
+    std::uint32_t generation = 0;  // the entry is in use while this is the table's
+  };
+
   std::uint32_t Key(const Codes& codes, unsigned subset) const {
     std::uint32_t key = 0;
     for (int place = kPlaceCount; place-- > 0;) {
@@ -109,9 +136,19 @@ class LeastChanges {
     return key;
   }
 
+  // The key's entry, or the free one where it goes; the table is at most half full.
+  std::size_t Slot(std::uint32_t key) const {
+    std::size_t slot = (key * 0x9E3779B1u) & mask_;
+    while (entries_[slot].generation == generation_ && entries_[slot].key != key) {
+      slot = (slot + 1) & mask_;
+    }
+    return slot;
+  }
+
   std::uint32_t base_;
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> touched_;
+  std::size_t mask_ = 0;
+  std::uint32_t generation_ = 1;
 };
 
 struct PassResult {
@@ -128,11 +165,13 @@ PassResult Pass(const std::vector<std::vector<PlanSetUp>>& rows,
   std::vector<Value> previous;
   std::vector<Value> current;
   for (std::size_t r = 0; r < rows.size(); ++r) {
+    int fewest = kUnreached;
     if (r > 0) {
       least.Clear();
       for (std::size_t n = 0; n < previous.size(); ++n) {
         if (previous[n].changes != kUnreached) {
           least.Offer(codes[r - 1][n], previous[n], static_cast<std::uint32_t>(n));
+          fewest = std::min(fewest, previous[n].changes);
         }
       }
     }
@@ -146,7 +185,7 @@ PassResult Pass(const std::vector<std::vector<PlanSetUp>>& rows,
                       combine(0.0, setUp.error)};
         continue;
       }
-      const LeastChanges::Entry entry = least.Least(codes[r][n]);
+      const LeastChanges::Least entry = least.For(codes[r][n], fewest);
       if (entry.value.changes == kUnreached) continue;
       current[n] = {entry.value.changes, combine(entry.value.measure, setUp.error)};
       from[r][n] = entry.from;
@@ -168,7 +207,9 @@ std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSet
   if (rows.empty()) return {};
   std::uint32_t base = 0;
   const std::vector<std::vector<Codes>> codes = CodeRows(rows, base);
-  LeastChanges least(base);
+  std::size_t largestRow = 0;
+  for (const auto& row : rows) largestRow = std::max(largestRow, row.size());
+  LeastChanges least(base, largestRow);
   std::vector<std::vector<std::uint32_t>> from(rows.size());
   // The least changes and, among plans with them, the least largest error: a score that
   // only grows along a plan, so one pass finds it.

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "calc/best_trains.h"
 #include "calc/train_lister.h"
 #include "chart/row_reach.h"
+#include "platform/exception.h"
 
 namespace kestrova::chart {
 
 namespace {
+
+// The most gear sizes x rows out of reach x rounds the advice weighs; about 10 s of work
+// at worst. More is refused before the first round.
+constexpr std::uint64_t kMostTrials = 2000000;
 
 // Widens the double estimate of a window so that no train whose exact error passes is
 // left out; the exact test then decides.
@@ -90,11 +97,13 @@ class AddedGearTrains {
     return target.reach.Accepts(tpi, ThreadErrorPercent(target.reach.wantedTpi, tpi));
   }
 
-  // The triples whose ratio may fall between low and high; all of them when the bounds
-  // are not usable numbers.
+  // The triples whose ratio may fall between low and high; all of them when a bound is
+  // not a number. An infinite bound is one no ratio passes: a lathe of a denormal
+  // leadscrew makes every bound +inf, and taking all the triples then would make a few
+  // rows take seconds each.
   static std::span<const Triple> Candidates(const std::vector<Triple>& triples, double low,
                                             double high) {
-    if (!std::isfinite(low) || !std::isfinite(high)) return triples;
+    if (std::isnan(low) || std::isnan(high)) return triples;
     if (low > high) std::swap(low, high);
     const auto first =
         std::lower_bound(triples.begin(), triples.end(), low,
@@ -148,6 +157,16 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     if (teeth > 1) gears.push_back(teeth);
   }
   std::vector<std::size_t> outOfReach = result.initiallyOutOfReach;
+  // No train is within an error of 0 or below, whatever gears are added; trying them all
+  // would take hours for a long list. Within tolerance, the rows a standard judges can be.
+  if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || outOfReach.empty()) return result;
+  const auto sizes = static_cast<std::uint64_t>(std::max(range.to - range.from + 1, 0));
+  if (sizes * outOfReach.size() * rounds > kMostTrials) {
+    throw Exception("Too much to weigh: " + std::to_string(sizes) + " gear sizes x " +
+                    std::to_string(outOfReach.size()) + " threads out of reach x " +
+                    std::to_string(rounds) + " rounds is more than " + std::to_string(kMostTrials) +
+                    " trials");
+  }
   for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
     const AddedGearTrains trains(lathe.leadTpi, gears);
     GearSuggestion best;

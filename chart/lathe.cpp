@@ -1,5 +1,6 @@
 #include "chart/lathe.h"
 
+#include "calc/errors.h"
 #include "calc/extended_arithmetic.h"
 #include "calc/number_text.h"
 
@@ -31,6 +32,17 @@ Lathe ReadLathe(const EntryTexts& entries, char decimalSeparator) {
     if (count < 2) count = 1;
   }
   return lathe;
+}
+
+std::optional<Entry> ZeroLatheEntry(const EntryTexts& entries, char decimalSeparator) {
+  for (const Entry entry : {Entry::kLeadscrew, Entry::kKludge}) {
+    try {
+      if (ReadDecimal(entries, entry, decimalSeparator) == 0) return entry;
+    } catch (const EConvertError&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace kestrova::chart

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "calc/calc_inputs.h"
 #include "calc/entry_texts.h"
 
@@ -20,5 +22,11 @@ struct Lathe {
 // window reports; the required thread and its switch are not read. Throws EConvertError or
 // an EMathError with the window's message.
 Lathe ReadLathe(const EntryTexts& entries, char decimalSeparator);
+
+// The entry that makes a chart impossible, if any: a leadscrew or kludge factor that reads
+// as 0, or as a number so small it is 0 as a double, cuts no thread at all, and a metric
+// leadscrew or a metric row would divide by it. A text that is no number is left to
+// ReadLathe, which reports it as the window does.
+std::optional<Entry> ZeroLatheEntry(const EntryTexts& entries, char decimalSeparator);
 
 }  // namespace kestrova::chart

@@ -195,8 +195,8 @@ lead error only: no tolerance of theirs is judged.
 Options taking a value also accept --option=VALUE.
 
 Exit status: 0 when the chart was written, 1 when a lathe entry, the arithmetic, the
-gearset or machine file or the output failed (the message goes to standard error), 2 for a
-malformed command line.
+gearset or machine file, the output or memory failed, or the advice would take too
+long (the message goes to standard error), 2 for a malformed command line.
 )";
 }
 

@@ -1,10 +1,14 @@
 // kestrova-chart: the thread chart of a lathe, or the gears to add to it.
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "chart/chart_builder.h"
@@ -22,11 +26,27 @@ constexpr std::string_view kProgram = "kestrova-chart";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// The latest time strftime still writes with a four-digit year: 9999-12-31 23:59:59 UTC.
+constexpr long long kLastSaneTime = 253402300799;
+
 // Today's date in UTC, or that of SOURCE_DATE_EPOCH so that a build can make the same
-// file twice.
+// file twice. A value that is not a sane count of seconds since 1970 is ignored with a
+// warning, as reproducible-build tools do, rather than dating the chart 1970.
 std::string TodayText() {
   std::time_t now = std::time(nullptr);
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) now = std::atoll(epoch);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    const std::string_view text(epoch);
+    long long seconds = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error == std::errc() && end == text.data() + text.size() && seconds >= 0 &&
+        seconds <= kLastSaneTime) {
+      now = static_cast<std::time_t>(seconds);
+    } else {
+      kestrova::ReportError(std::cerr, kProgram,
+                            "warning: SOURCE_DATE_EPOCH '" + std::string(text) +
+                                "' is not a number of seconds since 1970; using today");
+    }
+  }
   std::tm parts{};
   gmtime_r(&now, &parts);
   char text[32];
@@ -39,6 +59,11 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   using namespace kestrova::chart;
   const char separator = kestrova::SystemDecimalSeparator();
   const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
+  if (const auto zero = ZeroLatheEntry(setUp.entries, separator)) {
+    throw kestrova::Exception(
+        std::string(*zero == kestrova::Entry::kLeadscrew ? "--leadscrew" : "--kludge") +
+        " must not be 0");
+  }
   const Lathe lathe = ReadLathe(setUp.entries, separator);
   std::vector<ChartRow> rows = MergeRows(command.threads);
   const ToleranceSettings tolerance = kestrova::WithClasses(
@@ -52,7 +77,8 @@ std::string Render(const kestrova::ChartCommandLine& command) {
         command.format);
   } else {
     std::vector<ChartLine> lines = BuildChart(
-        lathe, std::move(rows), {command.alternatives, command.fewestChanges}, tolerance);
+        lathe, std::move(rows),
+        {.alternatives = command.alternatives, .fewestChanges = command.fewestChanges}, tolerance);
     WriteChart(out,
                {lathe, std::move(lines), command.alternatives, TodayText(), separator, tolerance},
                command.format);
@@ -60,9 +86,7 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   return std::move(out).str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   kestrova::UseCheckedStandardOutput();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -96,4 +120,15 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   return kestrova::FinishStandardOutput(kProgram, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    return kestrova::ReportOutOfMemory(kProgram);
+  }
 }

@@ -125,8 +125,9 @@ The lathe's geometry, all lengths in mm ("." for the decimal point):
   --version             show the version and exit
 Options taking a value also accept --option=VALUE.
 
-Exit status: 0 when the lines were listed, 1 when an entry, the arithmetic or a file
-failed (the message goes to standard error), 2 for a malformed command line.
+Exit status: 0 when the lines were listed, 1 when an entry, the arithmetic, a file,
+the output or memory failed (the message goes to standard error), 2 for a malformed
+command line.
 )";
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -55,14 +56,61 @@ class CheckedOutputBuffer : public std::streambuf {
   std::array<char, 1 << 16> buffer_;
 };
 
+// The length of the well-formed UTF-8 sequence `text` starts with, its first byte above
+// 127; 0 when it starts none.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xbf;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  }
+  if (length == 0 || text.size() < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf)) return 0;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::string EscapeControlCharacters(std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
+  const auto hex = [](std::string& out, unsigned char byte) {
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xf];
+  };
   std::string escaped;
   escaped.reserve(text.size());
-  for (const char character : text) {
-    const auto byte = static_cast<unsigned char>(character);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) {
+      const std::size_t length = Utf8SequenceLength(text.substr(i));
+      const auto next = length == 2 ? static_cast<unsigned char>(text[i + 1]) : byte;
+      if (length == 2 && byte == 0xc2 && next < 0xa0) {
+        // U+0080 to U+009F: C1 controls, U+009B among them a terminal escape of its own.
+        escaped += "\\u00";
+        hex(escaped, next);
+      } else if (length == 0 && byte < 0xa0) {
+        // A byte that is no UTF-8 but a C1 control to a terminal that reads single bytes.
+        escaped += "\\x";
+        hex(escaped, byte);
+      } else {
+        escaped += text.substr(i, std::max<std::size_t>(length, 1));
+      }
+      i += std::max<std::size_t>(length, 1) - 1;
+      continue;
+    }
     switch (byte) {
       case '\t':
         escaped += "\\t";
@@ -76,10 +124,9 @@ std::string EscapeControlCharacters(std::string_view text) {
       default:
         if (byte < 0x20 || byte == 0x7f) {
           escaped += "\\x";
-          escaped += kHexDigits[byte >> 4];
-          escaped += kHexDigits[byte & 0xf];
+          hex(escaped, byte);
         } else {
-          escaped += character;
+          escaped += text[i];
         }
     }
   }
@@ -88,6 +135,15 @@ std::string EscapeControlCharacters(std::string_view text) {
 
 void ReportError(std::ostream& err, std::string_view program, std::string_view message) {
   err << program << ": " << EscapeControlCharacters(message) << '\n' << std::flush;
+}
+
+int ReportOutOfMemory(std::string_view program) {
+  constexpr std::string_view kMessage = ": out of memory\n";
+  // What is lost here is lost: there is nothing left to report it with.
+  if (write(STDERR_FILENO, program.data(), program.size()) >= 0) {
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kMessage.data(), kMessage.size());
+  }
+  return 1;
 }
 
 void UseCheckedStandardOutput() {

@@ -6,12 +6,18 @@
 
 namespace kestrova {
 
-// Control characters (0 to 31 and 127) as escapes such as "\x1b" and "\r", so that a
-// message can never drive the terminal; every other byte stays as it is.
+// Control characters as escapes, so that a message can never drive the terminal: C0 (0
+// to 31) and 127 as "\x1b" or "\r", the C1 controls U+0080 to U+009F of UTF-8 text as
+// "\u009b", and a byte 0x80 to 0x9F that is not part of UTF-8 as "\x9b". Every other
+// byte stays as it is.
 std::string EscapeControlCharacters(std::string_view text);
 
 // "PROGRAM: MESSAGE" on one line of err, with the message escaped.
 void ReportError(std::ostream& err, std::string_view program, std::string_view message);
+
+// Reports "PROGRAM: out of memory" on standard error and returns 1. It allocates nothing,
+// since it is called when allocation has just failed.
+int ReportOutOfMemory(std::string_view program);
 
 // Sends std::cout straight to standard output through a buffer that keeps the reason of
 // the first failed write: a stream only says that it failed, and by the time the program

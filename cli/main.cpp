@@ -1,6 +1,7 @@
 // kestrova-calc: one calculation from entry texts, its result lines on standard output; or
 // the check of one train.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,7 @@ int Check(const kestrova::CommandLine& command) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   kestrova::UseCheckedStandardOutput();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -79,4 +78,15 @@ int main(int argc, char** argv) {
       break;
   }
   return kestrova::FinishStandardOutput(kProgram, Calculate(command));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    return kestrova::ReportOutOfMemory(kProgram);
+  }
 }

@@ -132,6 +132,9 @@ void GearsetTextFile::OpenForWriting() {
   if (replacing && old.st_nlink > 1) {
     OpenInPlace();
   } else if (!CreateNewFile()) {
+    // A file that exists, in a folder that says there is no such place for a new one (a
+    // file of /proc, say), is not missing: it may not be replaced.
+    if (replacing && errno == ENOENT) throw EInOutError::FromErrno(EACCES);
     if (!replacing || (errno != EACCES && errno != EPERM)) FailOpening(errno, target_);
     OpenInPlace();
   } else if (replacing && !GiveOwnerAndMode(old)) {

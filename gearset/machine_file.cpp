@@ -78,6 +78,74 @@ std::string ReadWhole(const std::string& path) {
   }
 }
 
+// The line of the first character that is not ASCII and stands outside a comment and a
+// one-line quoted text; 0 when there is none. TOML allows such characters nowhere else, but
+// toml++ 3.3 tests them for white space where a key or value may end, or where a line-ending
+// backslash continues a multi-line text, and that test reaches code it marks unreachable
+// for most of them (U+00A1 to U+0499 among others): they must not reach the parser. Where
+// this reading of the text parts from the parser's, the parser has already stopped at an
+// error before the first character they read differently.
+int NonAsciiLine(std::string_view text) {
+  enum class In { kCode, kComment, kText, kLiteral, kLongText, kLongLiteral };
+  In in = In::kCode;
+  int line = 1;
+  const auto opens = [&text](std::size_t at, std::string_view delimiter) {
+    return text.substr(at, delimiter.size()) == delimiter;
+  };
+  // A backslash escapes the next character; a line end or a character that is not ASCII
+  // is looked at on its own all the same.
+  const auto escapes = [&text](std::size_t at) {
+    return text[at] == '\\' && at + 1 < text.size() && text[at + 1] != '\n' &&
+           static_cast<unsigned char>(text[at + 1]) < 0x80;
+  };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    const bool ascii = static_cast<unsigned char>(c) < 0x80;
+    if (c == '\n') ++line;
+    switch (in) {
+      case In::kCode:
+        if (!ascii) return line;
+        if (c == '#') {
+          in = In::kComment;
+        } else if (opens(at, R"(""")") || opens(at, "'''")) {
+          in = c == '"' ? In::kLongText : In::kLongLiteral;
+          at += 2;
+        } else if (c == '"' || c == '\'') {
+          in = c == '"' ? In::kText : In::kLiteral;
+        }
+        break;
+      case In::kComment:
+        if (c == '\n') in = In::kCode;
+        break;
+      case In::kText:
+      case In::kLiteral:
+        if (c == '\n' || c == (in == In::kText ? '"' : '\'')) {
+          in = In::kCode;
+        } else if (in == In::kText && escapes(at)) {
+          ++at;
+        }
+        break;
+      case In::kLongText:
+      case In::kLongLiteral: {
+        if (!ascii) return line;
+        const char quote = in == In::kLongText ? '"' : '\'';
+        if (in == In::kLongText && escapes(at)) {
+          ++at;
+        } else if (opens(at, std::string(3, quote))) {
+          // Up to two quotes more belong to the text, before the closing three.
+          at += 2;
+          for (int more = 0; more < 2 && at + 1 < text.size() && text[at + 1] == quote; ++more) {
+            ++at;
+          }
+          in = In::kCode;
+        }
+        break;
+      }
+    }
+  }
+  return 0;
+}
+
 // The table's keys as the file writes them; a table holds them sorted by name, and the
 // first fault a reader meets should be the first one reported.
 std::vector<std::pair<const toml::key*, const toml::node*>> InFileOrder(const toml::table& table) {
@@ -242,6 +310,11 @@ MachineTolerance ReadTolerance(const Reporter& report, const toml::table& table)
 
 Machine ParseMachineFile(std::string_view text, const std::string& path) {
   const Reporter report(path);
+  if (const int line = NonAsciiLine(text); line != 0) {
+    throw MachineFileError(path + ":" + std::to_string(line) +
+                           ": a character that is not ASCII stands outside a comment and a "
+                           "one-line quoted text");
+  }
   toml::table document;
   try {
     document = toml::parse(text, path);

@@ -33,7 +33,7 @@ namespace kestrova {
 //   unified = "2A"
 //
 // Every key is optional, but geometry is all or nothing. Lengths are in mm.
-inline constexpr std::size_t kMachineFileMaxBytes = 64 * 1024;
+inline constexpr std::size_t kMachineFileMaxBytes = std::size_t{64} * 1024;
 
 // The lathe's entries a machine file gives; each is absent when the file leaves it out.
 struct MachineLathe {

@@ -77,7 +77,7 @@ TEST(Chart, BestTrainsAgainstBruteForceAndTheWindow) {
     const auto made = testing::MakeRandomCase(random, 7);
     const Lathe lathe = ReadLathe(made.entries, '.');
     const std::size_t alternatives = static_cast<std::size_t>(round % 3);
-    const auto lines = BuildChart(lathe, made.rows, {alternatives, false});
+    const auto lines = BuildChart(lathe, made.rows, {.alternatives = alternatives});
     ASSERT_EQ(lines.size(), made.rows.size());
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
@@ -134,7 +134,7 @@ TEST(Chart, SetUpAmongEqualErrorsAgainstBruteForce) {
   for (int round = 0; round < 25; ++round) {
     const auto made = testing::MakeRandomCase(random, 7);
     const Lathe lathe = ReadLathe(made.entries, '.');
-    const auto lines = BuildChart(lathe, made.rows, {static_cast<std::size_t>(round % 3), false});
+    const auto lines = BuildChart(lathe, made.rows, {.alternatives = static_cast<std::size_t>(round % 3)});
     std::optional<ShaftSetup> previous;
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
@@ -208,7 +208,7 @@ TEST(Chart, ChangesCountedByShaft) {
 // 48 44 50 60: the stud's 60 and the leadscrew's 48 stay, both middle gears go on.
 TEST(Chart, BothMiddleGearsGoOnAfterASimpleTrain) {
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
-  const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("4mm,4.5mm")), {0, false});
+  const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("4mm,4.5mm")), {});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].trains.front().kind, TrainKind::kSimple);
   EXPECT_EQ(PlaceNames(lines[1].changes.front()), "middle-in middle-out");

@@ -105,8 +105,8 @@ ChartDocument SmallChart(char separator) {
   // The window's initial lathe.
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, separator);
   // Rows within reach and out of it, names with commas, a pitch and a TPI both given.
-  auto lines =
-      BuildChart(lathe, MergeRows(ParseThreadList("bsp,ba,1.5mm,me,tpi:11-13")), {2, false});
+  auto lines = BuildChart(lathe, MergeRows(ParseThreadList("bsp,ba,1.5mm,me,tpi:11-13")),
+                          {.alternatives = 2});
   return {lathe, std::move(lines), 2, "2026-12-16", separator, {}};
 }
 
@@ -256,7 +256,7 @@ ChartDocument ToleranceChart() {
            {PitchUnit::kThreadsPerInch, "13", {"1/2-13 UNC"}}}) {
     rows.push_back({unit, pitch, WantedTpi(unit, pitch), names});
   }
-  auto lines = BuildChart(lathe, std::move(rows), {1, false});
+  auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1});
   return {lathe, std::move(lines), 1, "2026-12-16", '.', {}};
 }
 

@@ -112,7 +112,7 @@ TEST(FewestChanges, ChartAgainstEveryPlan) {
     }
     if (plans > 200000 || every.front().empty()) continue;
     ++compared;
-    const auto lines = BuildChart(lathe, rows, {0, true});
+    const auto lines = BuildChart(lathe, rows, {.fewestChanges = true});
     PlanScore score;
     for (std::size_t r = 0; r < lines.size(); ++r) {
       const GearTrain& train = lines[r].trains.front();
@@ -136,7 +136,7 @@ TEST(FewestChanges, RowsWithMoreSetUpsThanThePlanWeighs) {
   std::copy(gears.begin(), gears.end(), entries.gears.begin());
   entries.maxError = "1e300";
   const Lathe lathe = ReadLathe(entries, '.');
-  const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("tpi:1-400")), {0, true});
+  const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("tpi:1-400")), {.fewestChanges = true});
   ASSERT_EQ(lines.size(), 400u);
   for (const ChartLine& line : lines) EXPECT_EQ(line.planSetUps, kPlanSetUpsPerRow);
 }
@@ -145,7 +145,7 @@ TEST(FewestChanges, ChartTooLargeToPlanIsRefused) {
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
   std::vector<ChartRow> rows(kPlanSetUpsPerChart / kLeastPlanSetUpsPerRow + 1,
                              MergeRows(ParseThreadList("8tpi")).front());
-  EXPECT_THROW(BuildChart(lathe, rows, {0, true}), ChartTooLargeToPlan);
+  EXPECT_THROW(BuildChart(lathe, rows, {.fewestChanges = true}), ChartTooLargeToPlan);
 }
 
 }  // namespace

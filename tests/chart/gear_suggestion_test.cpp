@@ -69,5 +69,47 @@ TEST(GearSuggestion, EachRoundIsTheBestSingleGear) {
   }
 }
 
+// A lathe whose leadscrew turns backwards, with one 20-tooth gear, and rows 1 to `count`
+// TPI: no row is in reach, and no gear brings one within, so the advice stops after its
+// first round.
+struct UnreachableRows {
+  Lathe lathe;
+  std::vector<ChartRow> rows;
+  explicit UnreachableRows(int count) {
+    lathe.leadTpi = -8;
+    lathe.teeth.fill(1);
+    lathe.teeth[0] = 20;
+    lathe.maxErrorPercent = 1;
+    for (int tpi = 1; tpi <= count; ++tpi)
+      rows.push_back({PitchUnit::kThreadsPerInch, std::to_string(tpi), tpi * 1.0, {}});
+  }
+};
+
+// The advice weighs every gear of the range against every row out of reach in every round:
+// past a limit it is refused before the first round, naming the limit, instead of running
+// for hours.
+TEST(GearSuggestion, TooMuchToWeighIsRefusedUpFront) {
+  const UnreachableRows case1(1000);
+  EXPECT_NO_THROW(SuggestGears(case1.lathe, case1.rows, 2, {2, 1001}));  // 2,000,000 trials
+  const UnreachableRows case2(1001);
+  try {
+    SuggestGears(case2.lathe, case2.rows, 2, {2, 1001});
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              "Too much to weigh: 1000 gear sizes x 1001 threads out of reach x 2 rounds is "
+              "more than 2000000 trials");
+  }
+}
+
+// No train is within an error of 0 or below, however long the list.
+TEST(GearSuggestion, NoErrorAllowedTriesNoGear) {
+  UnreachableRows unreachable(10000);
+  unreachable.lathe.maxErrorPercent = -1e300;
+  const SuggestionResult result = SuggestGears(unreachable.lathe, unreachable.rows, 24, {2, 1000});
+  EXPECT_EQ(result.initiallyOutOfReach.size(), 10000u);
+  EXPECT_TRUE(result.rounds.empty());
+}
+
 }  // namespace
 }  // namespace kestrova::chart

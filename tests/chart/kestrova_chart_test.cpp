@@ -87,6 +87,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "<!DOCTYPE html>",
                    "",
                    "Date: 2001-09-09"},
+        // A date that is no sane time is left for today's, with a warning.
+        Invocation{"DateNotANumber",
+                   {"--threads", "me", "--format", "html"},
+                   {"LC_ALL=C", "SOURCE_DATE_EPOCH=abc"},
+                   0,
+                   "<!DOCTYPE html>",
+                   "kestrova-chart: warning: SOURCE_DATE_EPOCH 'abc' is not a number of seconds "
+                   "since 1970; using today\n"},
+        Invocation{"DateBeyondTheYear9999",
+                   {"--threads", "me", "--format", "html"},
+                   {"LC_ALL=C", "SOURCE_DATE_EPOCH=99999999999999999999"},
+                   0,
+                   "<!DOCTYPE html>",
+                   "kestrova-chart: warning: SOURCE_DATE_EPOCH '99999999999999999999'"},
+        Invocation{"LastDateOfTheYear9999",
+                   {"--threads", "me", "--format", "html"},
+                   {"LC_ALL=C", "SOURCE_DATE_EPOCH=253402300799"},
+                   0,
+                   "<!DOCTYPE html>",
+                   "",
+                   "Date: 9999-12-31"},
         Invocation{"Suggest",
                    {"--suggest", "1", "--teeth", "20-40", "--threads", "ba"},
                    kPlainLocale,
@@ -162,12 +183,39 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: '1,5' is not a valid floating point value.\n"},
+        // A leadscrew or kludge factor of 0 cuts no thread, and a metric row or leadscrew
+        // would divide by it: refused before any row, naming the option.
         Invocation{"MetricLeadscrewOfZero",
                    {"--metric-leadscrew", "--leadscrew", "0"},
                    kPlainLocale,
                    1,
                    "",
-                   "kestrova-chart: Floating point division by zero.\n"},
+                   "kestrova-chart: --leadscrew must not be 0.\n"},
+        Invocation{"LeadscrewOfZeroWithMetricRow",
+                   {"--leadscrew", "0", "--threads", "1.5mm"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: --leadscrew must not be 0.\n"},
+        Invocation{"LeadscrewThatIsZeroAsADouble",
+                   {"--leadscrew", "1e-400", "--threads", "1.5mm"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: --leadscrew must not be 0.\n"},
+        Invocation{"KludgeOfZero",
+                   {"--kludge", "0", "--suggest", "1", "--threads", "unc"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: --kludge must not be 0.\n"},
+        // The leadscrew's own message comes first, as in the window.
+        Invocation{"BadLeadscrewBeforeKludgeOfZero",
+                   {"--leadscrew", "x", "--kludge", "0"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: 'x' is not a valid floating point value.\n"},
         Invocation{"MissingGearset",
                    {"--gearset", "/nonexistent/gears.txt"},
                    kPlainLocale,
@@ -221,6 +269,21 @@ TEST(KestrovaChartOutput, LostWriteExitsOneWithTheReason) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "kestrova-chart: write error: No space left on device\n");
   EXPECT_EQ(result.out, "");
+}
+
+// Memory that runs out is reported, not an abort. The address space is capped below what
+// this chart needs.
+TEST(KestrovaChartOutput, OutOfMemoryExitsOneWithTheReason) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap";
+#endif
+  const auto result =
+      RunProcess("/bin/sh",
+                 {"-c", "ulimit -v 16000 && exec " + std::string(KESTROVA_CHART_PATH) +
+                            " --threads tpi:1-10000 --alternatives 100"},
+                 kPlainLocale);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "kestrova-chart: out of memory\n");
 }
 
 }  // namespace

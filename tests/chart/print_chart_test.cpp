@@ -53,7 +53,7 @@ class PrintedChart : public ::testing::Test {
     window.SetGears({"20", "24", "25", "28", "30", "32", "35", "36", "40", "44", "45", "48",
                      "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
     const Lathe lathe = ReadLathe(window.entries, '.');
-    document_ = {lathe, BuildChart(lathe, MergeRows(AllBuiltInThreads()), {3, false}),
+    document_ = {lathe, BuildChart(lathe, MergeRows(AllBuiltInThreads()), {.alternatives = 3}),
                  3,     "2026-12-16",
                  '.',   {}};
   }

@@ -129,7 +129,7 @@ TEST(WithinTolerance, SetsUpATrainWithinWhereverOneIs) {
   const std::vector<ChartRow> rows = MergeRows(ParseThreadList("metric-coarse,unc,ba,0.7mm,1.6mm"));
   for (const bool fewest : {false, true}) {
     SCOPED_TRACE(fewest ? "fewest changes" : "plain");
-    const auto lines = BuildChart(lathe, rows, {0, fewest}, tolerance);
+    const auto lines = BuildChart(lathe, rows, {.fewestChanges = fewest}, tolerance);
     ASSERT_EQ(lines.size(), rows.size());
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch);

@@ -109,17 +109,19 @@ TEST(TrainCheck, EachArrangementOnTheLathe) {
   const Geometry geometry{2, 80, 40, 62, 10, 10, 60};
   const auto lines = Lines(CheckTrain(LatheOf("8", false, "1"), geometry, {40, 30, 20, 24}, '.'));
   const std::vector<std::string> fits(lines.end() - 5, lines.end());
+  const std::string stud24 = "  stud 24, middle stud ";
+  const std::string stud20 = "  stud 20, middle stud ";
   EXPECT_EQ(fits, (std::vector<std::string>{
                       "On the lathe (module 2 mm):",
-                      "  stud 24, middle stud 30 (meshing the stud gear) and 20, leadscrew 40: "
-                      "stud to middle 54 mm, middle to leadscrew 60 mm: fits",
-                      "  stud 24, middle stud 40 (meshing the stud gear) and 20, leadscrew 30: "
-                      "stud to middle 64 mm, middle to leadscrew 50 mm: the 40 on the middle "
-                      "stud hits the leadscrew",
-                      "  stud 20, middle stud 30 (meshing the stud gear) and 24, leadscrew 40: "
-                      "stud to middle 50 mm, middle to leadscrew 64 mm: the banjo cannot reach",
-                      "  stud 20, middle stud 40 (meshing the stud gear) and 24, leadscrew 30: "
-                      "stud to middle 60 mm, middle to leadscrew 54 mm: fits"}));
+                      stud24 + "30 (meshing the stud gear) and 20, leadscrew 40: " +
+                          "stud to middle 54 mm, middle to leadscrew 60 mm: fits",
+                      stud24 + "40 (meshing the stud gear) and 20, leadscrew 30: " +
+                          "stud to middle 64 mm, middle to leadscrew 50 mm: " +
+                          "the 40 on the middle stud hits the leadscrew",
+                      stud20 + "30 (meshing the stud gear) and 24, leadscrew 40: " +
+                          "stud to middle 50 mm, middle to leadscrew 64 mm: the banjo cannot reach",
+                      stud20 + "40 (meshing the stud gear) and 24, leadscrew 30: " +
+                          "stud to middle 60 mm, middle to leadscrew 54 mm: fits"}));
   // A simple train takes its idler from the gears left: 40 20 leaves 24, the smallest.
   const auto simple = Lines(CheckTrain(LatheOf("8", false, "1"), geometry, {40, 20}, '.'));
   EXPECT_EQ(simple.back(),

@@ -109,6 +109,27 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
   for (const FaultCase& each : cases) EXPECT_EQ(Fault(each.text), each.message) << each.text;
 }
 
+// Such characters stand only where the parser never tests them for white space.
+TEST(MachineFile, CharactersBeyondAsciiOnlyInCommentsAndOneLineTexts) {
+  const Machine machine = ParseMachineFile(
+      "# Wechselräder, ±0.01 mm\n[lathe]\ngearset = \"Räder.txt\" # für die Drehbank\n"
+      "kludge = 'ä'\n",
+      "lathe.toml");
+  EXPECT_EQ(machine.lathe.gearsetPath, "Räder.txt");
+  EXPECT_EQ(machine.lathe.kludge, "ä");
+  const std::string refused =
+      ": a character that is not ASCII stands outside a comment and a one-line quoted text";
+  for (const auto& [text, line] : std::vector<std::pair<std::string, int>>{
+           {"[lathe]\nleadscrew = \"8\" ä\n", 2},
+           {"lathe\xD2\x93 = 2\n", 1},
+           {"[lathe]\nkludge = \"\"\"\n  ä\"\"\"\n", 3},
+           {"[lathe]\nkludge = \"\"\"a\\\n  ä\"\"\"\n", 3},
+           {"[lathe]\nkludge = \"\"\"a\"\"\"\"\"ä\n", 2},
+           {"[lathe]\nkludge = '''\nä'''\n", 3}}) {
+    EXPECT_EQ(Fault(text), "lathe.toml:" + std::to_string(line) + refused) << text;
+  }
+}
+
 TEST(MachineFile, SyntaxErrorNamesFileAndLine) {
   const std::string fault = Fault("[lathe]\nleadscrew = \"8\n");
   EXPECT_EQ(fault.rfind("lathe.toml:2: ", 0), 0u) << fault;

@@ -239,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "5 File access denied"},
         RefusedCase{"LinkToNothing", [] { LinkTo("none.txt"); }, "5 File access denied"},
+        // The file exists, but no file can be made beside it.
+        RefusedCase{"LinkToProcFile", [] { LinkTo("/proc/self/comm"); }, "5 File access denied"},
         RefusedCase{"LinkToItself", [] { LinkTo("kestrova.txt"); }, "40 I/O error 40"},
         RefusedCase{"RemovedWorkingDirectory",
                     [] {
