@@ -2,6 +2,8 @@
 # Sets up a fresh Debian 12 machine for Kestrova, builds it, and then opens the window
 # (./dev.sh run), runs the whole test suite and checks the Debian package (./dev.sh test),
 # or makes the Debian package kestrova_VERSION_ARCH.deb in this folder (./dev.sh package).
+# ./dev.sh quick is the loop while working on a machine set up so: the release build, then
+# every test but the slow ones.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,6 +22,8 @@ CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db bash-completion)
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy
+  # A locale whose decimal point is ",", for the test that the chart's CSS ignores it.
+  locales-all
   chromium poppler-utils
 )
 
@@ -56,7 +60,8 @@ run_window() {
 make_package() {
   # Files and folders in the package are world-readable whatever the caller's umask.
   umask 022
-  build app
+  cmake --preset app -DKESTROVA_PACKAGE=ON
+  cmake --build --preset app
   rm -f build/app/kestrova_*.deb kestrova_*.deb
   (cd build/app && cpack -G DEB)
   mv build/app/kestrova_*.deb .
@@ -81,6 +86,10 @@ case "${1:-}" in
       "${PACKAGE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
     run_tests
     ;;
+  quick)
+    build release
+    ctest --preset release -LE slow
+    ;;
   package) install_missing_packages "${PROGRAM_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"; make_package ;;
-  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|quick|package" >&2; exit 2 ;;
 esac

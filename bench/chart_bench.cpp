@@ -50,24 +50,76 @@ void ReplacedListingWalk(benchmark::State& state) {
 }
 BENCHMARK(ReplacedListingWalk)->Unit(benchmark::kMillisecond);
 
-// Every built-in set, best train and three alternatives on each row.
+// The banjo of the example machine file.
+kestrova::Geometry ExampleGeometry() {
+  return {.module = 1.5,
+          .studToLeadscrew = 110,
+          .reachMin = 50,
+          .reachMax = 130,
+          .studKeepOut = 12,
+          .leadscrewKeepOut = 14,
+          .largestGear = 127};
+}
+
+// Every built-in set, best train and three alternatives on each row; with the plan for the
+// fewest changes, and with the geometry (only trains that fit).
 void ChartOfAllSets(benchmark::State& state) {
-  const kestrova::chart::Lathe lathe = kestrova::chart::ReadLathe(TwentyFourGears().entries, '.');
+  const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
   const auto threads = kestrova::chart::AllBuiltInThreads();
+  kestrova::chart::ChartOptions options{.alternatives = 3, .fewestChanges = state.range(0) != 0};
+  if (state.range(1) != 0) options.geometry = ExampleGeometry();
   std::size_t rows = 0;
   for (auto _ : state) {
-    const auto lines = kestrova::chart::BuildChart(lathe, kestrova::chart::MergeRows(threads),
-                                                   {.alternatives = 3, .fewestChanges = state.range(0) != 0});
+    const auto lines =
+        kestrova::chart::BuildChart(lathe, kestrova::chart::MergeRows(threads), options);
     rows = lines.size();
     benchmark::DoNotOptimize(lines.data());
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(ChartOfAllSets)->ArgName("fewest_changes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartOfAllSets)
+    ->ArgNames({"fewest_changes", "geometry"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// 1 to 10000 TPI, most rows out of reach, with three and four alternatives: each more
+// alternative should cost about as much as the one before.
+void AlternativesOutOfReach(benchmark::State& state) {
+  const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
+  const auto rows = kestrova::chart::MergeRows(kestrova::chart::ParseThreadList("tpi:1-10000"));
+  for (auto _ : state) {
+    const auto lines = kestrova::chart::BuildChart(
+        lathe, rows, {.alternatives = static_cast<std::size_t>(state.range(0))});
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+BENCHMARK(AlternativesOutOfReach)
+    ->ArgName("alternatives")
+    ->DenseRange(2, 5)
+    ->Unit(benchmark::kMillisecond);
+
+// The plan where every train is within the error (1e300), and over the finest metric
+// range at 5 %: the rows times the set-ups the plan weighs bound its time.
+void PlanOfLargeCharts(benchmark::State& state) {
+  FakeWindow window = TwentyFourGears();
+  window.entries.maxError = state.range(0) == 0 ? "1e300" : "5";
+  const kestrova::Lathe lathe = kestrova::ReadLathe(window.entries, '.');
+  const auto rows = kestrova::chart::MergeRows(
+      kestrova::chart::ParseThreadList(state.range(0) == 0 ? "tpi:1-400" : "mm:0.001-10:0.001"));
+  for (auto _ : state) {
+    const auto lines = kestrova::chart::BuildChart(lathe, rows, {.fewestChanges = true});
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+BENCHMARK(PlanOfLargeCharts)
+    ->ArgName("finest_metric")
+    ->DenseRange(0, 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One round of the gear advisor over 18 to 127 teeth on that chart.
 void SuggestOneGear(benchmark::State& state) {
-  const kestrova::chart::Lathe lathe = kestrova::chart::ReadLathe(TwentyFourGears().entries, '.');
+  const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
   const auto rows = kestrova::chart::MergeRows(kestrova::chart::AllBuiltInThreads());
   for (auto _ : state) {
     const auto result = kestrova::chart::SuggestGears(lathe, rows, 1, {18, 127});

@@ -18,8 +18,8 @@ constexpr std::int32_t kEmptySlot = 1;
 class ErrorPrefilter {
  public:
   explicit ErrorPrefilter(const CalcInputs& inputs)
-      : required_(inputs.requiredTpi),
-        tolerance_(inputs.maxErrorPercent * std::fabs(inputs.requiredTpi) * 0.01 *
+      : required_(inputs.thread.tpi),
+        tolerance_(inputs.lathe.maxErrorPercent * std::fabs(inputs.thread.tpi) * 0.01 *
                        (1 + kRelativeMargin) +
                    kAbsoluteMargin) {}
 
@@ -41,7 +41,7 @@ class ErrorPrefilter {
 }  // namespace
 
 void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
-  const GearTeeth& teeth = inputs.teeth;
+  const GearTeeth& teeth = inputs.lathe.teeth;
   const ErrorPrefilter prefilter(inputs);
   std::array<double, kGearCount> reciprocal{};
   for (int n = 0; n < kGearCount; ++n) reciprocal[n] = 1.0 / teeth[n];
@@ -51,14 +51,14 @@ void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
     for (int l = 0; l < kGearCount; ++l) {
       const std::int32_t d = teeth[l];
       if (d == kEmptySlot) continue;
-      const double simpleTpi = SimpleTpi(inputs.leadTpi, a, d);
-      const double simpleError = ThreadErrorPercent(inputs.requiredTpi, simpleTpi);
+      const double simpleTpi = SimpleTpi(inputs.lathe.leadTpi, a, d);
+      const double simpleError = ThreadErrorPercent(inputs.thread.tpi, simpleTpi);
       if (lister.SimpleWanted(simpleError, a, d)) {
         lister.ListSimple(a, d, simpleTpi, simpleError);
         break;
       }
     }
-    const long double leadTimesA = static_cast<long double>(inputs.leadTpi) * a;
+    const long double leadTimesA = static_cast<long double>(inputs.lathe.leadTpi) * a;
     for (int j = 0; j < kGearCount; ++j) {
       const std::int32_t b = teeth[j];
       if (j == i || b == kEmptySlot) continue;
@@ -73,7 +73,7 @@ void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
           if (l == i || l == j || l == k || d == kEmptySlot) continue;
           if (prefilter.RulesOut(estimatedOverC * reciprocal[l])) continue;
           const double compoundTpi = StoreDouble(overC / d);
-          const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
+          const double compoundError = ThreadErrorPercent(inputs.thread.tpi, compoundTpi);
           const std::int32_t signature = TrainSignature(a, b, c, d);
           if (lister.CompoundWanted(compoundError, signature)) {
             lister.ListCompound(a, b, c, d, compoundTpi, compoundError, signature);

@@ -1,5 +1,5 @@
 // The yardstick for kestrova-calc as a whole process: a C++ program that prints one line.
-//   farm-bench -n 30 --vs build/release/bench/print_one_line -- build/release/cli/kestrova-calc
+//   hyperfine -N --warmup 20 build/release/cli/kestrova-calc build/release/bench/print_one_line
 #include <iostream>
 
 int main() {

@@ -36,7 +36,7 @@ CalcInputs P2b() {
 // P2b at 1000 %: about 255,000 lines.
 CalcInputs P2() {
   CalcInputs inputs = P2b();
-  inputs.maxErrorPercent = 1000;
+  inputs.lathe.maxErrorPercent = 1000;
   return inputs;
 }
 
@@ -83,7 +83,7 @@ std::vector<double> ChartThreads() {
 }
 
 void BestTrainsForAChart(benchmark::State& state) {
-  const CalcInputs lathe = P2b();
+  const kestrova::Lathe lathe = P2b().lathe;
   const std::vector<double> threads = ChartThreads();
   for (auto _ : state) {
     const kestrova::BestTrainQuery query(lathe.leadTpi, lathe.teeth);
@@ -95,7 +95,7 @@ BENCHMARK(BestTrainsForAChart);
 // What the gear suggestion does for each candidate gear: a new query, then the trains
 // within 1 % of every thread.
 void TrainsWithinOnePercentForAChart(benchmark::State& state) {
-  const CalcInputs lathe = P2b();
+  const kestrova::Lathe lathe = P2b().lathe;
   const std::vector<double> threads = ChartThreads();
   for (auto _ : state) {
     const kestrova::BestTrainQuery query(lathe.leadTpi, lathe.teeth);
@@ -105,7 +105,7 @@ void TrainsWithinOnePercentForAChart(benchmark::State& state) {
 BENCHMARK(TrainsWithinOnePercentForAChart);
 
 void BuildBestTrainQuery(benchmark::State& state) {
-  const CalcInputs lathe = P2b();
+  const kestrova::Lathe lathe = P2b().lathe;
   for (auto _ : state) {
     const kestrova::BestTrainQuery query(lathe.leadTpi, lathe.teeth);
     benchmark::DoNotOptimize(&query);

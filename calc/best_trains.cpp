@@ -11,8 +11,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::int32_t kEmptySlot = 1;
-
 // Below this many teeth, a leadscrew's double (53 significant bits) times the first driven
 // gear is exact with a 64-bit significand, so the compound thread rounds the same for
 // every driven pair of one product: once, at lead·A·B.
@@ -243,7 +241,9 @@ BestTrainQuery::NearestDrivers BestTrainQuery::FindNearestDrivers(double driverP
     const std::size_t meet = driverPerDriven > 0 ? productPlaces_.Place(ideal) : size;
     driver.meet = static_cast<std::uint32_t>(meet);
     const double above = std::fabs(products[meet] - ideal) * inverses[meet];
-    const double below = std::fabs(products[meet - 1] - ideal) * inverses[meet - 1];
+    // meet - 1 may be the padding before the first product: step back from the pointer,
+    // not with an unsigned index that wraps.
+    const double below = std::fabs((products + meet)[-1] - ideal) * (inverses + meet)[-1];
     const bool belowNearer = below < above;
     driver.offset = belowNearer ? below : above;
     driver.driven = static_cast<std::uint32_t>(driven);
@@ -332,8 +332,8 @@ double BestTrainQuery::MergedCountthBound(double requiredTpi, std::size_t count)
     const std::size_t trains = CompoundTrainCount(next.driven, next.driver);
     if (trains > 0) {
       found += trains;
-      countth = std::max(countth, EstimatedError(requiredTpi, products[next.driven],
-                                                 products[next.driver]));
+      countth = std::max(countth,
+                         EstimatedError(requiredTpi, products[next.driven], products[next.driver]));
     }
     walk(next.driven, next.up ? next.driver + std::size_t{1} : next.driver - std::size_t{1},
          next.up);

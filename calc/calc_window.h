@@ -31,14 +31,18 @@ enum class Switch {
   kMetricThread,     // RadioButton1 checked
 };
 
-// What a calculation may do with the main window: read an entry's text (UTF-8), a gear
-// box's text or a switch, and write the results area. It never writes an entry or a switch.
-class CalcWindow : public ResultsArea {
+// The entries a calculation reads: an entry's text (UTF-8), a gear box's text or a switch.
+class EntrySource {
  public:
+  virtual ~EntrySource() = default;
   virtual std::string EntryText(Entry entry) const = 0;
   // slot is 1 to kGearCount: the text of box g1 to g24.
   virtual std::string GearText(int slot) const = 0;
   virtual bool SwitchOn(Switch which) const = 0;
 };
+
+// What a calculation may do with the main window: read its entries and write the results
+// area. It never writes an entry or a switch.
+class CalcWindow : public ResultsArea, public EntrySource {};
 
 }  // namespace kestrova

@@ -42,4 +42,16 @@ struct EntryTexts {
   }
 };
 
+// The texts read as a window's entries.
+class EntryTextsSource : public EntrySource {
+ public:
+  explicit EntryTextsSource(const EntryTexts& texts) : texts_(texts) {}
+  std::string EntryText(Entry entry) const override { return texts_.Text(entry); }
+  std::string GearText(int slot) const override { return texts_.Gear(slot); }
+  bool SwitchOn(Switch which) const override { return texts_.On(which); }
+
+ private:
+  const EntryTexts& texts_;
+};
+
 }  // namespace kestrova

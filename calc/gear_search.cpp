@@ -8,7 +8,7 @@ namespace kestrova {
 
 void SearchGearTrains(const CalcInputs& inputs, ResultsArea& results, char decimalSeparator) {
   TrainLister lister(inputs, results, decimalSeparator);
-  if (TrainsCannotFault(inputs.leadTpi, inputs.requiredTpi, inputs.teeth)) {
+  if (TrainsCannotFault(inputs.lathe.leadTpi, inputs.thread.tpi, inputs.lathe.teeth)) {
     SearchNearbySteps(inputs, lister);
   } else {
     SearchEveryStep(inputs, lister);

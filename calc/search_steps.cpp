@@ -14,7 +14,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::int32_t kEmptySlot = 1;
 constexpr std::size_t kSlots = kGearCount;
 
 // Every ordered pair of two different slots that both hold a gear.
@@ -62,10 +61,10 @@ std::vector<PairRange> DriverRanges(const PairsByProduct& pairs, const RatioRang
 // teeth hold back every later simple train of the same i.
 void ListFirstSimpleTrain(const CalcInputs& inputs, const RatioRange& ratios, std::int32_t a,
                           TrainLister& lister) {
-  for (const std::int32_t d : inputs.teeth) {
+  for (const std::int32_t d : inputs.lathe.teeth) {
     if (d == kEmptySlot || !ratios.Holds(a, d)) continue;
-    const double simpleTpi = SimpleTpi(inputs.leadTpi, a, d);
-    const double simpleError = ThreadErrorPercent(inputs.requiredTpi, simpleTpi);
+    const double simpleTpi = SimpleTpi(inputs.lathe.leadTpi, a, d);
+    const double simpleError = ThreadErrorPercent(inputs.thread.tpi, simpleTpi);
     if (lister.SimpleWanted(simpleError, a, d)) {
       lister.ListSimple(a, d, simpleTpi, simpleError);
       return;
@@ -78,16 +77,16 @@ void ListFirstSimpleTrain(const CalcInputs& inputs, const RatioRange& ratios, st
 // Every step of all 24^4 computes both trains, both errors and the signature before any
 // test, so the first arithmetic fault ends the search exactly where the entries cause it.
 void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
-  const GearTeeth& teeth = inputs.teeth;
+  const GearTeeth& teeth = inputs.lathe.teeth;
   for (std::size_t i = 0; i < kSlots; ++i) {
     for (std::size_t j = 0; j < kSlots; ++j) {
       for (std::size_t k = 0; k < kSlots; ++k) {
         for (std::size_t l = 0; l < kSlots; ++l) {
           const std::int32_t a = teeth[i], b = teeth[j], c = teeth[k], d = teeth[l];
-          const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
-          const double simpleTpi = SimpleTpi(inputs.leadTpi, a, d);
-          const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
-          const double simpleError = ThreadErrorPercent(inputs.requiredTpi, simpleTpi);
+          const double compoundTpi = CompoundTpi(inputs.lathe.leadTpi, a, b, c, d);
+          const double simpleTpi = SimpleTpi(inputs.lathe.leadTpi, a, d);
+          const double compoundError = ThreadErrorPercent(inputs.thread.tpi, compoundTpi);
+          const double simpleError = ThreadErrorPercent(inputs.thread.tpi, simpleTpi);
           const std::int32_t signature = TrainSignature(a, b, c, d);
           const bool distinct = l != k && i != j && i != k && i != l && j != k && j != l;
           const bool noEmptySlot =
@@ -110,9 +109,9 @@ void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
 // which can be listed: they change neither the lines nor the two memories. A train the
 // signature memory holds back is not computed at all.
 void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
-  const GearTeeth& teeth = inputs.teeth;
+  const GearTeeth& teeth = inputs.lathe.teeth;
   const RatioRange ratios =
-      CandidateRatios(inputs.leadTpi, inputs.requiredTpi, inputs.maxErrorPercent);
+      CandidateRatios(inputs.lathe.leadTpi, inputs.thread.tpi, inputs.lathe.maxErrorPercent);
   const PairsByProduct slotPairs(SlotPairs(teeth));
   const std::span<const GearPair> sortedPairs = slotPairs.All();
   const std::vector<PairRange> driverRanges = DriverRanges(slotPairs, ratios);
@@ -141,8 +140,8 @@ void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
           const std::int32_t d = teeth[step % kSlots];
           const std::int32_t signature = TrainSignature(a, b, c, d);
           if (lister.HoldsBack(signature)) continue;
-          const double compoundTpi = CompoundTpi(inputs.leadTpi, a, b, c, d);
-          const double compoundError = ThreadErrorPercent(inputs.requiredTpi, compoundTpi);
+          const double compoundTpi = CompoundTpi(inputs.lathe.leadTpi, a, b, c, d);
+          const double compoundError = ThreadErrorPercent(inputs.thread.tpi, compoundTpi);
           if (lister.CompoundWanted(compoundError, signature)) {
             lister.ListCompound(a, b, c, d, compoundTpi, compoundError, signature);
           }

@@ -25,7 +25,7 @@ ThreadTexts::Texts ThreadTexts::For(double tpi, double error) {
   if (!used_[place] || entry.tpiBits != bits) {
     // A metric pitch is shown from the extended quotient, never rounded to a double first.
     const long double value =
-        inputs_.metricThread ? Divide(kMillimetresPerInch, tpi) : static_cast<long double>(tpi);
+        inputs_.thread.metric ? Divide(kMillimetresPerInch, tpi) : static_cast<long double>(tpi);
     entry.value.Keep(ValueText5(value, decimalSeparator_));
     entry.error.Keep(ValueText5(error, decimalSeparator_));
     entry.tpiBits = bits;

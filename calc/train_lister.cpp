@@ -37,9 +37,10 @@ void TrainLister::ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, s
   results_.Append(ResultLine({"Driven gears  ", TeethText(a), "  ", TeethText(b),
                               "  Driver gears  ", TeethText(c), "  ", TeethText(d),
                               inputs_.unitLabel, texts.value, "    error %  ", texts.error}));
-  ++CompoundCount;
-  std::copy_backward(RecentSignatures.begin(), RecentSignatures.end() - 1, RecentSignatures.end());
-  RecentSignatures.front() = signature;
+  ++compoundCount_;
+  std::copy_backward(recentSignatures_.begin(), recentSignatures_.end() - 1,
+                     recentSignatures_.end());
+  recentSignatures_.front() = signature;
 }
 
 void TrainLister::ListSimple(std::int32_t a, std::int32_t d, double tpi, double error) {
@@ -47,14 +48,14 @@ void TrainLister::ListSimple(std::int32_t a, std::int32_t d, double tpi, double 
   results_.Append(
       ResultLine({"Driven gear  ", TeethText(a), "   Driver gear  ", TeethText(d),
                   inputs_.unitLabel, texts.value, "    error %  ", texts.error, "  (Simple)"}));
-  LastSimpleDriven = a;
+  lastSimpleDriven_ = a;
 }
 
 void TrainLister::ListClosingLines() {
-  if (CompoundCount == 0 && inputs_.maxErrorPercent < kNoMatchAdviceLimit) {
+  if (compoundCount_ == 0 && inputs_.lathe.maxErrorPercent < kNoMatchAdviceLimit) {
     results_.Append("No matches found, run again with a bigger allowable error");
   }
-  if (CompoundCount > 11) {
+  if (compoundCount_ > 11) {
     results_.Append(" ");
     results_.Append(" TRY AGAIN WITH A SMALLER ALLOWABLE ERROR");
   }

@@ -20,14 +20,14 @@ class TrainLister {
   // A compound train with this signature is not listed, whatever its error. Inline, as
   // are the two tests below: a search asks them for thousands of trains.
   bool HoldsBack(std::int32_t signature) const {
-    return std::find(RecentSignatures.begin(), RecentSignatures.end(), signature) !=
-           RecentSignatures.end();
+    return std::find(recentSignatures_.begin(), recentSignatures_.end(), signature) !=
+           recentSignatures_.end();
   }
   bool CompoundWanted(double error, std::int32_t signature) const {
-    return error < inputs_.maxErrorPercent && !HoldsBack(signature);
+    return error < inputs_.lathe.maxErrorPercent && !HoldsBack(signature);
   }
   bool SimpleWanted(double error, std::int32_t driven, std::int32_t driver) const {
-    return error < inputs_.maxErrorPercent && driven != LastSimpleDriven && driven != driver;
+    return error < inputs_.lathe.maxErrorPercent && driven != lastSimpleDriven_ && driven != driver;
   }
 
   void ListCompound(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, double tpi,
@@ -40,9 +40,9 @@ class TrainLister {
   const CalcInputs& inputs_;
   ResultsArea& results_;
   ThreadTexts threadTexts_;
-  std::int32_t CompoundCount = 0;
-  std::int32_t LastSimpleDriven = 0;
-  std::array<std::int32_t, 4> RecentSignatures{1, 1, 1, 1};  // newest first
+  std::int32_t compoundCount_ = 0;
+  std::int32_t lastSimpleDriven_ = 0;
+  std::array<std::int32_t, 4> recentSignatures_{1, 1, 1, 1};  // newest first
 };
 
 }  // namespace kestrova

@@ -144,7 +144,7 @@ RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mountin
       if (mounting.GoesOn(train)) ranked.best.push_back(train);
     }
     const bool allSeen = trains.size() < asked || !(trains.back().errorPercent < below);
-    const bool tiesSeen = ranked.best.size() >= count &&
+    const bool tiesSeen = !ranked.best.empty() && ranked.best.size() >= count &&
                           trains.back().errorPercent > ranked.best.front().errorPercent;
     if (allSeen || tiesSeen) break;
   }
@@ -182,7 +182,7 @@ std::vector<GearTrain> WithAlternatives(const BestTrainQuery& query, const Mount
     }
     // A train repeats its gears in at most 24 arrangements; asking for four times as many
     // usually finds the rest at once.
-    if (trains.size() > alternatives || looked < ranked.size()) return trains;
+    if (trains.size() > alternatives || looked < ranked.size() || ranked.empty()) return trains;
     const std::size_t asked = ranked.size();
     ranked = TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
                             std::numeric_limits<double>::infinity())
@@ -364,7 +364,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
         line.within.push_back(reach.Accepts(train));
         line.trainTolerances.push_back(JudgeTrain(wanted, train.tpi, line.tolerances));
       }
-      line.withinReach = !line.noTrainFits && reach.Accepts(setUp->train);
+      line.withinReach = !line.noTrainFits && line.within.front();
       if (!line.noTrainFits) previous = setUp->setup;
     }
     lines.push_back(std::move(line));

@@ -8,9 +8,9 @@
 #include "calc/best_trains.h"
 #include "calc/fit.h"
 #include "calc/geometry.h"
+#include "calc/lathe.h"
 #include "calc/shaft_setup.h"
 #include "chart/chart_rows.h"
-#include "chart/lathe.h"
 #include "chart/train_changes.h"
 #include "chart/train_tolerance.h"
 
@@ -33,6 +33,9 @@ struct ChartOptions {
 struct ChartLine {
   ChartRow row;
   std::vector<GearTrain> trains;
+  // For each train, whether it is within by the chart's rule: its error below the maximum
+  // error, or with ToleranceSettings::within its length of engagement within tolerance.
+  std::vector<bool> within;
   // Each train as it goes on the shafts: the arrangement with the fewest changes from the
   // previous line's set-up (for the set-up itself, the one the plan chose).
   std::vector<ShaftSetup> setups;
@@ -41,8 +44,7 @@ struct ChartLine {
   std::vector<PlaceSet> changes;
   // With geometry, how each set-up fits, and the centre distances; empty without.
   std::vector<FitCheck> fits;
-  bool withinReach = false;  // the set-up train is within the maximum error
-  std::vector<bool> within;  // for each train, by the chart's rule
+  bool withinReach = false;  // the set-up train is within, by the same rule
   // The row's names a tolerance judges, and for each train what its pitch error means.
   std::vector<NamedTolerance> tolerances;
   std::vector<TrainTolerance> trainTolerances;

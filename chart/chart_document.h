@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/geometry.h"
+#include "calc/lathe.h"
 #include "chart/chart_builder.h"
-#include "chart/lathe.h"
 
 namespace kestrova::chart {
 
@@ -16,6 +18,9 @@ struct ChartDocument {
   std::size_t alternatives = 0;
   std::string date;             // shown in the printable header, as given
   char decimalSeparator = '.';  // for the text, markdown and HTML exports
+  // The lathe's geometry, when the chart was built with it: each set-up's fit is shown.
+  std::optional<Geometry> geometry = std::nullopt;
+  std::string machine;  // the machine's name for the printable header, or empty
   ToleranceSettings tolerance;  // the classes and length the rows were judged by
 };
 

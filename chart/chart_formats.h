@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "chart/chart_document.h"
 
@@ -16,6 +18,10 @@ std::optional<ChartFormat> ChartFormatNamed(std::string_view name);
 // Writes the chart in the format. Throws the window's EMathError where a shown value
 // cannot be computed; write into a buffer first when nothing may go out on failure.
 void WriteChart(std::ostream& out, const ChartDocument& document, ChartFormat format);
+
+// The CSV export's records as fields, its header first: what a table of the chart shows.
+using CsvRecords = std::vector<std::vector<std::string>>;
+CsvRecords ChartCsvRecords(const ChartDocument& document);
 
 void WriteTextChart(std::ostream& out, const ChartDocument& document);
 void WriteCsvChart(std::ostream& out, const ChartDocument& document);

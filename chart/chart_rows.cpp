@@ -9,17 +9,12 @@
 
 namespace kestrova::chart {
 
-namespace {
-
-double EnteredValue(const std::string& pitch) {
-  // Pitch texts always use "."; the value is what the window reads from the same digits.
+double EnteredPitch(const std::string& pitch) {
+  // Pitch texts always use ".".
   return StoreDouble(TextToDecimal(pitch, '.'));
 }
 
-}  // namespace
-
-double WantedTpi(PitchUnit unit, const std::string& pitch) {
-  const double entered = EnteredValue(pitch);
+double WantedTpi(PitchUnit unit, double entered) {
   if (unit == PitchUnit::kThreadsPerInch) return entered;
   return StoreDouble(Divide(kMillimetresPerInch, entered));
 }
@@ -29,12 +24,12 @@ std::vector<ChartRow> MergeRows(const std::vector<WantedThread>& threads) {
   // inch by decreasing TPI.
   std::map<std::pair<int, double>, ChartRow> rows;
   for (const WantedThread& thread : threads) {
-    const double entered = EnteredValue(thread.pitch);
+    const double entered = EnteredPitch(thread.pitch);
     const bool metric = thread.unit == PitchUnit::kMillimetre;
     const auto key = metric ? std::pair(0, entered) : std::pair(1, -entered);
     auto [place, added] = rows.try_emplace(key);
     ChartRow& row = place->second;
-    if (added) row = {thread.unit, thread.pitch, WantedTpi(thread.unit, thread.pitch), {}};
+    if (added) row = {thread.unit, thread.pitch, entered, WantedTpi(thread.unit, entered), {}};
     if (!thread.name.empty() &&
         std::find(row.names.begin(), row.names.end(), thread.name) == row.names.end()) {
       row.names.push_back(thread.name);

@@ -11,6 +11,7 @@ namespace kestrova::chart {
 struct ChartRow {
   PitchUnit unit = PitchUnit::kMillimetre;
   std::string pitch;               // plain decimal text, mm or TPI by unit
+  double entered = 0;              // the pitch text's value, as the window reads it
   double wantedTpi = 0;            // formed exactly as the window forms its required thread
   std::vector<std::string> names;  // in the order asked, each once
 };
@@ -19,7 +20,10 @@ struct ChartRow {
 // decreasing TPI.
 std::vector<ChartRow> MergeRows(const std::vector<WantedThread>& threads);
 
-// The wanted TPI of a pitch text, as the window forms it from the same entry text.
-double WantedTpi(PitchUnit unit, const std::string& pitch);
+// The value of a pitch text, as the window reads the same digits from its entry.
+double EnteredPitch(const std::string& pitch);
+
+// The wanted TPI of an entered pitch, as the window forms its required thread.
+double WantedTpi(PitchUnit unit, double entered);
 
 }  // namespace kestrova::chart

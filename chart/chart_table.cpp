@@ -1,6 +1,9 @@
 #include "chart/chart_table.h"
 
+#include <algorithm>
+
 #include "chart/chart_texts.h"
+#include "chart/fixed_number.h"
 
 namespace kestrova::chart {
 
@@ -8,6 +11,16 @@ namespace {
 
 std::string Teeth(std::int32_t teeth) {
   return teeth == 0 ? "-" : std::to_string(teeth);
+}
+
+// Where the centre distances and the fit stand, after the leadscrew gear.
+constexpr std::ptrdiff_t kFitColumn = 10;
+
+// Two decimals: a hundredth of a millimetre is finer than any banjo is set.
+std::string Millimetres(double length, char decimalSeparator) {
+  std::string shown = FixedNumber(length, 2);
+  std::replace(shown.begin(), shown.end(), '.', decimalSeparator);
+  return shown;
 }
 
 // A simple train's idler stands where the compound's middle-in gear would.
@@ -19,12 +32,20 @@ std::string MiddleIn(const ShaftSetup& setup) {
 }  // namespace
 
 ChartTable MakeChartTable(const ChartDocument& document) {
-  ChartTable table{
-      {"Thread", "#", "A", "B", "C", "D", "Stud", "Middle in", "Middle out", "Leadscrew", "Cuts",
-       "Error %", "Lead error", "Engagement", "Reach", "Changes", "Threads"},
-      {false, true, true, true, true, true, true, true, true, true, false, false, false, false,
-       false, false, false},
-      {}};
+  const bool measured = document.geometry.has_value();
+  ChartTable table{{"Thread", "#", "A", "B", "C", "D", "Stud", "Middle in", "Middle out",
+                    "Leadscrew", "Cuts", "Error %", "Lead error", "Engagement", "Reach",
+                    "Changes", "Threads"},
+                   {false, true, true, true, true, true, true, true, true, true, false, false,
+                    false, false, false, false, false},
+                   {},
+                   {},
+                   14};
+  if (measured) {
+    table.header.insert(table.header.begin() + kFitColumn, {"SM mm", "ML mm", "Fits"});
+    table.alignRight.insert(table.alignRight.begin() + kFitColumn, {true, true, false});
+    table.reachColumn += 3;
+  }
   const char separator = document.decimalSeparator;
   for (const ChartLine& line : document.lines) {
     const std::string label = RowLabel(line.row, separator);
@@ -32,19 +53,35 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     if (line.trains.empty()) {
       table.lines.push_back({label, "", "", "", "", "", "", "", "", "", kNoTrainText, "", "", "",
                              kOutOfReachText, "", names});
+      if (measured) table.lines.back().insert(table.lines.back().begin() + kFitColumn, 3, "");
+      table.outOfReach.push_back(true);
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
       const ShaftSetup& setup = line.setups[n];
       const TrainTolerance& tolerance = line.trainTolerances[n];
-      table.lines.push_back(
-          {n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA), Teeth(train.drivenB),
-           Teeth(train.driverC), Teeth(train.driverD), Teeth(setup.stud), MiddleIn(setup),
-           Teeth(setup.middleOut), Teeth(setup.leadscrew), CutText(line.row, train, separator),
-           ErrorText(train, separator), LeadErrorText(line.row, tolerance, separator),
-           EngagementText(line.row, tolerance, separator), line.within[n] ? "" : kOutOfReachText,
-           PlaceNames(line.changes[n]), n == 0 ? names : ""});
+      const bool within = line.within[n];
+      const bool goesOn = n > 0 || !line.noTrainFits;
+      table.lines.push_back({n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA),
+                             Teeth(train.drivenB), Teeth(train.driverC), Teeth(train.driverD),
+                             Teeth(setup.stud), MiddleIn(setup), Teeth(setup.middleOut),
+                             Teeth(setup.leadscrew), CutText(line.row, train, separator),
+                             ErrorText(train, separator),
+                             LeadErrorText(line.row, tolerance, separator),
+                             EngagementText(line.row, tolerance, separator),
+                             !within  ? kOutOfReachText
+                             : goesOn ? ""
+                                      : kNoTrainFitsText,
+                             PlaceNames(line.changes[n]), n == 0 ? names : ""});
+      if (measured) {
+        const FitCheck& fit = line.fits[n];
+        table.lines.back().insert(
+            table.lines.back().begin() + kFitColumn,
+            {Millimetres(fit.studToMiddle, separator),
+             Millimetres(fit.middleToLeadscrew, separator), fit.Fits() ? "yes" : FitText(fit)});
+      }
+      table.outOfReach.push_back(!within);
     }
   }
   return table;

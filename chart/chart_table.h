@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,18 @@ struct ChartTable {
   std::vector<std::string> header;
   std::vector<bool> alignRight;  // per column
   std::vector<std::vector<std::string>> lines;
+  // Per line: its train, or the row without one, is out of reach; the Reach column says so.
+  std::vector<bool> outOfReach;
+  // The Reach column, which moves right when the fit's columns stand before it.
+  std::size_t reachColumn = 0;
 };
 
 ChartTable MakeChartTable(const ChartDocument& document);
 
-// The column of the longest engagement within tolerance, which the wall chart shows as a
-// mark.
-inline constexpr std::size_t kEngagementColumn = 13;
-
 // Where no train stands: the lathe has fewer than two usable gears.
 inline constexpr const char* kNoTrainText = "no train";
 inline constexpr const char* kOutOfReachText = "out of reach";
+// With geometry: trains are within the error, but none fits the lathe.
+inline constexpr const char* kNoTrainFitsText = "no train fits";
 
 }  // namespace kestrova::chart

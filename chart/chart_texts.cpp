@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 
 #include "calc/extended_arithmetic.h"
 #include "calc/number_text.h"
@@ -32,7 +33,7 @@ double PitchMillimetres(double tpi) {
 }
 
 double RowPitchMillimetres(const ChartRow& row) {
-  if (row.unit == PitchUnit::kMillimetre) return StoreDouble(TextToDecimal(row.pitch, '.'));
+  if (row.unit == PitchUnit::kMillimetre) return row.entered;
   return PitchMillimetres(row.wantedTpi);
 }
 
@@ -45,7 +46,7 @@ std::string ExactNumber(double value) {
 std::vector<std::int32_t> GearsOnHand(const Lathe& lathe) {
   std::vector<std::int32_t> gears;
   for (const std::int32_t teeth : lathe.teeth) {
-    if (teeth > 1) gears.push_back(teeth);
+    if (teeth != kEmptySlot) gears.push_back(teeth);
   }
   return gears;
 }
@@ -63,6 +64,10 @@ std::string GearSummary(const Lathe& lathe) {
   if (gears.empty()) return summary + " none";
   for (const std::int32_t teeth : gears) summary += " " + std::to_string(teeth);
   return summary;
+}
+
+std::string MachineName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
 }
 
 std::string JoinedNames(const ChartRow& row, const std::string& separator) {
@@ -157,17 +162,35 @@ std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
   return LongestText(row, figure, decimalSeparator);
 }
 
+namespace {
+
+std::string JudgedLength(const ToleranceSettings& settings, char decimalSeparator) {
+  return settings.lengthMm
+             ? "an engagement of " + LengthText({}, *settings.lengthMm, decimalSeparator)
+             : "the normal length of engagement";
+}
+
+std::string JudgedClasses(const ToleranceSettings& settings) {
+  return ToleranceClassName(settings.metric) + " (ISO 965-1) or " +
+         ToleranceClassName(settings.unified) + " (ASME B1.1)";
+}
+
+}  // namespace
+
 std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSeparator) {
-  const std::string length =
-      settings.lengthMm ? "an engagement of " + LengthText({}, *settings.lengthMm, decimalSeparator)
-                        : "the normal length of engagement";
+  const std::string length = JudgedLength(settings, decimalSeparator);
   return "Lead error: how much longer (+) or shorter the thread cut comes out than wanted, over\n"
          "25 mm (over an inch on inch rows); the window's error is relative to the TPI instead.\n"
          "Engagement: the longest thread whose lead error stays within the pitch-diameter\n"
          "tolerance of " +
-         ToleranceClassName(settings.metric) + " (ISO 965-1) or " +
-         ToleranceClassName(settings.unified) + " (ASME B1.1); ✓ when " + length +
+         JudgedClasses(settings) + "; ✓ when " + length +
          " fits, ✗ when not;\nblank where no tolerance is judged.\n";
+}
+
+std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator) {
+  return "LE: ✓ when " + JudgedLength(settings, decimalSeparator) +
+         " stays within the pitch-diameter tolerance of " + JudgedClasses(settings) +
+         ", else the longest length that does; blank where no tolerance is judged.";
 }
 
 }  // namespace kestrova::chart

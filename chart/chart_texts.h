@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/lathe.h"
 #include "chart/chart_builder.h"
 #include "chart/chart_rows.h"
-#include "chart/lathe.h"
 #include "chart/train_tolerance.h"
 
 namespace kestrova::chart {
@@ -41,6 +41,9 @@ std::vector<std::int32_t> GearsOnHand(const Lathe& lathe);
 std::string LatheSummary(const Lathe& lathe, char decimalSeparator);
 std::string GearSummary(const Lathe& lathe);
 
+// The name a printed chart gives the machine read from `path`: the file's name.
+std::string MachineName(const std::string& path);
+
 // The row's names joined by `separator`.
 std::string JoinedNames(const ChartRow& row, const std::string& separator);
 
@@ -73,5 +76,8 @@ std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
 // What the two columns mean, for the head of a chart: the classes judged and the length;
 // lines of at most 90 characters, each ending in a line feed.
 std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSeparator);
+
+// The wall chart's sentence on its engagement mark, the column headed "LE".
+std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator);
 
 }  // namespace kestrova::chart

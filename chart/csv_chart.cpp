@@ -6,16 +6,33 @@ namespace kestrova::chart {
 
 namespace {
 
-void WriteRecord(std::ostream& out, const std::vector<std::string>& fields) {
-  for (std::size_t n = 0; n < fields.size(); ++n) {
-    if (n > 0) out << ',';
-    out << CsvField(fields[n]);
-  }
-  out << "\r\n";
+void WriteRecord(CsvRecords& out, std::vector<std::string> fields) {
+  out.push_back(std::move(fields));
 }
 
 std::string Teeth(std::int32_t teeth) {
   return teeth == 0 ? "" : std::to_string(teeth);
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// A train by shaft, and with geometry the centre distances and whether it fits.
+std::vector<std::string> ShaftFields(const ChartLine& line, std::size_t n) {
+  const ShaftSetup& setup = line.setups[n];
+  std::vector<std::string> fields{Teeth(setup.stud), Teeth(setup.middleIn), Teeth(setup.middleOut),
+                                  Teeth(setup.idler), Teeth(setup.leadscrew)};
+  if (line.fits.empty()) {
+    fields.resize(fields.size() + 3);
+  } else {
+    const FitCheck& fit = line.fits[n];
+    fields.insert(fields.end(), {ExactNumber(fit.studToMiddle), ExactNumber(fit.middleToLeadscrew),
+                                 fit.Fits() ? "yes" : "no"});
+  }
+  return fields;
 }
 
 // lead_error_um_per_25mm, lead_error_um_per_inch, lead_error_thou_per_inch (the last two on
@@ -41,88 +58,51 @@ std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainToleran
   return fields;
 }
 
-void Append(std::vector<std::string>& fields, const std::vector<std::string>& more) {
-  fields.insert(fields.end(), more.begin(), more.end());
-}
-
 }  // namespace
 
-void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
-  WriteRecord(out, {"pitch_mm",
-                    "tpi",
-                    "names",
-                    "rank",
-                    "kind",
-                    "driven_a",
-                    "driven_b",
-                    "driver_c",
-                    "driver_d",
-                    "cut_tpi",
-                    "cut_pitch_mm",
-                    "error_percent",
-                    "error_text",
-                    "within",
-                    "changes",
-                    "stud",
-                    "middle_in",
-                    "middle_out",
-                    "idler",
-                    "leadscrew",
-                    "stud_to_middle_mm",
-                    "middle_to_leadscrew_mm",
-                    "fits",
-                    "lead_error_um_per_25mm",
-                    "lead_error_um_per_inch",
-                    "lead_error_thou_per_inch",
-                    "longest_engagement_mm",
-                    "longest_engagement_in",
-                    "normal_engagement_ok"});
+CsvRecords ChartCsvRecords(const ChartDocument& document) {
+  CsvRecords out;
+  WriteRecord(out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
+                                  "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
+                                  "error_percent", "error_text", "within", "changes"},
+                                 {"stud", "middle_in", "middle_out", "idler", "leadscrew",
+                                  "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
+                          {"lead_error_um_per_25mm", "lead_error_um_per_inch",
+                           "lead_error_thou_per_inch", "longest_engagement_mm",
+                           "longest_engagement_in", "normal_engagement_ok"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
     const std::string tpi = ExactNumber(row.wantedTpi);
     if (line.trains.empty()) {
-      WriteRecord(out, {pitch, tpi,     JoinedNames(row, "; "),
-                        "",    "",      "",
-                        "",    "",      "",
-                        "",    "",      "",
-                        "",    "false", "",
-                        "",    "",      "",
-                        "",    "",      "",
-                        "",    "",      "",
-                        "",    "",      "",
-                        "",    ""});
+      WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "",
+                               "", "", "false", ""},
+                              std::vector<std::string>(8 + 6)));
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
-      const ShaftSetup& setup = line.setups[n];
-      std::vector<std::string> fields{pitch,
-                                      tpi,
-                                      JoinedNames(row, "; "),
-                                      std::to_string(n + 1),
-                                      KindName(train),
-                                      Teeth(train.drivenA),
-                                      Teeth(train.drivenB),
-                                      Teeth(train.driverC),
-                                      Teeth(train.driverD),
-                                      ExactNumber(train.tpi),
-                                      ExactNumber(PitchMillimetres(train.tpi)),
-                                      ExactNumber(train.errorPercent),
-                                      ErrorText(train, '.'),
-                                      line.within[n] ? "true" : "false",
-                                      PlaceNames(line.changes[n]),
-                                      Teeth(setup.stud),
-                                      Teeth(setup.middleIn),
-                                      Teeth(setup.middleOut),
-                                      Teeth(setup.idler),
-                                      Teeth(setup.leadscrew),
-                                      "",
-                                      "",
-                                      ""};
-      Append(fields, ToleranceFields(row, line.trainTolerances[n]));
-      WriteRecord(out, fields);
+      WriteRecord(out,
+                  Joined(Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1),
+                                 KindName(train), Teeth(train.drivenA), Teeth(train.drivenB),
+                                 Teeth(train.driverC), Teeth(train.driverD),
+                                 ExactNumber(train.tpi), ExactNumber(PitchMillimetres(train.tpi)),
+                                 ExactNumber(train.errorPercent), ErrorText(train, '.'),
+                                 line.within[n] ? "true" : "false", PlaceNames(line.changes[n])},
+                                ShaftFields(line, n)),
+                         ToleranceFields(row, line.trainTolerances[n])));
     }
+  }
+  return out;
+}
+
+void WriteCsvChart(std::ostream& out, const ChartDocument& document) {
+  for (const std::vector<std::string>& fields : ChartCsvRecords(document)) {
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+      if (n > 0) out << ',';
+      out << CsvField(fields[n]);
+    }
+    out << "\r\n";
   }
 }
 

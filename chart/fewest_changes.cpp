@@ -15,8 +15,8 @@ constexpr int kUnreached = std::numeric_limits<int>::max();
 
 using Codes = std::array<std::uint8_t, kPlaceCount>;
 
-constexpr std::array<unsigned, kSubsets> kSubsetsByFallingSize = {
-    15, 7, 11, 13, 14, 3, 5, 6, 9, 10, 12, 1, 2, 4, 8, 0};
+constexpr std::array<unsigned, kSubsets> kSubsetsByFallingSize = {15, 7,  11, 13, 14, 3, 5, 6,
+                                                                  9,  10, 12, 1,  2,  4, 8, 0};
 
 // A plan's score so far on one of its two passes: the changes, then a measure of the
 // errors (the largest, or the total).
@@ -50,7 +50,7 @@ std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp
     coded[r].reserve(rows[r].size());
     for (const PlanSetUp& setUp : rows[r]) {
       Codes codes{};
-      for (int place = 0; place < kPlaceCount; ++place) {
+      for (std::size_t place = 0; place < codes.size(); ++place) {
         codes[place] = static_cast<std::uint8_t>(
             std::lower_bound(teeth.begin(), teeth.end(), setUp.places[place]) - teeth.begin());
       }
@@ -73,7 +73,7 @@ class LeastChanges {
  public:
   LeastChanges(std::uint32_t base, std::size_t largestRow) : base_(base) {
     std::size_t capacity = 64;
-    while (capacity < 2 * kSubsets * largestRow) capacity *= 2;
+    while (capacity < std::size_t{2} * kSubsets * largestRow) capacity *= 2;
     entries_.resize(capacity);
     mask_ = capacity - 1;
   }
@@ -130,7 +130,7 @@ class LeastChanges {
 
   std::uint32_t Key(const Codes& codes, unsigned subset) const {
     std::uint32_t key = 0;
-    for (int place = kPlaceCount; place-- > 0;) {
+    for (std::size_t place = codes.size(); place-- > 0;) {
       key = key * base_ + ((subset & (1u << place)) != 0 ? codes[place] : base_ - 1);
     }
     return key;
@@ -138,7 +138,7 @@ class LeastChanges {
 
   // The key's entry, or the free one where it goes; the table is at most half full.
   std::size_t Slot(std::uint32_t key) const {
-    std::size_t slot = (key * 0x9E3779B1u) & mask_;
+    std::size_t slot = static_cast<std::uint32_t>(key * 0x9E3779B1u) & mask_;
     while (entries_[slot].generation == generation_ && entries_[slot].key != key) {
       slot = (slot + 1) & mask_;
     }

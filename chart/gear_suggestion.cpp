@@ -6,7 +6,7 @@
 #include <string>
 
 #include "calc/best_trains.h"
-#include "calc/train_lister.h"
+#include "chart/chart_texts.h"
 #include "chart/row_reach.h"
 #include "platform/exception.h"
 
@@ -64,37 +64,60 @@ class AddedGearTrains {
         drivenTriples_(Triples(gears_, [](double b, double c, double d) { return b / c / d; })),
         driverTriples_(Triples(gears_, [](double a, double b, double d) { return a * b / d; })) {}
 
-  // True when a train that uses a gear of `teeth` teeth is within the error.
+  // True when a train that uses a gear of `teeth` teeth is within the row's reach.
   bool Reaches(std::int32_t teeth, const Target& target) const {
+    return VisitTrainsWith(teeth, target, [](const GearTrain&) { return true; });
+  }
+
+  // The best of the trains within the row's reach that use a gear of `teeth` teeth, by the
+  // window's ranking; a train with kind kCompound and no teeth when there is none.
+  GearTrain BestTrainWith(std::int32_t teeth, const Target& target) const {
+    GearTrain best;
+    bool found = false;
+    VisitTrainsWith(teeth, target, [&](const GearTrain& train) {
+      if (!found || RanksBefore(train, best)) best = train;
+      found = true;
+      return false;
+    });
+    return best;
+  }
+
+ private:
+  // Calls visit(train) for every train within the row's reach that uses a gear of `teeth` teeth,
+  // until it returns true; returns whether it did.
+  template <typename Visit>
+  bool VisitTrainsWith(std::int32_t teeth, const Target& target, Visit visit) const {
+    const auto within = [&](TrainKind kind, std::int32_t a, std::int32_t b, std::int32_t c,
+                            std::int32_t d) {
+      const double tpi = kind == TrainKind::kSimple ? SimpleTpi(leadTpi_, a, d)
+                                                    : CompoundTpi(leadTpi_, a, b, c, d);
+      const double error = ThreadErrorPercent(target.reach.wantedTpi, tpi);
+      return target.reach.Accepts(tpi, error) && visit(GearTrain{kind, a, b, c, d, tpi, error});
+    };
     for (const std::int32_t other : gears_) {
       if (other == teeth) continue;
-      if (Within(target, SimpleTpi(leadTpi_, teeth, other)) ||
-          Within(target, SimpleTpi(leadTpi_, other, teeth))) {
+      if (within(TrainKind::kSimple, teeth, 0, 0, other) ||
+          within(TrainKind::kSimple, other, 0, 0, teeth)) {
         return true;
       }
     }
     const double scale = leadTpi_ * teeth;
     for (const Triple& t :
          Candidates(drivenTriples_, target.lowTpi / scale, target.highTpi / scale)) {
-      if (Within(target, CompoundTpi(leadTpi_, teeth, t.first, t.second, t.third)) ||
-          Within(target, CompoundTpi(leadTpi_, t.first, teeth, t.second, t.third))) {
+      if (within(TrainKind::kCompound, teeth, t.first, t.second, t.third) ||
+          within(TrainKind::kCompound, t.first, teeth, t.second, t.third)) {
         return true;
       }
     }
     const double over = leadTpi_ / teeth;
     for (const Triple& t :
          Candidates(driverTriples_, target.lowTpi / over, target.highTpi / over)) {
-      if (Within(target, CompoundTpi(leadTpi_, t.first, t.second, teeth, t.third)) ||
-          Within(target, CompoundTpi(leadTpi_, t.first, t.second, t.third, teeth))) {
+      if (within(TrainKind::kCompound, t.first, t.second, teeth, t.third) ||
+          within(TrainKind::kCompound, t.first, t.second, t.third, teeth)) {
         return true;
       }
     }
     return false;
-  }
-
- private:
-  static bool Within(const Target& target, double tpi) {
-    return target.reach.Accepts(tpi, ThreadErrorPercent(target.reach.wantedTpi, tpi));
   }
 
   // The triples whose ratio may fall between low and high; all of them when a bound is
@@ -152,10 +175,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     targets.push_back(TargetFor(reach));
     if (!WithinNow(query, reach)) result.initiallyOutOfReach.push_back(r);
   }
-  std::vector<std::int32_t> gears;
-  for (const std::int32_t teeth : lathe.teeth) {
-    if (teeth > 1) gears.push_back(teeth);
-  }
+  std::vector<std::int32_t> gears = GearsOnHand(lathe);
   std::vector<std::size_t> outOfReach = result.initiallyOutOfReach;
   // No train is within an error of 0 or below, whatever gears are added; trying them all
   // would take hours for a long list. Within tolerance, the rows a standard judges can be.
@@ -171,7 +191,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     const AddedGearTrains trains(lathe.leadTpi, gears);
     GearSuggestion best;
     for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
-      GearSuggestion candidate{teeth, {}};
+      GearSuggestion candidate{teeth, {}, {}};
       for (const std::size_t r : outOfReach) {
         if (trains.Reaches(teeth, targets[r])) {
           candidate.rowsReached.push_back(r);
@@ -180,6 +200,9 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
       if (candidate.rowsReached.size() > best.rowsReached.size()) best = std::move(candidate);
     }
     if (best.rowsReached.empty()) break;
+    for (const std::size_t r : best.rowsReached) {
+      best.trains.push_back(trains.BestTrainWith(best.teeth, targets[r]));
+    }
     std::erase_if(outOfReach, [&best](std::size_t r) {
       return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=
              best.rowsReached.end();

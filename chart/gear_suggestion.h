@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/best_trains.h"
+#include "calc/lathe.h"
 #include "chart/chart_rows.h"
-#include "chart/lathe.h"
 #include "chart/train_tolerance.h"
 
 namespace kestrova::chart {
@@ -15,10 +16,12 @@ struct TeethRange {
   std::int32_t to = 127;
 };
 
-// One gear to add and the rows it brings within the error, as indexes into the chart.
+// One gear to add, the rows it brings within the error, as indexes into the chart, and for
+// each of them the best train with the gears added so far (it uses this gear).
 struct GearSuggestion {
   std::int32_t teeth = 0;
   std::vector<std::size_t> rowsReached;
+  std::vector<GearTrain> trains;  // in the order of rowsReached
 };
 
 struct SuggestionResult {

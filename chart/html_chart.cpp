@@ -1,136 +1,112 @@
-#include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "chart/chart_formats.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
 #include "chart/escapes.h"
+#include "chart/fixed_number.h"
 #include "chart/gear_drawing.h"
 #include "chart/html_layout.h"
+#include "chart/wall_chart.h"
 
 namespace kestrova::chart {
 
 namespace {
 
-std::size_t NameCharacters(const ChartRow& row) {
-  std::size_t characters = 0;
-  for (const auto& name : row.names) characters += name.size() + 2;
-  return characters;
-}
-
-std::string Millimetres(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2fmm", value);
-  return text;
+std::string Mm(double value) {
+  return FixedNumber(value, 2) + "mm";
 }
 
 std::string Style() {
-  const std::string line = Millimetres(kLineHeightMm);
-  return "@page { margin: " + Millimetres(kPageMarginMm) +
+  const std::string padding =
+      Mm(kCellPaddingMm) + " " + Mm(kColumnGapMm) + " " + Mm(kCellPaddingMm) + " 0";
+  return "@page { margin: " + Mm(kPageMarginMm) +
          "; }\n"
-         "* { box-sizing: border-box; }\n"
          "html, body { margin: 0; padding: 0; }\n"
-         "body { font-family: 'DejaVu Sans', Arial, Helvetica, sans-serif; font-size: 8pt;"
-         " color: #000; }\n"
-         "header { height: " +
-         Millimetres(kHeaderHeightMm) +
-         "; overflow: hidden; border-bottom: 0.4mm solid #000; }\n"
-         "header h1 { font-size: 14pt; margin: 0 0 1mm 0; }\n"
-         "header p { margin: 0; line-height: " +
-         line +
+         "body { font-family: 'DejaVu Sans', Arial, Helvetica, sans-serif; font-size: " +
+         FixedNumber(kTextPoints, 0) + "pt; line-height: " + Mm(kLineHeightMm) +
+         "; color: #000; }\n"
+         "h1 { font-size: " +
+         FixedNumber(kTitlePoints, 0) +
+         "pt; line-height: 1.3; margin: 0; }\n"
+         "p { margin: 0 0 1mm 0; }\n"
+         "table { border-collapse: collapse; width: 100%; }\n"
+         "thead { display: table-header-group; }\n"
+         "tr { break-inside: avoid; page-break-inside: avoid; }\n"
+         "th, td { text-align: left; vertical-align: top; white-space: nowrap; padding: " +
+         padding +
          "; }\n"
-         ".row { display: flex; gap: 3mm; overflow: hidden; padding: " +
-         Millimetres(kRowPaddingMm / 2) +
-         " 0; border-bottom: 0.2mm solid #999;"
-         " break-inside: avoid; page-break-inside: avoid; }\n"
-         ".row svg { flex: none; width: 42mm; height: " +
-         Millimetres(kDrawingHeightMm) +
+         "th { border-bottom: 0.3mm solid #000; }\n"
+         "td { border-bottom: 0.2mm solid #bbb; }\n"
+         "td.names { white-space: normal; width: 100%; }\n"
+         ".n { text-align: right; }\n"
+         ".out { color: " +
+         kOutOfReachColour +
+         "; font-weight: bold; }\n"
+         "svg { display: block; }\n"
+         "svg circle { stroke: #000; stroke-width: 0.15; }\n"
+         "svg .driven { fill: " +
+         kDrivenFill +
          "; }\n"
-         ".row svg circle { stroke: #000; stroke-width: 0.8; }\n"
-         ".row svg .driven { fill: #dbe8f6; }\n"
-         ".row svg .driver { fill: #f6e3c8; fill-opacity: 0.85; }\n"
-         ".row svg .idler { fill: none; stroke-dasharray: 2 2; }\n"
-         ".row svg text { font-size: 7px; text-anchor: middle; }\n"
-         ".detail { flex: 1; min-width: 0; }\n"
-         ".title { line-height: " +
-         line +
-         "; }\n"
-         ".title b { font-size: 10pt; margin-right: 2mm; }\n"
-         "table { border-collapse: collapse; }\n"
-         "th, td { height: " +
-         line + "; line-height: " + line +
-         "; padding: 0 2mm 0 0; white-space: nowrap; text-align: left; }\n"
-         "td.n { text-align: right; }\n"
-         ".out { color: #b00; font-weight: bold; }\n";
+         "svg .driver { fill: " +
+         kDriverFill +
+         "; fill-opacity: 0.85; }\n"
+         "svg .idler { fill: none; stroke-dasharray: 0.6 0.4; }\n"
+         "svg .clash { stroke: " +
+         kClashStroke +
+         "; stroke-width: 0.45; }\n"
+         "svg .shaft { fill: #000; stroke: none; }\n"
+         "svg line { stroke: " +
+         kLeaderStroke + "; stroke-width: 0.12; }\n";
 }
 
-void WriteHeader(std::ostream& out, const ChartDocument& document) {
-  out << "<header><h1>Thread chart</h1>\n<p>Lathe: "
-      << HtmlEscaped(LatheSummary(document.lathe, document.decimalSeparator)) << "</p>\n<p>"
-      << HtmlEscaped(GearSummary(document.lathe)) << "</p>\n<p>Date: " << HtmlEscaped(document.date)
-      << ". A and B are the driven gears, C and D the driver gears; a simple train uses A and"
-         " D.</p></header>\n";
+// The cell's lines; those flagged out of reach stand out.
+std::string CellText(const std::vector<std::string>& lines, const std::vector<bool>& outOfReach) {
+  std::string text;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    if (n > 0) text += "<br>";
+    text += n < outOfReach.size() && outOfReach[n]
+                ? "<span class=\"out\">" + HtmlEscaped(lines[n]) + "</span>"
+                : HtmlEscaped(lines[n]);
+  }
+  return text;
 }
 
-void WriteRow(std::ostream& out, const ChartLine& line, const ChartTable& table,
-              std::size_t firstLine, std::int32_t largestTeeth, char separator) {
-  const std::vector<std::string>& first = table.lines[firstLine];
-  out << "<section class=\"row\" style=\"height: " << Millimetres(RowBlockHeightMm(line)) << "\">";
-  if (!line.trains.empty()) out << GearTrainSvg(line.trains.front(), largestTeeth);
-  out << "<div class=\"detail\"><div class=\"title\"><b>" << HtmlEscaped(first.front()) << "</b>"
-      << HtmlEscaped(first.back()) << "</div>\n<table><tr>";
-  // The row's label and names are in the title; the table shows the trains.
-  for (std::size_t column = 1; column + 1 < table.header.size(); ++column) {
-    out << "<th>" << HtmlEscaped(table.header[column]) << "</th>";
+void WriteRow(std::ostream& out, const WallChart& chart, const WallChartRow& row) {
+  out << "<tr><td>";
+  if (row.setUp) {
+    out << GearDrawingSvg(DescribeSetUp(
+        *row.setUp, {kDrawingWidthMm, kDrawingHeightMm, kDrawingTextMm, kDrawingKeyWidthMm}));
+  }
+  out << "</td>";
+  for (std::size_t column = 0; column < row.cells.size(); ++column) {
+    const bool names = column + 1 == row.cells.size();
+    out << (names                      ? "<td class=\"names\">"
+            : chart.alignRight[column] ? "<td class=\"n\">"
+                                       : "<td>")
+        << CellText(row.cells[column],
+                    column == chart.reachColumn ? row.outOfReach : std::vector<bool>{})
+        << "</td>";
   }
   out << "</tr>\n";
-  const std::size_t count = std::max<std::size_t>(line.trains.size(), 1);
-  for (std::size_t n = firstLine; n < firstLine + count; ++n) {
-    out << "<tr>";
-    const auto& cells = table.lines[n];
-    for (std::size_t column = 1; column + 1 < cells.size(); ++column) {
-      const bool outOfReach = cells[column] == kOutOfReachText;
-      // A compact mark for the engagement: the wall chart has no room for the length when
-      // the normal one fits.
-      const std::string cell =
-          column == kEngagementColumn && !line.trains.empty()
-              ? EngagementMark(line.row, line.trainTolerances[n - firstLine], separator)
-              : cells[column];
-      out << "<td"
-          << (table.alignRight[column] ? " class=\"n\""
-              : outOfReach             ? " class=\"out\""
-                                       : "")
-          << ">" << HtmlEscaped(cell) << "</td>";
-    }
-    out << "</tr>\n";
-  }
-  out << "</table></div></section>\n";
 }
 
 }  // namespace
 
-double RowBlockHeightMm(const ChartLine& line) {
-  const std::size_t nameLines = std::max<std::size_t>(
-      1, (NameCharacters(line.row) + kNameCharactersPerLine - 1) / kNameCharactersPerLine);
-  const std::size_t trainLines = std::max<std::size_t>(line.trains.size(), 1);
-  const double text = kLineHeightMm * static_cast<double>(nameLines + 1 + trainLines);
-  return kRowPaddingMm + std::max(text, kDrawingHeightMm);
-}
-
 void WriteHtmlChart(std::ostream& out, const ChartDocument& document) {
-  const ChartTable table = MakeChartTable(document);
-  const std::vector<std::int32_t> gears = GearsOnHand(document.lathe);
-  const std::int32_t largest = gears.empty() ? 1 : *std::max_element(gears.begin(), gears.end());
-  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<title>Thread chart</title>\n<style>\n"
-      << Style() << "</style>\n</head>\n<body>\n";
-  WriteHeader(out, document);
-  std::size_t firstLine = 0;
-  for (const ChartLine& line : document.lines) {
-    WriteRow(out, line, table, firstLine, largest, document.decimalSeparator);
-    firstLine += std::max<std::size_t>(line.trains.size(), 1);
+  const WallChart chart = MakeWallChart(document);
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+      << HtmlEscaped(chart.title) << "</title>\n<style>\n"
+      << Style() << "</style>\n</head>\n<body>\n<h1>" << HtmlEscaped(chart.title) << "</h1>\n<p>"
+      << HtmlEscaped(chart.about) << "</p>\n<p>" << HtmlEscaped(chart.legend)
+      << "</p>\n<table>\n<thead><tr><th>Set-up</th>";
+  for (std::size_t column = 0; column < chart.header.size(); ++column) {
+    out << (chart.alignRight[column] ? "<th class=\"n\">" : "<th>")
+        << HtmlEscaped(chart.header[column]) << "</th>";
   }
-  out << "</body>\n</html>\n";
+  out << "</tr></thead>\n<tbody>\n";
+  for (const WallChartRow& row : chart.rows) WriteRow(out, chart, row);
+  out << "</tbody>\n</table>\n</body>\n</html>\n";
 }
 
 }  // namespace kestrova::chart

@@ -1,24 +1,27 @@
 #pragma once
 
-#include <cstddef>
-
-#include "chart/chart_builder.h"
-
 namespace kestrova::chart {
 
-// The printable chart is a header block and one block per row, each of a fixed height, so
-// that where the pages break follows from these figures alone: a block that does not fit
-// in what is left of a page starts the next one.
-inline constexpr double kPageMarginMm = 12;
-inline constexpr double kHeaderHeightMm = 26;
-inline constexpr double kLineHeightMm = 4.5;
-inline constexpr double kDrawingHeightMm = 20;
-inline constexpr double kRowPaddingMm = 2;
-// Characters of the names that one line holds with room to spare.
-inline constexpr std::size_t kNameCharactersPerLine = 60;
+// The printed wall chart's measures, shared by the HTML chart and the window's printing so
+// that both give the same page: one table of 8 pt text, one row per thread pitch, each
+// with a drawing of its set-up.
+inline constexpr double kPageMarginMm = 10;
+inline constexpr double kTextPoints = 8;
+inline constexpr double kTitlePoints = 12;
+inline constexpr double kLineHeightMm = 3.4;
+inline constexpr double kCellPaddingMm = 0.4;  // above and below a row's text
+inline constexpr double kColumnGapMm = 1.5;
+inline constexpr double kDrawingWidthMm = 34;
+inline constexpr double kDrawingHeightMm = 8.6;
+inline constexpr double kDrawingKeyWidthMm = 15;
+// 8 pt in mm, the size of the drawing's key.
+inline constexpr double kDrawingTextMm = kTextPoints * 25.4 / 72;
 
-// The height of a row's block: its title and names, the train table's header and one line
-// per train, and never less than the drawing.
-double RowBlockHeightMm(const ChartLine& line);
+// The drawing's colours.
+inline constexpr const char* kDrivenFill = "#dbe8f6";
+inline constexpr const char* kDriverFill = "#f6e3c8";
+inline constexpr const char* kClashStroke = "#d00000";
+inline constexpr const char* kLeaderStroke = "#888888";
+inline constexpr const char* kOutOfReachColour = "#b00000";
 
 }  // namespace kestrova::chart

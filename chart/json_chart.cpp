@@ -57,9 +57,25 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
   train["tolerances"] = std::move(names);
 }
 
+// A train by shaft, and with geometry the centre distances and whether it fits.
+void AddShaftFields(ordered_json& json, const ChartLine& line, std::size_t n) {
+  const ShaftSetup& setup = line.setups[n];
+  const bool measured = !line.fits.empty();
+  json["stud"] = TeethOrNull(setup.stud);
+  json["middle_in"] = TeethOrNull(setup.middleIn);
+  json["middle_out"] = TeethOrNull(setup.middleOut);
+  json["idler"] = TeethOrNull(setup.idler);
+  json["leadscrew"] = TeethOrNull(setup.leadscrew);
+  json["stud_to_middle_mm"] = measured ? ordered_json(line.fits[n].studToMiddle) : nullptr;
+  json["middle_to_leadscrew_mm"] =
+      measured ? ordered_json(line.fits[n].middleToLeadscrew) : nullptr;
+  json["fits"] = measured ? ordered_json(line.fits[n].Fits()) : nullptr;
+  json["fit_rule"] =
+      measured && !line.fits[n].Fits() ? ordered_json(FitText(line.fits[n])) : nullptr;
+}
+
 ordered_json TrainJson(const ChartLine& line, std::size_t n) {
   const GearTrain& train = line.trains[n];
-  const ShaftSetup& setup = line.setups[n];
   ordered_json json = {{"rank", n + 1},
                        {"kind", KindName(train)},
                        {"driven_a", TeethOrNull(train.drivenA)},
@@ -71,15 +87,8 @@ ordered_json TrainJson(const ChartLine& line, std::size_t n) {
                        {"error_percent", train.errorPercent},
                        {"error_text", ErrorText(train, '.')},
                        {"within", static_cast<bool>(line.within[n])},
-                       {"changes", PlaceNameList(line.changes[n])},
-                       {"stud", TeethOrNull(setup.stud)},
-                       {"middle_in", TeethOrNull(setup.middleIn)},
-                       {"middle_out", TeethOrNull(setup.middleOut)},
-                       {"idler", TeethOrNull(setup.idler)},
-                       {"leadscrew", TeethOrNull(setup.leadscrew)},
-                       {"stud_to_middle_mm", nullptr},
-                       {"middle_to_leadscrew_mm", nullptr},
-                       {"fits", nullptr}};
+                       {"changes", PlaceNameList(line.changes[n])}};
+  AddShaftFields(json, line, n);
   AddTolerance(json, line, n);
   return json;
 }
@@ -107,6 +116,7 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
                     {"label", RowLabel(line.row, '.')},
                     {"names", line.row.names},
                     {"within", line.withinReach},
+                    {"no_train_fits", line.noTrainFits},
                     {"plan_set_ups",
                      line.planSetUps == 0 ? ordered_json(nullptr) : ordered_json(line.planSetUps)},
                     {"trains", std::move(trains)}});

@@ -16,6 +16,21 @@ std::string RowText(const ChartRow& row, char separator) {
   return label + " (" + JoinedNames(row, ", ") + ")";
 }
 
+// "A 18, B 127, C 40, D 50; cuts 0.39 mm, error 0.0508 %"; a simple train names A and D.
+std::string TrainText(const ChartRow& row, const GearTrain& train, char separator) {
+  std::string text = "A " + std::to_string(train.drivenA);
+  if (train.kind == TrainKind::kCompound) {
+    text += ", B " + std::to_string(train.drivenB) + ", C " + std::to_string(train.driverC);
+  }
+  return text + ", D " + std::to_string(train.driverD) + "; cuts " +
+         CutText(row, train, separator) + ", error " + ErrorText(train, separator) + " %";
+}
+
+// A row a round reaches, with the train that reaches it.
+std::string ReachedText(const ChartRow& row, const GearTrain& train, char separator) {
+  return RowText(row, separator) + ": " + TrainText(row, train, separator);
+}
+
 std::vector<std::size_t> StillOutOfReach(const SuggestionResult& result) {
   std::vector<std::size_t> rows = result.initiallyOutOfReach;
   for (const GearSuggestion& round : result.rounds) {
@@ -45,8 +60,9 @@ void WriteText(std::ostream& out, const SuggestionDocument& document, bool markd
     out << (markdown ? "## " : "") << "Round " << n + 1 << ": add a gear of " << round.teeth
         << " teeth, " << round.rowsReached.size() << " more rows within reach\n"
         << (markdown ? "\n" : "");
-    for (const std::size_t r : round.rowsReached) {
-      out << bullet << RowText(document.rows[r], separator) << '\n';
+    for (std::size_t k = 0; k < round.rowsReached.size(); ++k) {
+      out << bullet << ReachedText(document.rows[round.rowsReached[k]], round.trains[k], separator)
+          << '\n';
     }
     out << '\n';
   }
@@ -59,15 +75,36 @@ void WriteText(std::ostream& out, const SuggestionDocument& document, bool markd
   for (const std::size_t r : still) out << bullet << RowText(document.rows[r], separator) << '\n';
 }
 
+std::string CsvTeeth(std::int32_t teeth) {
+  return teeth == 0 ? "" : std::to_string(teeth);
+}
+
+// One record per row: those a round reaches with the round, its gear and the train, then
+// those still out of reach with these fields empty.
 void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
-  out << "round,teeth,pitch_mm,tpi,names\r\n";
+  out << "round,teeth,pitch_mm,tpi,names,kind,driven_a,driven_b,driver_c,driver_d,cut_tpi,"
+         "cut_pitch_mm,error_percent,error_text\r\n";
+  const auto rowFields = [&out](const ChartRow& row) {
+    out << ExactNumber(RowPitchMillimetres(row)) << ',' << ExactNumber(row.wantedTpi) << ','
+        << CsvField(JoinedNames(row, "; "));
+  };
   const auto& rounds = document.result.rounds;
   for (std::size_t n = 0; n < rounds.size(); ++n) {
-    for (const std::size_t r : rounds[n].rowsReached) {
-      const ChartRow& row = document.rows[r];
-      out << n + 1 << ',' << rounds[n].teeth << ',' << ExactNumber(RowPitchMillimetres(row)) << ','
-          << ExactNumber(row.wantedTpi) << ',' << CsvField(JoinedNames(row, "; ")) << "\r\n";
+    for (std::size_t k = 0; k < rounds[n].rowsReached.size(); ++k) {
+      const GearTrain& train = rounds[n].trains[k];
+      out << n + 1 << ',' << rounds[n].teeth << ',';
+      rowFields(document.rows[rounds[n].rowsReached[k]]);
+      out << ',' << KindName(train) << ',' << CsvTeeth(train.drivenA) << ','
+          << CsvTeeth(train.drivenB) << ',' << CsvTeeth(train.driverC) << ','
+          << CsvTeeth(train.driverD) << ',' << ExactNumber(train.tpi) << ','
+          << ExactNumber(PitchMillimetres(train.tpi)) << ',' << ExactNumber(train.errorPercent)
+          << ',' << ErrorText(train, '.') << "\r\n";
     }
+  }
+  for (const std::size_t r : StillOutOfReach(document.result)) {
+    out << ",,";
+    rowFields(document.rows[r]);
+    out << ",,,,,,,,,\r\n";
   }
 }
 
@@ -79,12 +116,32 @@ nlohmann::ordered_json RowJson(const ChartRow& row) {
           {"names", row.names}};
 }
 
+nlohmann::ordered_json TeethJson(std::int32_t teeth) {
+  return teeth == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(teeth);
+}
+
+nlohmann::ordered_json TrainJson(const GearTrain& train) {
+  return {{"kind", KindName(train)},
+          {"driven_a", TeethJson(train.drivenA)},
+          {"driven_b", TeethJson(train.drivenB)},
+          {"driver_c", TeethJson(train.driverC)},
+          {"driver_d", TeethJson(train.driverD)},
+          {"cut_tpi", train.tpi},
+          {"cut_pitch_mm", PitchMillimetres(train.tpi)},
+          {"error_percent", train.errorPercent},
+          {"error_text", ErrorText(train, '.')}};
+}
+
 void WriteJson(std::ostream& out, const SuggestionDocument& document) {
   using nlohmann::ordered_json;
   ordered_json rounds = ordered_json::array();
   for (const GearSuggestion& round : document.result.rounds) {
     ordered_json rows = ordered_json::array();
-    for (const std::size_t r : round.rowsReached) rows.push_back(RowJson(document.rows[r]));
+    for (std::size_t k = 0; k < round.rowsReached.size(); ++k) {
+      ordered_json row = RowJson(document.rows[round.rowsReached[k]]);
+      row["train"] = TrainJson(round.trains[k]);
+      rows.push_back(std::move(row));
+    }
     rounds.push_back({{"teeth", round.teeth}, {"rows", std::move(rows)}});
   }
   ordered_json still = ordered_json::array();
@@ -118,8 +175,11 @@ void WriteHtml(std::ostream& out, const SuggestionDocument& document) {
   for (std::size_t n = 0; n < rounds.size(); ++n) {
     out << "<section><h2>Round " << n + 1 << ": add a gear of " << rounds[n].teeth << " teeth, "
         << rounds[n].rowsReached.size() << " more rows within reach</h2>\n<ul>\n";
-    for (const std::size_t r : rounds[n].rowsReached) {
-      out << "<li>" << HtmlEscaped(RowText(document.rows[r], separator)) << "</li>\n";
+    for (std::size_t k = 0; k < rounds[n].rowsReached.size(); ++k) {
+      out << "<li>"
+          << HtmlEscaped(ReachedText(document.rows[rounds[n].rowsReached[k]], rounds[n].trains[k],
+                                     separator))
+          << "</li>\n";
     }
     out << "</ul></section>\n";
   }

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <vector>
 
+#include "calc/lathe.h"
 #include "chart/chart_formats.h"
 #include "chart/chart_rows.h"
 #include "chart/gear_suggestion.h"
-#include "chart/lathe.h"
 
 namespace kestrova::chart {
 

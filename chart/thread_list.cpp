@@ -131,37 +131,98 @@ void AddSet(const ThreadSet& set, std::vector<WantedThread>& threads) {
   }
 }
 
-void AddItem(std::string_view item, std::vector<WantedThread>& threads) {
-  if (const ThreadSet* set = FindThreadSet(item)) return AddSet(*set, threads);
-  if (item.starts_with("tpi:")) return AddTpiRange(item, item.substr(4), threads);
-  if (item.starts_with("mm:")) return AddMillimetreRange(item, item.substr(3), threads);
-  if (item.ends_with("mm")) {
-    threads.push_back(
-        {"", PitchUnit::kMillimetre, Normalised(item, item.substr(0, item.size() - 2))});
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && SameIgnoringCase(text.substr(0, start.size()), start);
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && SameIgnoringCase(text.substr(text.size() - end.size()), end);
+}
+
+constexpr std::string_view kHowToWrite =
+    "write a set name (unc), a designation (M8, 1/4-20), a pitch with its unit (1.25mm, "
+    "11.5tpi) or a range (tpi:8-40)";
+
+// item is the text as typed, for messages; text is the same with a decimal comma read as a
+// point.
+void AddItem(std::string_view item, std::string_view text, std::vector<WantedThread>& threads) {
+  if (const ThreadSet* set = FindThreadSet(text)) return AddSet(*set, threads);
+  if (const auto matches = FindDesignation(text); !matches.empty()) {
+    for (const CatalogueMatch& match : matches) {
+      threads.push_back(
+          {std::string(match.thread->name), match.set->unit, std::string(match.thread->pitch)});
+    }
     return;
   }
-  if (item.ends_with("tpi")) {
+  if (StartsWithIgnoringCase(text, "tpi:")) return AddTpiRange(item, text.substr(4), threads);
+  if (StartsWithIgnoringCase(text, "mm:")) return AddMillimetreRange(item, text.substr(3), threads);
+  if (EndsWithIgnoringCase(text, "mm")) {
     threads.push_back(
-        {"", PitchUnit::kThreadsPerInch, Normalised(item, item.substr(0, item.size() - 3))});
+        {"", PitchUnit::kMillimetre, Normalised(item, text.substr(0, text.size() - 2))});
     return;
   }
-  throw ThreadListError{"unknown thread set or thread '" + std::string(item) + "'"};
+  if (EndsWithIgnoringCase(text, "tpi")) {
+    threads.push_back(
+        {"", PitchUnit::kThreadsPerInch, Normalised(item, text.substr(0, text.size() - 3))});
+    return;
+  }
+  throw ThreadListError{"cannot read thread '" + std::string(item) +
+                        "': " + std::string(kHowToWrite)};
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// The items between the separators, each without the spaces around it.
+std::vector<std::string_view> Items(std::string_view list, char separator) {
+  std::vector<std::string_view> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = list.find(separator, start);
+    const std::string_view item = Trimmed(list.substr(start, end - start));
+    if (item.empty()) throw ThreadListError{"empty item in the thread list"};
+    items.push_back(item);
+    if (end == std::string_view::npos) return items;
+    start = end + 1;
+  }
+}
+
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// "1,25mm" in a list split at ",": the message names it whole and says how to write it.
+[[noreturn]] void RejectDecimalComma(std::string_view whole, std::string_view number,
+                                     std::string_view decimals) {
+  throw ThreadListError{"cannot read thread '" + std::string(whole) +
+                        "': \",\" separates the items; write " + std::string(number) + "." +
+                        std::string(decimals) + ", or separate the items with \";\" (" +
+                        std::string(whole) + ";M10)"};
 }
 
 }  // namespace
 
 std::vector<WantedThread> ParseThreadList(std::string_view list) {
+  // A list holding a ";" is split only there, which leaves "," free to be a decimal comma.
+  const bool decimalComma = list.find(';') != std::string_view::npos;
+  const std::vector<std::string_view> items = Items(list, decimalComma ? ';' : ',');
   std::vector<WantedThread> threads;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = list.find(',', start);
-    const std::string_view item = list.substr(start, comma - start);
-    if (item.empty()) throw ThreadListError{"empty item in the thread list"};
-    AddItem(item, threads);
-    if (std::ssize(threads) > kMaxThreads)
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const std::string_view item = items[n];
+    // A bare number is no item: followed by digits, it was split at its decimal comma.
+    if (!decimalComma && AllDigits(item) && n + 1 < items.size() && IsDigit(items[n + 1][0])) {
+      const std::string whole = std::string(item) + "," + std::string(items[n + 1]);
+      RejectDecimalComma(whole, item, items[n + 1]);
+    }
+    std::string text(item);
+    if (decimalComma) std::replace(text.begin(), text.end(), ',', '.');
+    AddItem(item, text, threads);
+    if (std::ssize(threads) > kMaxThreads) {
       throw ThreadListError{"more than 10000 threads in the list"};
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+    }
   }
   return threads;
 }
@@ -173,18 +234,22 @@ std::vector<WantedThread> AllBuiltInThreads() {
 }
 
 std::string ThreadListForms() {
-  std::string forms = "Valid items of --threads (a comma-separated list):\n";
+  std::string forms =
+      "Valid items of --threads, separated by \",\" (by \";\" when \",\" is a decimal comma):\n ";
   for (const ThreadSet& set : BuiltInThreadSets()) {
-    forms += "  ";
+    forms += ' ';
     forms += set.name;
-    forms += '\n';
   }
   forms +=
-      "  PITCHmm            one metric thread, pitch in mm (1.25mm)\n"
-      "  TPItpi             one inch thread, threads per inch (11.5tpi)\n"
-      "  tpi:FROM-TO        every whole TPI from FROM to TO (tpi:8-40)\n"
-      "  mm:FROM-TO:STEP    pitches from FROM to TO in mm, STEP apart (mm:0.5-3:0.25)\n"
-      "Numbers use \".\" as the decimal point; a list holds at most 10000 threads.\n";
+      "\n"
+      "                     every thread of a set (in any case: UNC)\n"
+      "  M8x1, 1/4-20, G1/2  one thread of a set by its designation (2BA, Tr20x4)\n"
+      "  PITCHmm             one metric thread, pitch in mm (1.25mm)\n"
+      "  TPItpi              one inch thread, threads per inch (11.5tpi)\n"
+      "  tpi:FROM-TO         every whole TPI from FROM to TO (tpi:8-40)\n"
+      "  mm:FROM-TO:STEP     pitches from FROM to TO in mm, STEP apart (mm:0.5-3:0.25)\n"
+      "In a list holding a \";\", a \",\" is a decimal point (1,25mm;M10). A list holds at "
+      "most 10000 threads.\n";
   return forms;
 }
 

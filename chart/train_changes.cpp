@@ -26,13 +26,11 @@ PlaceSet FilledPlaces(const ShaftSetup& setup) {
 // Four places, added up: std::popcount is a library call on the baseline x86-64 target,
 // and the chart counts changes for every tied set-up.
 int PlaceCount(PlaceSet places) {
-  return static_cast<int>((places & 1) + (places >> 1 & 1) + (places >> 2 & 1) +
-                          (places >> 3 & 1));
+  return static_cast<int>((places & 1) + (places >> 1 & 1) + (places >> 2 & 1) + (places >> 3 & 1));
 }
 
 std::vector<std::string> PlaceNameList(PlaceSet places) {
-  static const char* const kNames[kPlaceCount] = {"stud", "middle-in", "middle-out",
-                                                  "leadscrew"};
+  static const char* const kNames[kPlaceCount] = {"stud", "middle-in", "middle-out", "leadscrew"};
   std::vector<std::string> names;
   for (int place = 0; place < kPlaceCount; ++place) {
     if ((places & (1u << place)) != 0) names.emplace_back(kNames[place]);

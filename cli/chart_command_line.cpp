@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "chart/chart_texts.h"
+#include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
+#include "platform/exception.h"
 
 namespace kestrova {
 
@@ -92,6 +95,9 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
     } else if (name == "--fewest-changes") {
       options.Flag();
       command.fewestChanges = true;
+    } else if (name == "--all-trains") {
+      options.Flag();
+      command.allTrains = true;
     } else if (name == "--suggest") {
       command.suggestRounds = Count(name, options.Value(), 1, kMaxSuggestRounds);
       command.action = ChartCommandLine::Action::kSuggest;
@@ -128,10 +134,10 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
     throw UsageError{"--teeth needs --suggest"};
   }
   if (command.action == ChartCommandLine::Action::kSuggest &&
-      (command.fewestChanges || command.alternatives > 0)) {
+      (command.fewestChanges || command.alternatives > 0 || command.allTrains)) {
     throw UsageError{
-        "--suggest lists gears, not trains: it takes no --alternatives or "
-        "--fewest-changes"};
+        "--suggest lists gears, not trains: it takes no --alternatives, "
+        "--fewest-changes or --all-trains"};
   }
   if (!threadsGiven) command.threads = chart::AllBuiltInThreads();
   return command;
@@ -154,22 +160,20 @@ brackets).
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
   --max-error TEXT      allowed pitch error in percent  [1]
-The lathe's geometry, all lengths in mm ("." for the decimal point):
-  --module MM           the gears' module
-  --diametral-pitch DP  or their diametral pitch (module 25.4 / DP)
-  --stud-to-leadscrew MM  centre distance from the stud to the leadscrew
-  --reach MIN-MAX       least and greatest distance the banjo puts the middle
-                        stud from the leadscrew
-  --stud-keep-out MM    radius around the stud no other gear may enter
-  --leadscrew-keep-out MM  the same around the leadscrew
-  --largest-gear TEETH  the most teeth a gear may have and still go on
-The chart:
-  --threads LIST        comma-separated sets and threads  [every built-in set]:
-                        metric-coarse, metric-fine, unc, unf, bsw, bsf, bsp, ba,
-                        me, 1.25mm, 11.5tpi, tpi:FROM-TO, mm:FROM-TO:STEP
+)" + std::string(kGeometryUsage) +
+         R"(The chart:
+  --threads LIST        sets and threads separated by "," (by ";" when "," is a
+                        decimal comma)  [every built-in set]: metric-coarse,
+                        metric-fine, unc, unf, unef, bsw, bsf, bsp, bspt, npt, ba,
+                        me, cycle, tr, acme, M8x1, 1/4-20, 1.25mm, 11.5tpi,
+                        tpi:FROM-TO, mm:FROM-TO:STEP
   --alternatives N      show N more trains on each row  [0]
   --fewest-changes      set up each row for the fewest gear changes over the
-                        whole chart, among the trains within the error
+                        whole chart, among the trains within the error; of plans
+                        as good, the one of the smallest largest error, then of
+                        the smallest total
+  --all-trains          with a geometry, also set up trains that do not fit,
+                        marked with the rule they break
   --suggest K           instead of the chart, the K gears to add one by one that
                         bring the most rows within the error
   --teeth FROM-TO       the gears --suggest may add  [18-127]
@@ -198,6 +202,50 @@ Exit status: 0 when the chart was written, 1 when a lathe entry, the arithmetic,
 gearset or machine file, the output or memory failed, or the advice would take too
 long (the message goes to standard error), 2 for a malformed command line.
 )";
+}
+
+namespace {
+
+Lathe ReadCheckedLathe(const LatheSetUp& setUp, char decimalSeparator) {
+  if (const auto zero = ZeroLatheEntry(setUp.entries, decimalSeparator)) {
+    throw Exception(std::string(*zero == Entry::kLeadscrew ? "--leadscrew" : "--kludge") +
+                    " must not be 0");
+  }
+  return ReadLathe(setUp.entries, decimalSeparator);
+}
+
+}  // namespace
+
+JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
+  const LatheSetUp setUp = SetUpLathe(command.lathe);
+  return {ReadCheckedLathe(setUp, decimalSeparator),
+          WithClasses(command.tolerance, command.classes, setUp.tolerance,
+                      command.lathe.machinePath.value_or(""))};
+}
+
+chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,
+                                          std::string date) {
+  const LatheOptions& entered = command.lathe;
+  const LatheSetUp setUp = SetUpLathe(entered);
+  const Lathe lathe = ReadCheckedLathe(setUp, decimalSeparator);
+  chart::ToleranceSettings tolerance = WithClasses(command.tolerance, command.classes,
+                                                   setUp.tolerance, entered.machinePath.value_or(""));
+  std::vector<chart::ChartLine> lines = chart::BuildChart(lathe, chart::MergeRows(command.threads),
+                                                          {.alternatives = command.alternatives,
+                                                           .fewestChanges = command.fewestChanges,
+                                                           .geometry = setUp.geometry,
+                                                           .allTrains = command.allTrains},
+                                                          tolerance);
+  return {lathe,
+          std::move(lines),
+          command.alternatives,
+          std::move(date),
+          decimalSeparator,
+          setUp.geometry,
+          entered.machinePath   ? chart::MachineName(*entered.machinePath)
+          : entered.gearsetPath ? chart::MachineName(*entered.gearsetPath)
+                                : "",
+          std::move(tolerance)};
 }
 
 }  // namespace kestrova

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/lathe.h"
 #include "chart/chart_formats.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
@@ -23,6 +24,7 @@ struct ChartCommandLine {
   std::vector<chart::WantedThread> threads;  // every built-in set unless --threads is given
   std::size_t alternatives = 0;
   bool fewestChanges = false;
+  bool allTrains = false;  // with geometry, set-ups that do not fit too, marked
   std::size_t suggestRounds = 0;
   chart::TeethRange teeth;
   chart::ChartFormat format = chart::ChartFormat::kText;
@@ -35,5 +37,24 @@ struct ChartCommandLine {
 ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments);
 
 std::string ChartUsageText();
+
+// The lathe the command line gives, from its options and machine file, and what its rows
+// are judged by: --length, --within-tolerance and the classes of --class, else of the
+// machine file.
+struct JudgedLathe {
+  Lathe lathe;
+  chart::ToleranceSettings tolerance;
+};
+
+// Throws what setting up and reading the lathe throw, an Exception for a leadscrew or
+// kludge factor of 0, and a MachineFileError for a class the machine file's standard does
+// not have.
+JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator);
+
+// The chart the command line asks for (Action::kChart), with the date and the decimal
+// separator for the text formats; kestrova-chart writes it and kestrova-lathe prints it.
+// Throws what CommandLathe and building the chart throw.
+chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,
+                                          std::string date);
 
 }  // namespace kestrova

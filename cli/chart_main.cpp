@@ -1,14 +1,9 @@
 // kestrova-chart: the thread chart of a lathe, or the gears to add to it.
-#include <charconv>
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "chart/chart_builder.h"
@@ -16,7 +11,7 @@
 #include "chart/suggestion_formats.h"
 #include "cli/chart_command_line.h"
 #include "cli/diagnostics.h"
-#include "cli/lathe_setup.h"
+#include "platform/chart_date.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
 
@@ -26,62 +21,24 @@ constexpr std::string_view kProgram = "kestrova-chart";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The latest time strftime still writes with a four-digit year: 9999-12-31 23:59:59 UTC.
-constexpr long long kLastSaneTime = 253402300799;
-
-// Today's date in UTC, or that of SOURCE_DATE_EPOCH so that a build can make the same
-// file twice. A value that is not a sane count of seconds since 1970 is ignored with a
-// warning, as reproducible-build tools do, rather than dating the chart 1970.
-std::string TodayText() {
-  std::time_t now = std::time(nullptr);
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    const std::string_view text(epoch);
-    long long seconds = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error == std::errc() && end == text.data() + text.size() && seconds >= 0 &&
-        seconds <= kLastSaneTime) {
-      now = static_cast<std::time_t>(seconds);
-    } else {
-      kestrova::ReportError(std::cerr, kProgram,
-                            "warning: SOURCE_DATE_EPOCH '" + std::string(text) +
-                                "' is not a number of seconds since 1970; using today");
-    }
-  }
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
-  return text;
-}
-
 // The whole output, made before anything is written so that a failure writes nothing.
 std::string Render(const kestrova::ChartCommandLine& command) {
   using namespace kestrova::chart;
   const char separator = kestrova::SystemDecimalSeparator();
-  const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
-  if (const auto zero = ZeroLatheEntry(setUp.entries, separator)) {
-    throw kestrova::Exception(
-        std::string(*zero == kestrova::Entry::kLeadscrew ? "--leadscrew" : "--kludge") +
-        " must not be 0");
-  }
-  const Lathe lathe = ReadLathe(setUp.entries, separator);
-  std::vector<ChartRow> rows = MergeRows(command.threads);
-  const ToleranceSettings tolerance = kestrova::WithClasses(
-      command.tolerance, command.classes, setUp.tolerance, command.lathe.machinePath.value_or(""));
+  std::string warning;
+  const std::string date = kestrova::ChartDate(warning);
+  if (!warning.empty()) kestrova::ReportError(std::cerr, kProgram, warning);
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {
+    const auto [lathe, tolerance] = kestrova::CommandLathe(command, separator);
+    std::vector<ChartRow> rows = MergeRows(command.threads);
     SuggestionResult result =
         SuggestGears(lathe, rows, command.suggestRounds, command.teeth, tolerance);
-    WriteSuggestions(
-        out, {lathe, std::move(rows), command.teeth, std::move(result), TodayText(), separator},
-        command.format);
+    WriteSuggestions(out,
+                     {lathe, std::move(rows), command.teeth, std::move(result), date, separator},
+                     command.format);
   } else {
-    std::vector<ChartLine> lines = BuildChart(
-        lathe, std::move(rows),
-        {.alternatives = command.alternatives, .fewestChanges = command.fewestChanges}, tolerance);
-    WriteChart(out,
-               {lathe, std::move(lines), command.alternatives, TodayText(), separator, tolerance},
-               command.format);
+    WriteChart(out, kestrova::CommandChartDocument(command, separator, date), command.format);
   }
   return std::move(out).str();
 }
@@ -117,6 +74,9 @@ int Run(int argc, char** argv) {
     std::cout << Render(command);
   } catch (const kestrova::Exception& error) {
     kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    return kExitFailure;
+  } catch (const kestrova::chart::ChartTooLargeToPlan& error) {
+    kestrova::ReportError(std::cerr, kProgram, error.what());
     return kExitFailure;
   }
   return kestrova::FinishStandardOutput(kProgram, 0);

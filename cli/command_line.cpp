@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
 
 namespace kestrova {
@@ -112,16 +113,8 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
   --check A,B,C,D       instead of the list, what this train cuts (A,D for a
                         simple train), the nearest catalogue threads and, with
                         a geometry, whether and how it goes on the lathe
-The lathe's geometry, all lengths in mm ("." for the decimal point):
-  --module MM           the gears' module
-  --diametral-pitch DP  or their diametral pitch (module 25.4 / DP)
-  --stud-to-leadscrew MM  centre distance from the stud to the leadscrew
-  --reach MIN-MAX       least and greatest distance the banjo puts the middle
-                        stud from the leadscrew
-  --stud-keep-out MM    radius around the stud no other gear may enter
-  --leadscrew-keep-out MM  the same around the leadscrew
-  --largest-gear TEETH  the most teeth a gear may have and still go on
-  --help                show this help and exit
+)" + std::string(kGeometryUsage) +
+         R"(  --help                show this help and exit
   --version             show the version and exit
 Options taking a value also accept --option=VALUE.
 

@@ -6,6 +6,7 @@
 
 #include "calc/calc_inputs.h"
 #include "cli/geometry_options.h"
+#include "cli/option_reader.h"
 #include "ui/initial_entries.h"
 
 namespace kestrova {
@@ -39,12 +40,8 @@ struct CommandLine {
 };
 
 // Throws UsageError for a malformed command line.
-struct UsageError {
-  std::string reason;
-};
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-class OptionReader;
 // Takes the reader's current option when it is one of the lathe's, which both programs
 // read alike: --machine, --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset,
 // --max-error and the geometry's options. False for any other option.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "calc/entry_texts.h"
 #include "calc/geometry.h"
@@ -8,6 +9,19 @@
 #include "gearset/machine_file.h"
 
 namespace kestrova {
+
+// The help text of the geometry options, which both programs take alike.
+inline constexpr std::string_view kGeometryUsage =
+    R"(The lathe's geometry, all lengths in mm ("." for the decimal point):
+  --module MM           the gears' module
+  --diametral-pitch DP  or their diametral pitch (module 25.4 / DP)
+  --stud-to-leadscrew MM  centre distance from the stud to the leadscrew
+  --reach MIN-MAX       least and greatest distance the banjo puts the middle
+                        stud from the leadscrew
+  --stud-keep-out MM    radius around the stud no other gear may enter
+  --leadscrew-keep-out MM  the same around the leadscrew
+  --largest-gear TEETH  the most teeth a gear may have and still go on
+)";
 
 // The lathe a command line asks for: its entry texts and, where given, its geometry.
 struct LatheSetUp {

@@ -1,7 +1,6 @@
 #include "cli/option_reader.h"
 
 #include "calc/calc_inputs.h"
-#include "cli/command_line.h"
 
 namespace kestrova {
 

@@ -6,6 +6,11 @@
 
 namespace kestrova {
 
+// A malformed command line, and why.
+struct UsageError {
+  std::string reason;
+};
+
 // Walks a GNU-style command line: "--name=TEXT" or "--name TEXT" for an option with a
 // value, "--name" for a flag. Throws UsageError for a missing or unwanted value.
 class OptionReader {

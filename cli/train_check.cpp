@@ -122,7 +122,7 @@ void AddFits(std::string& report, const GearTrain& train, const GearTeeth& onHan
 
 }  // namespace
 
-std::string CheckTrain(const chart::Lathe& lathe, const std::optional<Geometry>& geometry,
+std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geometry,
                        const std::vector<int>& teeth, char decimalSeparator,
                        const chart::ToleranceSettings& tolerance) {
   const GearTrain train = TrainOf(teeth, lathe.leadTpi);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/geometry.h"
-#include "chart/lathe.h"
+#include "calc/lathe.h"
 #include "chart/train_tolerance.h"
 
 namespace kestrova {
@@ -19,7 +19,7 @@ inline constexpr std::size_t kCheckedThreads = 5;
 // within tolerance; and with a geometry how each arrangement goes on, or which rule it
 // breaks, with its centre distances. teeth: A, B, C, D, or A, D for a simple train. Throws
 // the window's EMathError where the arithmetic faults.
-std::string CheckTrain(const chart::Lathe& lathe, const std::optional<Geometry>& geometry,
+std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geometry,
                        const std::vector<int>& teeth, char decimalSeparator,
                        const chart::ToleranceSettings& tolerance = {});
 

@@ -24,7 +24,8 @@ constexpr std::size_t kGearsetLineLength = 10;
 
 // The first 24 lines of the longest file Save writes, line ends included: the most Load
 // reads before it has all it wants. A longer file was not written by Save and is refused.
-constexpr std::size_t kLongestLoad = kGearsetEntries * (kGearsetLongestText + 2);
+constexpr std::size_t kLongestLoad =
+    std::size_t{kGearsetEntries} * std::size_t{kGearsetLongestText + 2};
 
 // The line Save writes for the text of box `slot`. A text the file would not give back as it
 // is, so that it or a later box would load as something else, is refused before the file
@@ -58,8 +59,8 @@ void LoadGearset(const SetGearsetEntry& setEntry, std::string_view path) {
 
 void SaveGearset(const GearsetTexts& entryTexts, FileLayer& files) {
   GearsetTexts lines;
-  for (int slot = 1; slot <= kGearsetEntries; ++slot) {
-    lines[slot - 1] = GearsetLineOf(slot, entryTexts[slot - 1]);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    lines[k] = GearsetLineOf(static_cast<int>(k) + 1, entryTexts[k]);
   }
   GearsetTextFile file(files, std::string(GearsetFile));
   file.OpenForWriting();

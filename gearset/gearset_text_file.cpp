@@ -181,7 +181,8 @@ void GearsetTextFile::CheckLinksMayBeFollowed() const {
     }
     std::string text;
     if (files_.ReadLink(path.c_str(), text) != 0) throw EInOutError::FromErrno(errno);
-    path = text.starts_with('/') ? text : folderName + "/" + text;
+    if (!text.starts_with('/')) text.insert(0, folderName + "/");
+    path = std::move(text);
   }
 }
 

@@ -78,70 +78,37 @@ std::string ReadWhole(const std::string& path) {
   }
 }
 
-// The line of the first character that is not ASCII and stands outside a comment and a
-// one-line quoted text; 0 when there is none. TOML allows such characters nowhere else, but
-// toml++ 3.3 tests them for white space where a key or value may end, or where a line-ending
-// backslash continues a multi-line text, and that test reaches code it marks unreachable
-// for most of them (U+00A1 to U+0499 among others): they must not reach the parser. Where
-// this reading of the text parts from the parser's, the parser has already stopped at an
-// error before the first character they read differently.
-int NonAsciiLine(std::string_view text) {
-  enum class In { kCode, kComment, kText, kLiteral, kLongText, kLongLiteral };
-  In in = In::kCode;
+// Whether toml++ 3.3 mishandles the character: its test for white space, which it makes
+// wherever it reads ahead in a key or a value, reaches code it marks unreachable for
+// U+00A1 to U+0499, U+2C5E to U+2FFF, U+3001 to U+3057 and U+FB26 to U+FEFE. This is the
+// very test it makes, less the step that goes wrong.
+bool ParserMishandles(char32_t c) {
+  if (c < 0xA1 || c > 0xFEFE || c == 0x3000) return false;
+  const std::uint_least64_t block = (c - 0xA0U) / 0x3FAU;
+  if (((std::uint_least64_t{1} << block) & 0x7FFFFFFFFFFFF75EULL) != 0) return false;
+  return block != 5 && block != 7;
+}
+
+// The line of the first character the parser mishandles, 0 when there is none. The parser
+// may read ahead anywhere, into comments and texts too, so such a character may stand
+// nowhere. Bytes that make no character are left to the parser, which stops at them.
+int MishandledLine(std::string_view text) {
   int line = 1;
-  const auto opens = [&text](std::size_t at, std::string_view delimiter) {
-    return text.substr(at, delimiter.size()) == delimiter;
-  };
-  // A backslash escapes the next character; a line end or a character that is not ASCII
-  // is looked at on its own all the same.
-  const auto escapes = [&text](std::size_t at) {
-    return text[at] == '\\' && at + 1 < text.size() && text[at + 1] != '\n' &&
-           static_cast<unsigned char>(text[at + 1]) < 0x80;
-  };
   for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    const bool ascii = static_cast<unsigned char>(c) < 0x80;
-    if (c == '\n') ++line;
-    switch (in) {
-      case In::kCode:
-        if (!ascii) return line;
-        if (c == '#') {
-          in = In::kComment;
-        } else if (opens(at, R"(""")") || opens(at, "'''")) {
-          in = c == '"' ? In::kLongText : In::kLongLiteral;
-          at += 2;
-        } else if (c == '"' || c == '\'') {
-          in = c == '"' ? In::kText : In::kLiteral;
-        }
-        break;
-      case In::kComment:
-        if (c == '\n') in = In::kCode;
-        break;
-      case In::kText:
-      case In::kLiteral:
-        if (c == '\n' || c == (in == In::kText ? '"' : '\'')) {
-          in = In::kCode;
-        } else if (in == In::kText && escapes(at)) {
-          ++at;
-        }
-        break;
-      case In::kLongText:
-      case In::kLongLiteral: {
-        if (!ascii) return line;
-        const char quote = in == In::kLongText ? '"' : '\'';
-        if (in == In::kLongText && escapes(at)) {
-          ++at;
-        } else if (opens(at, std::string(3, quote))) {
-          // Up to two quotes more belong to the text, before the closing three.
-          at += 2;
-          for (int more = 0; more < 2 && at + 1 < text.size() && text[at + 1] == quote; ++more) {
-            ++at;
-          }
-          in = In::kCode;
-        }
-        break;
-      }
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead == '\n') ++line;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || at + length > text.size()) continue;
+    char32_t c = lead & (0x7FU >> length);
+    bool whole = true;
+    for (std::size_t next = 1; next < length; ++next) {
+      const auto byte = static_cast<unsigned char>(text[at + next]);
+      whole = whole && (byte & 0xC0U) == 0x80U;
+      c = (c << 6) | (byte & 0x3FU);
     }
+    if (!whole) continue;
+    if (ParserMishandles(c)) return line;
+    at += length - 1;
   }
   return 0;
 }
@@ -310,10 +277,11 @@ MachineTolerance ReadTolerance(const Reporter& report, const toml::table& table)
 
 Machine ParseMachineFile(std::string_view text, const std::string& path) {
   const Reporter report(path);
-  if (const int line = NonAsciiLine(text); line != 0) {
+  if (const int line = MishandledLine(text); line != 0) {
     throw MachineFileError(path + ":" + std::to_string(line) +
-                           ": a character that is not ASCII stands outside a comment and a "
-                           "one-line quoted text");
+                           ": the TOML reader cannot take the characters U+00A1 to U+0499, "
+                           "U+2C5E to U+2FFF, U+3001 to U+3057 and U+FB26 to U+FEFE, not even "
+                           "in a comment");
   }
   toml::table document;
   try {

@@ -65,6 +65,19 @@ example=$root/usr/share/doc/kestrova/examples/lathe.toml
 env -i PATH=/usr/bin:/bin LC_ALL=C "$root/usr/bin/kestrova-calc" --machine "$example" \
   --check 40,20 >/dev/null || fail "kestrova-calc cannot use the packaged example machine file"
 
+echo "== kestrova-lathe --export-pdf from the package, with no display"
+pdf=$root/chart.pdf
+if ! env -i PATH=/usr/bin:/bin LC_ALL=C HOME="$root" "$root/usr/bin/kestrova-lathe" \
+  --export-pdf "$pdf" --threads metric-coarse 2>"$root/lathe.err"; then
+  fail "kestrova-lathe --export-pdf exits with an error: $(cat "$root/lathe.err")"
+elif [ "$(head -c 5 "$pdf")" != "%PDF-" ]; then
+  fail "kestrova-lathe --export-pdf writes no PDF"
+fi
+grep -q '^Exec=kestrova-lathe' "$root/usr/share/applications/kestrova-lathe.desktop" ||
+  fail "kestrova-lathe has no menu entry"
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/kestrova-lathe.svg" ] ||
+  fail "kestrova-lathe has no icon"
+
 echo "== kestrova from the package, offscreen"
 errors=$root/kestrova.err
 env -i PATH=/usr/bin:/bin LC_ALL=C QT_QPA_PLATFORM=offscreen HOME="$root" \

@@ -24,7 +24,8 @@ class MessageErrorBox : public ErrorBox {
 
 // The box MessageErrorBox shows, not yet shown. A long run of text without spaces, such as
 // an entry quoted in full, may wrap between any two of its characters, so that the box
-// keeps within the screen and shows the whole message.
+// keeps within the screen. A message too long to fit half the screen shows its start and
+// its end, and the whole of it behind "Show Details...", where it scrolls.
 std::unique_ptr<QMessageBox> NewErrorMessageBox(QWidget* owner, const QString& caption,
                                                 const QString& text);
 

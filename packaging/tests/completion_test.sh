@@ -10,6 +10,7 @@ shift
 source /usr/share/bash-completion/bash_completion
 source "$completions/kestrova-calc"
 source "$completions/kestrova-chart"
+source "$completions/kestrova-lathe"
 
 # What is offered for a command line whose last word is being typed (an empty word when
 # the line ends in a space), sorted, on one line.
@@ -56,8 +57,10 @@ expect "kestrova-calc --reach " ""
 expect "kestrova-calc --thread 12 --ver" "--version"
 expect "kestrova-chart --format " "csv html json markdown text"
 expect "kestrova-chart --format=j" "json"
-expect "kestrova-chart --threads b" "ba bsf bsp bsw"
-expect "kestrova-chart --threads metric-coarse,u" "metric-coarse,unc metric-coarse,unf"
+expect "kestrova-lathe --page-size " "a4 letter"
+expect "kestrova-chart --threads b" "ba bsf bsp bspt bsw"
+expect "kestrova-chart --threads metric-coarse,u" "metric-coarse,unc metric-coarse,unef metric-coarse,unf"
+expect "kestrova-chart --threads 1,25mm;b" "1,25mm;ba 1,25mm;bsf 1,25mm;bsp 1,25mm;bspt 1,25mm;bsw"
 expect "kestrova-chart --threads=unc,bsw,me" "unc,bsw,me unc,bsw,metric-coarse unc,bsw,metric-fine"
 expect "kestrova-chart --suggest " ""
 expect "kestrova-chart --gearset " "kestrova.txt lathe.toml"

@@ -5,49 +5,16 @@
 #include <algorithm>
 #include <limits>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "calc/errors.h"
 #include "calc/train_arithmetic.h"
+#include "tests/support/brute_force_trains.h"
 
 namespace kestrova {
 namespace {
-
-constexpr std::int32_t kEmpty = 1;
-
-// The reference: every train of the gears, once, in slot order, then ranked.
-std::vector<GearTrain> AllTrainsRanked(double leadTpi, const GearTeeth& teeth, double requiredTpi) {
-  std::vector<GearTrain> trains;
-  std::set<std::tuple<TrainKind, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> seen;
-  const auto add = [&](TrainKind kind, std::int32_t a, std::int32_t b, std::int32_t c,
-                       std::int32_t d, double tpi) {
-    const double error = ThreadErrorPercent(requiredTpi, tpi);
-    if (seen.emplace(kind, a, b, c, d).second) trains.push_back({kind, a, b, c, d, tpi, error});
-  };
-  for (std::size_t i = 0; i < teeth.size(); ++i) {
-    for (std::size_t l = 0; l < teeth.size(); ++l) {
-      const std::int32_t a = teeth[i], d = teeth[l];
-      if (a == kEmpty || d == kEmpty) continue;
-      if (a != d) add(TrainKind::kSimple, a, 0, 0, d, SimpleTpi(leadTpi, a, d));
-      for (std::size_t j = 0; j < teeth.size(); ++j) {
-        for (std::size_t k = 0; k < teeth.size(); ++k) {
-          const std::int32_t b = teeth[j], c = teeth[k];
-          const bool fourSlots = i != j && i != k && i != l && j != k && j != l && k != l;
-          if (!fourSlots || b == kEmpty || c == kEmpty) {
-            continue;
-          }
-          add(TrainKind::kCompound, a, b, c, d, CompoundTpi(leadTpi, a, b, c, d));
-        }
-      }
-    }
-  }
-  std::sort(trains.begin(), trains.end(), RanksBefore);
-  return trains;
-}
 
 // A question's trains, or the message of the fault that ended it.
 struct Answer {
@@ -80,7 +47,7 @@ std::string Describe(const Answer& answer) {
 // them (Within is strict), all as the reference answers them.
 void ExpectReferenceAnswers(double leadTpi, const GearTeeth& teeth, double requiredTpi) {
   const BestTrainQuery query(leadTpi, teeth);
-  const Answer all = Ask([&] { return AllTrainsRanked(leadTpi, teeth, requiredTpi); });
+  const Answer all = Ask([&] { return testing::AllTrainsRanked(leadTpi, teeth, requiredTpi); });
   // Besides round counts, counts that end just inside a group of trains of equal error.
   std::vector<std::size_t> counts = {0, 1, 4, 30, 100000};
   for (const std::size_t index : {3, 17}) {
@@ -130,7 +97,7 @@ void ExpectReferenceAnswers(double leadTpi, const GearTeeth& teeth, double requi
 
 GearTeeth Gears(std::initializer_list<std::int32_t> counts) {
   GearTeeth teeth{};
-  teeth.fill(kEmpty);
+  teeth.fill(kEmptySlot);
   std::copy(counts.begin(), counts.end(), teeth.begin());
   return teeth;
 }
@@ -151,31 +118,33 @@ TEST_P(BestTrainsSmall, AnswersAsTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BestTrainsSmall,
-    ::testing::Values(SmallSet{"NoGears", Gears({}), 8, 12},
-                      SmallSet{"OneGear", Gears({40}), 8, 12},
-                      SmallSet{"TwoGearsSimpleOnly", Gears({20, 30}), 8, 12},
-                      SmallSet{"TwinsOfOneTeeth", Gears({40, 40}), 8, 8},
-                      SmallSet{"RepeatedTeeth", Gears({40, 40, 20, 20, 40}), 8, 8},
-                      // 20·60 = 30·40: many trains with exactly equal errors.
-                      SmallSet{"TiesOfEqualProducts", Gears({20, 30, 40, 60, 20, 60}), 8, 8},
-                      SmallSet{"EmptySlotsBetween", Gears({1, 32, 1, 48, 1, 1, 64, 24}), 8, 12},
-                      SmallSet{"NegativeRequired", Gears({20, 30, 40, 60, 25}), 8, -12},
-                      SmallSet{"ZeroLeadscrew", Gears({20, 30, 40, 60}), 0, 12},
-                      SmallSet{"HugeTeeth", Gears({2147483647, 2147483646, 1000003, 999999, 2}),
-                               1e-3, 5},
-                      SmallSet{"SubnormalThreads", Gears({20, 127, 33, 90, 45}), 1e-318, 2e-318},
-                      SmallSet{"RequiredZero", Gears({20, 30, 40}), 8, 0},
-                      SmallSet{"ZeroOverZero", Gears({20, 30, 40}), 0, 0},
-                      SmallSet{"RequiredZeroWithoutTrains", Gears({20}), 8, 0},
-                      SmallSet{"Overflow", Gears({2147483647, 2, 3}), 1e300, 12}),
+    ::testing::Values(
+        SmallSet{"NoGears", Gears({}), 8, 12}, SmallSet{"OneGear", Gears({40}), 8, 12},
+        SmallSet{"TwoGearsSimpleOnly", Gears({20, 30}), 8, 12},
+        SmallSet{"TwinsOfOneTeeth", Gears({40, 40}), 8, 8},
+        SmallSet{"RepeatedTeeth", Gears({40, 40, 20, 20, 40}), 8, 8},
+        // 20·60 = 30·40: many trains with exactly equal errors.
+        SmallSet{"TiesOfEqualProducts", Gears({20, 30, 40, 60, 20, 60}), 8, 8},
+        SmallSet{"EmptySlotsBetween", Gears({1, 32, 1, 48, 1, 1, 64, 24}), 8, 12},
+        SmallSet{"NegativeRequired", Gears({20, 30, 40, 60, 25}), 8, -12},
+        SmallSet{"ZeroLeadscrew", Gears({20, 30, 40, 60}), 0, 12},
+        SmallSet{"HugeTeeth", Gears({2147483647, 2147483646, 1000003, 999999, 2}), 1e-3, 5},
+        SmallSet{"SubnormalThreads", Gears({20, 127, 33, 90, 45}), 1e-318, 2e-318},
+        SmallSet{"RequiredZero", Gears({20, 30, 40}), 8, 0},
+        SmallSet{"ZeroOverZero", Gears({20, 30, 40}), 0, 0},
+        SmallSet{"RequiredZeroWithoutTrains", Gears({20}), 8, 0},
+        SmallSet{"Overflow", Gears({2147483647, 2, 3}), 1e300, 12},
+        // Past the teeth bound of the shortcut that computes one driven pair
+        // for both orders: here A·B and B·A cut different threads.
+        SmallSet{"DrivenOrdersCutApart", Gears({96197, 35542, 47, 110}), 18.056414658182902, 12}),
     [](const auto& info) { return info.param.name; });
 
 TEST(BestTrains, RandomGearSetsAnswerAsTheReference) {
   std::mt19937_64 random(20261216);
-  const std::vector<std::int32_t> pool = {kEmpty, 20, 24, 25, 30, 36, 40, 48, 60, 72, 127};
+  const std::vector<std::int32_t> pool = {kEmptySlot, 20, 24, 25, 30, 36, 40, 48, 60, 72, 127};
   for (int run = 0; run < 12; ++run) {
     GearTeeth teeth{};
-    teeth.fill(kEmpty);
+    teeth.fill(kEmptySlot);
     const std::size_t used = run < 8 ? 6 + static_cast<std::size_t>(run) : teeth.size();
     for (std::size_t n = 0; n < used; ++n) {
       teeth[n] = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];

@@ -19,22 +19,22 @@ using testing::ThrowsWithMessage;
 TEST(ReadCalcInputs, WindowDefaults) {
   FakeWindow window;
   const CalcInputs inputs = ReadCalcInputs(window, '.');
-  EXPECT_EQ(inputs.leadTpi, 8);
-  EXPECT_EQ(inputs.requiredTpi, 12);
-  EXPECT_EQ(inputs.maxErrorPercent, 1);
-  EXPECT_EQ(inputs.kludgeFactor, 1);
-  EXPECT_FALSE(inputs.metricThread);
+  EXPECT_EQ(inputs.lathe.leadTpi, 8);
+  EXPECT_EQ(inputs.thread.tpi, 12);
+  EXPECT_EQ(inputs.lathe.maxErrorPercent, 1);
+  EXPECT_EQ(inputs.lathe.kludgeFactor, 1);
+  EXPECT_FALSE(inputs.thread.metric);
   EXPECT_EQ(inputs.unitLabel, "    TPI   ");
   const GearTeeth expected = {32, 36, 44, 48, 50, 60, 80, 80, 32, 1, 1, 1,
                               1,  1,  1,  1,  1,  1,  1,  1,  1,  1, 1, 1};
-  EXPECT_EQ(inputs.teeth, expected);
+  EXPECT_EQ(inputs.lathe.teeth, expected);
   EXPECT_TRUE(window.lines.empty());
 }
 
 TEST(ReadCalcInputs, TeethBelowTwoMarkAnEmptySlot) {
   FakeWindow window;
   window.SetGears({"0", "1", "-5", "2", " 32", "$20", "x20", "-2147483648", "2147483647"});
-  const GearTeeth teeth = ReadCalcInputs(window, '.').teeth;
+  const GearTeeth teeth = ReadCalcInputs(window, '.').lathe.teeth;
   const std::vector<std::int32_t> leading(teeth.begin(), teeth.begin() + 9);
   EXPECT_EQ(leading, (std::vector<std::int32_t>{1, 1, 1, 2, 32, 32, 32, 1, 2147483647}));
 }
@@ -53,8 +53,8 @@ TEST_P(LeadscrewAndThread, InThreadsPerInch) {
   FakeWindow window;
   GetParam().setUp(window);
   const CalcInputs inputs = ReadCalcInputs(window, '.');
-  EXPECT_EQ(inputs.leadTpi, GetParam().leadTpi);
-  EXPECT_EQ(inputs.requiredTpi, GetParam().requiredTpi);
+  EXPECT_EQ(inputs.lathe.leadTpi, GetParam().leadTpi);
+  EXPECT_EQ(inputs.thread.tpi, GetParam().requiredTpi);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +98,7 @@ TEST(ReadCalcInputs, MetricThreadSetsThePitchLabel) {
 TEST(ReadCalcInputs, SeparatorComesFromTheCaller) {
   FakeWindow window;
   window.entries.maxError = "1,5";
-  EXPECT_EQ(ReadCalcInputs(window, ',').maxErrorPercent, 1.5);
+  EXPECT_EQ(ReadCalcInputs(window, ',').lathe.maxErrorPercent, 1.5);
   EXPECT_TRUE(ThrowsWithMessage<EConvertError>([&] { ReadCalcInputs(window, '.'); },
                                                "'1,5' is not a valid floating point value"));
 }

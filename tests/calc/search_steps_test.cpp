@@ -143,22 +143,22 @@ TEST(SearchSteps, NearbyStepsMatchEveryStep) {
   for (const Lathe& lathe : kLathes) {
     for (int run = 0; run < 8; ++run) {
       CalcInputs inputs;
-      inputs.teeth = lathe.gears(random);
-      inputs.leadTpi = lathe.leadTpi(random);
-      inputs.requiredTpi = RequiredNearATrain(random, inputs.teeth, inputs.leadTpi);
-      inputs.metricThread = run % 2 == 1;
-      inputs.unitLabel = inputs.metricThread ? kMetricUnitLabel : kInchUnitLabel;
+      inputs.lathe.teeth = lathe.gears(random);
+      inputs.lathe.leadTpi = lathe.leadTpi(random);
+      inputs.thread.tpi = RequiredNearATrain(random, inputs.lathe.teeth, inputs.lathe.leadTpi);
+      inputs.thread.metric = run % 2 == 1;
+      inputs.unitLabel = inputs.thread.metric ? kMetricUnitLabel : kInchUnitLabel;
       if (run < 4) {
-        inputs.maxErrorPercent = fixedErrors[static_cast<std::size_t>(run)];
+        inputs.lathe.maxErrorPercent = fixedErrors[static_cast<std::size_t>(run)];
       } else {
         const auto slot = [&] {
-          return inputs.teeth[static_cast<std::size_t>(Uniform(random, 0, 23))];
+          return inputs.lathe.teeth[static_cast<std::size_t>(Uniform(random, 0, 23))];
         };
         const double onBoundary = ThreadErrorPercent(
-            inputs.requiredTpi, CompoundTpi(inputs.leadTpi, slot(), slot(), slot(), slot()));
-        inputs.maxErrorPercent = run % 2 == 0 ? onBoundary : std::nextafter(onBoundary, 1e9);
+            inputs.thread.tpi, CompoundTpi(inputs.lathe.leadTpi, slot(), slot(), slot(), slot()));
+        inputs.lathe.maxErrorPercent = run % 2 == 0 ? onBoundary : std::nextafter(onBoundary, 1e9);
       }
-      ASSERT_TRUE(TrainsCannotFault(inputs.leadTpi, inputs.requiredTpi, inputs.teeth))
+      ASSERT_TRUE(TrainsCannotFault(inputs.lathe.leadTpi, inputs.thread.tpi, inputs.lathe.teeth))
           << lathe.name << " run " << run;
 
       const Outcome everyStep = RunWalk(SearchEveryStep, inputs);

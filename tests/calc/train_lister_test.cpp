@@ -44,16 +44,16 @@ TEST_P(ListedTexts, EveryLineShowsItsOwnTrainsThreadAndError) {
     int a = 0, b = 0, cc = 0, d = 0;
     double tpi = 0;
     if (std::sscanf(line.c_str(), "Driven gears %d %d Driver gears %d %d", &a, &b, &cc, &d) == 4) {
-      tpi = CompoundTpi(inputs.leadTpi, a, b, cc, d);
+      tpi = CompoundTpi(inputs.lathe.leadTpi, a, b, cc, d);
     } else if (std::sscanf(line.c_str(), "Driven gear %d Driver gear %d", &a, &d) == 2) {
-      tpi = SimpleTpi(inputs.leadTpi, a, d);
+      tpi = SimpleTpi(inputs.lathe.leadTpi, a, d);
     } else {
       continue;
     }
     const long double value = c.metricThread ? Divide(kMillimetresPerInch, tpi) : tpi;
     const std::string texts = std::string(inputs.unitLabel) + ValueText5(value, c.separator) +
                               "    error %  " +
-                              ValueText5(ThreadErrorPercent(inputs.requiredTpi, tpi), c.separator);
+                              ValueText5(ThreadErrorPercent(inputs.thread.tpi, tpi), c.separator);
     ASSERT_NE(line.find(texts), std::string::npos) << line << "\nwants " << texts;
     ++checked;
   }

@@ -173,11 +173,44 @@ INSTANTIATE_TEST_SUITE_P(
                                {"t40", "t40", "t40", "t40", "t40", "t40", "t40", "t40", "t32",
                                 "t32", "t32", "t32", "t32"}}));
 
+struct RejectCase {
+  std::string list;
+  std::string message;
+};
+
+class ThreadListRejects : public ::testing::TestWithParam<RejectCase> {};
+
+// The message names the item whole, as typed, and how to write it.
+TEST_P(ThreadListRejects, NameTheItemWhole) {
+  try {
+    ParseThreadList(GetParam().list);
+    ADD_FAILURE() << GetParam().list << " was read";
+  } catch (const ThreadListError& error) {
+    EXPECT_EQ(error.reason, GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ThreadListRejects,
+    ::testing::Values(
+        RejectCase{"unc,whitworth",
+                   "cannot read thread 'whitworth': write a set name (unc), a designation (M8, "
+                   "1/4-20), a pitch with its unit (1.25mm, 11.5tpi) or a range (tpi:8-40)"},
+        RejectCase{"M10,1,25mm",
+                   "cannot read thread '1,25mm': \",\" separates the items; write 1.25mm, or "
+                   "separate the items with \";\" (1,25mm;M10)"},
+        RejectCase{"1,25mm;1.2.3 mm",
+                   "malformed thread '1.2.3 mm': expected a number such as 1.25"},
+        RejectCase{"unc,unf;M10",
+                   "cannot read thread 'unc,unf': write a set name (unc), a designation (M8, "
+                   "1/4-20), a pitch with its unit (1.25mm, 11.5tpi) or a range (tpi:8-40)"},
+        RejectCase{"M10;;M12", "empty item in the thread list"}));
+
 TEST(ThreadList, RejectsMalformedItems) {
   for (const char* list :
-       {"", "unc,", "m10", "1,5mm", "1.2.3mm", "0mm", "-1mm", "1e3tpi", "tpi:8", "tpi:11-8",
+       {"", "unc,", "M11", "1,5mm", "1.2.3mm", "0mm", "-1mm", "1e3tpi", "tpi:8", "tpi:11-8",
         "tpi:8.5-10", "tpi:1-20000", "mm:0.5-1", "mm:1-0.5:0.1", "mm:0.5-1:0", "mm:0.001-100:0.001",
-        "1.25 mm", "mm:1-2:0.000000000000001",
+        "1.25 mm", "mm:1-2:0.000000000000001", "1/4", "M8x", "1/4-19", "1,5", " , ",
         // The cap holds for the whole list, not each range.
         "tpi:1-6000,tpi:1-6000", "tpi:1-10000,1tpi"}) {
     EXPECT_THROW(ParseThreadList(list), ThreadListError) << list;

@@ -13,8 +13,8 @@
 
 #include "calc/gear_search.h"
 #include "chart/chart_texts.h"
-#include "tests/chart/brute_force_trains.h"
 #include "tests/chart/random_lathes.h"
+#include "tests/support/brute_force_trains.h"
 #include "tests/support/fake_window.h"
 
 namespace kestrova::chart {
@@ -82,7 +82,7 @@ TEST(Chart, BestTrainsAgainstBruteForceAndTheWindow) {
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
       std::vector<GearTrain> all =
-          testing::EveryArrangement(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
+          kestrova::testing::EveryArrangement(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
       ASSERT_FALSE(line.trains.empty());
       std::sort(all.begin(), all.end(), [](const GearTrain& x, const GearTrain& y) {
         return x.errorPercent < y.errorPercent;
@@ -104,9 +104,8 @@ TEST(Chart, BestTrainsAgainstBruteForceAndTheWindow) {
       std::vector<GearTrain> expected{best};
       for (const GearTrain& train : all) {
         if (expected.size() > alternatives) break;
-        if (std::none_of(expected.begin(), expected.end(), [&](const GearTrain& shown) {
-              return SameGears(shown, train);
-            })) {
+        if (std::none_of(expected.begin(), expected.end(),
+                         [&](const GearTrain& shown) { return SameGears(shown, train); })) {
           expected.push_back(train);
         }
       }
@@ -134,12 +133,13 @@ TEST(Chart, SetUpAmongEqualErrorsAgainstBruteForce) {
   for (int round = 0; round < 25; ++round) {
     const auto made = testing::MakeRandomCase(random, 7);
     const Lathe lathe = ReadLathe(made.entries, '.');
-    const auto lines = BuildChart(lathe, made.rows, {.alternatives = static_cast<std::size_t>(round % 3)});
+    const auto lines =
+        BuildChart(lathe, made.rows, {.alternatives = static_cast<std::size_t>(round % 3)});
     std::optional<ShaftSetup> previous;
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
       std::vector<GearTrain> all =
-          testing::EveryArrangement(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
+          kestrova::testing::EveryArrangement(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
       std::sort(all.begin(), all.end(), RanksBefore);
       ASSERT_FALSE(line.trains.empty());
       const auto key = [&](const GearTrain& train, const ShaftSetup& setup) {
@@ -188,8 +188,7 @@ TEST(Chart, ChangesCountedByShaft) {
       {simple, compound, "middle-in middle-out"},
       {compound, simple, "middle-in middle-out"},
       {simple, otherSimple, "stud leadscrew"},
-      {compound, {.stud = 50, .middleIn = 44, .middleOut = 48, .leadscrew = 60},
-       "stud middle-out"},
+      {compound, {.stud = 50, .middleIn = 44, .middleOut = 48, .leadscrew = 60}, "stud middle-out"},
       {compound, compound, ""},
       // A named idler of the compound's middle-in teeth stays on.
       {compound, withIdler, "middle-out"},

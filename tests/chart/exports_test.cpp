@@ -1,9 +1,11 @@
 // The CSV and JSON exports read back to the rows the text export shows.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <iomanip>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <tuple>
 
@@ -107,7 +109,7 @@ ChartDocument SmallChart(char separator) {
   // Rows within reach and out of it, names with commas, a pitch and a TPI both given.
   auto lines = BuildChart(lathe, MergeRows(ParseThreadList("bsp,ba,1.5mm,me,tpi:11-13")),
                           {.alternatives = 2});
-  return {lathe, std::move(lines), 2, "2026-12-16", separator, {}};
+  return {lathe, std::move(lines), 2, "2026-12-16", separator, std::nullopt, ""};
 }
 
 std::string Written(const ChartDocument& document, ChartFormat format) {
@@ -229,6 +231,18 @@ TEST(Exports, OnlyTextFormatsFollowTheDecimalSeparator) {
   EXPECT_TRUE(nlohmann::json::accept(Written(chart, ChartFormat::kJson)));
 }
 
+// A window sets the process's locale; the page's CSS and drawings must still read "12.5mm".
+TEST(Exports, HtmlNumbersIgnoreTheProcessLocale) {
+  const ChartDocument chart = SmallChart('.');
+  const std::string before = Written(chart, ChartFormat::kHtml);
+  // locales-all, which ./dev.sh installs for the tests, holds it.
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  const std::string during = Written(chart, ChartFormat::kHtml);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(during, before);
+  EXPECT_FALSE(std::regex_search(during, std::regex("[0-9],[0-9]+mm")));
+}
+
 TEST(Exports, MarkdownIsOneTableLinePerTrain) {
   const ChartDocument chart = SmallChart('.');
   const std::string markdown = Written(chart, ChartFormat::kMarkdown);
@@ -257,7 +271,7 @@ ChartDocument ToleranceChart() {
     rows.push_back({unit, pitch, WantedTpi(unit, pitch), names});
   }
   auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1});
-  return {lathe, std::move(lines), 1, "2026-12-16", '.', {}};
+  return {lathe, std::move(lines), 1, "2026-12-16", '.', std::nullopt, ""};
 }
 
 std::vector<std::string> MarkdownCells(const std::string& line) {
@@ -294,6 +308,8 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
   std::size_t n = 0;
   std::size_t unlimited = 0;
   for (const auto& row : json["rows"]) {
+    // The wall chart's narrow column: a line per train, one line when the others are blank.
+    std::vector<std::string> marks;
     for (const auto& train : row["trains"]) {
       SCOPED_TRACE(row["label"].get<std::string>() + " train " + std::to_string(n));
       const auto& r = records[n + 1];
@@ -313,6 +329,7 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
       const auto& longest = train["longest_engagement_mm"];
       const auto& ok = train["normal_engagement_ok"];
       if (longest.is_null()) {
+        marks.push_back("");
         EXPECT_EQ(r[26] + r[28] + cell[13], "");
         EXPECT_TRUE(train["tolerances"].empty());
       } else if (longest.is_string()) {
@@ -320,17 +337,23 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
         EXPECT_EQ(longest, "unlimited");
         EXPECT_EQ(r[26], "unlimited");
         EXPECT_EQ(cell[13], "unlimited ✓");
+        marks.push_back("✓");
       } else {
         const double mm = longest.get<double>();
         EXPECT_EQ(std::stod(r[26]), mm);
         const std::string length = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
                                         : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
         EXPECT_EQ(cell[13], length + (ok.get<bool>() ? " ✓" : " ✗"));
-        EXPECT_NE(html.find("<td>" + (ok.get<bool>() ? "✓" : length) + "</td>"), std::string::npos);
+        marks.push_back(ok.get<bool>() ? "✓" : length);
       }
       EXPECT_EQ(r[28], ok.is_null() ? "" : ok.get<bool>() ? "true" : "false");
       ++n;
     }
+    std::string wall = marks.front();
+    if (std::any_of(marks.begin() + 1, marks.end(), [](const auto& mark) { return !mark.empty(); })) {
+      for (std::size_t k = 1; k < marks.size(); ++k) wall += "<br>" + marks[k];
+    }
+    EXPECT_NE(html.find("<td>" + wall + "</td>"), std::string::npos) << wall;
   }
   // The default lathe cuts 20 TPI exactly, and 2 mm on two names judged each.
   EXPECT_GE(unlimited, 1u);
@@ -342,14 +365,27 @@ TEST(Exports, SuggestionJsonListsTheRounds) {
   const ChartDocument chart = SmallChart('.');
   std::vector<ChartRow> rows;
   for (const auto& line : chart.lines) rows.push_back(line.row);
-  SuggestionResult result{{0, 1}, {{127, {1}}}};
+  const GearTrain simple{TrainKind::kSimple, 127, 0, 0, 40, 25.4, 0};
+  SuggestionResult result{{0, 1}, {{127, {1}, {simple}}}};
   std::ostringstream out;
   WriteSuggestions(out, {chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'},
                    ChartFormat::kJson);
   const auto json = nlohmann::json::parse(out.str());
   EXPECT_EQ(json["rounds"][0]["teeth"], 127);
   EXPECT_EQ(json["rounds"][0]["rows"][0]["label"], "0.21 mm");
+  EXPECT_EQ(json["rounds"][0]["rows"][0]["train"]["driven_a"], 127);
+  EXPECT_TRUE(json["rounds"][0]["rows"][0]["train"]["driven_b"].is_null());
   EXPECT_EQ(json["still_out_of_reach"][0]["names"][0], "16BA");
+  // The CSV holds the same: the reached row with its train, then the one still out of reach.
+  std::ostringstream csv;
+  WriteSuggestions(csv, {chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'},
+                   ChartFormat::kCsv);
+  const auto records = ReadCsv(csv.str());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1][0] + "|" + records[1][1] + "|" + records[1][6] + "|" + records[1][7] + "|" +
+                records[1][9],
+            "1|127|127||40");
+  EXPECT_EQ(records[2][0] + "|" + records[2][4] + "|" + records[2][6], "|16BA|");
 }
 
 }  // namespace

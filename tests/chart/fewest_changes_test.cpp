@@ -8,8 +8,8 @@
 #include <random>
 
 #include "chart/chart_builder.h"
-#include "tests/chart/brute_force_trains.h"
 #include "tests/chart/random_lathes.h"
+#include "tests/support/brute_force_trains.h"
 #include "tests/support/fake_window.h"
 
 namespace kestrova::chart {
@@ -87,16 +87,16 @@ TEST(FewestChanges, ChartAgainstEveryPlan) {
     const auto made = testing::MakeRandomCase(random, 4);
     const Lathe lathe = ReadLathe(made.entries, '.');
     std::vector<ChartRow> rows(made.rows.begin(),
-                               made.rows.begin() + std::min<std::size_t>(3, made.rows.size()));
+                               made.rows.begin() + static_cast<std::ptrdiff_t>(
+                                                       std::min<std::size_t>(3, made.rows.size())));
     std::vector<std::vector<PlanSetUp>> every;
     std::size_t plans = 1;
     for (const ChartRow& row : rows) {
       std::vector<GearTrain> trains =
-          testing::EveryArrangement(lathe.leadTpi, lathe.teeth, row.wantedTpi);
+          kestrova::testing::EveryArrangement(lathe.leadTpi, lathe.teeth, row.wantedTpi);
       std::sort(trains.begin(), trains.end(), RanksBefore);
       trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
-      const bool within =
-          !trains.empty() && trains.front().errorPercent < lathe.maxErrorPercent;
+      const bool within = !trains.empty() && trains.front().errorPercent < lathe.maxErrorPercent;
       std::vector<PlanSetUp> setUps;
       for (const GearTrain& train : trains) {
         if (within ? !(train.errorPercent < lathe.maxErrorPercent)
@@ -136,7 +136,8 @@ TEST(FewestChanges, RowsWithMoreSetUpsThanThePlanWeighs) {
   std::copy(gears.begin(), gears.end(), entries.gears.begin());
   entries.maxError = "1e300";
   const Lathe lathe = ReadLathe(entries, '.');
-  const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("tpi:1-400")), {.fewestChanges = true});
+  const auto lines =
+      BuildChart(lathe, MergeRows(ParseThreadList("tpi:1-400")), {.fewestChanges = true});
   ASSERT_EQ(lines.size(), 400u);
   for (const ChartLine& line : lines) EXPECT_EQ(line.planSetUps, kPlanSetUpsPerRow);
 }

@@ -13,15 +13,23 @@ namespace {
 
 // The rows out of reach that a chart of the lathe with `teeth` in its first empty slot
 // brings within the error, by the best-train query.
-std::vector<std::size_t> ReachedWith(Lathe lathe, std::int32_t teeth,
-                                     const std::vector<ChartRow>& rows,
-                                     const std::vector<std::size_t>& outOfReach) {
+// With the best train of each.
+struct Reached {
+  std::vector<std::size_t> rows;
+  std::vector<GearTrain> trains;
+};
+
+Reached ReachedWith(Lathe lathe, std::int32_t teeth, const std::vector<ChartRow>& rows,
+                    const std::vector<std::size_t>& outOfReach) {
   *std::find(lathe.teeth.begin(), lathe.teeth.end(), 1) = teeth;
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
-  std::vector<std::size_t> reached;
+  Reached reached;
   for (const std::size_t r : outOfReach) {
     const auto best = query.Best(rows[r].wantedTpi, 1);
-    if (!best.empty() && best.front().errorPercent < lathe.maxErrorPercent) reached.push_back(r);
+    if (!best.empty() && best.front().errorPercent < lathe.maxErrorPercent) {
+      reached.rows.push_back(r);
+      reached.trains.push_back(best.front());
+    }
   }
   return reached;
 }
@@ -46,7 +54,7 @@ TEST(GearSuggestion, EachRoundIsTheBestSingleGear) {
       std::size_t most = 0;
       std::int32_t first = 0;
       for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
-        const std::size_t count = ReachedWith(lathe, teeth, made.rows, outOfReach).size();
+        const std::size_t count = ReachedWith(lathe, teeth, made.rows, outOfReach).rows.size();
         if (count > most) {
           most = count;
           first = teeth;
@@ -54,16 +62,17 @@ TEST(GearSuggestion, EachRoundIsTheBestSingleGear) {
       }
       ASSERT_EQ(suggestion.teeth, first);
       const auto reached = ReachedWith(lathe, first, made.rows, outOfReach);
-      EXPECT_EQ(suggestion.rowsReached, reached);
+      EXPECT_EQ(suggestion.rowsReached, reached.rows);
+      EXPECT_EQ(suggestion.trains, reached.trains);
       *std::find(lathe.teeth.begin(), lathe.teeth.end(), 1) = first;
       std::erase_if(outOfReach, [&](std::size_t r) {
-        return std::find(reached.begin(), reached.end(), r) != reached.end();
+        return std::find(reached.rows.begin(), reached.rows.end(), r) != reached.rows.end();
       });
     }
     if (result.rounds.size() < 2 && !outOfReach.empty()) {
       // Stopped early: no gear of the range reaches another row.
       for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
-        EXPECT_TRUE(ReachedWith(lathe, teeth, made.rows, outOfReach).empty()) << teeth;
+        EXPECT_TRUE(ReachedWith(lathe, teeth, made.rows, outOfReach).rows.empty()) << teeth;
       }
     }
   }
@@ -81,7 +90,7 @@ struct UnreachableRows {
     lathe.teeth[0] = 20;
     lathe.maxErrorPercent = 1;
     for (int tpi = 1; tpi <= count; ++tpi)
-      rows.push_back({PitchUnit::kThreadsPerInch, std::to_string(tpi), tpi * 1.0, {}});
+      rows.push_back({PitchUnit::kThreadsPerInch, std::to_string(tpi), tpi * 1.0, tpi * 1.0, {}});
   }
 };
 

@@ -18,7 +18,7 @@ struct Invocation {
   std::vector<std::string> arguments;
   std::vector<std::string> environment;
   int exitCode;
-  std::string outStart;  // the output starts with it
+  std::string outStart;  // the output starts with it; a failure writes no output at all
   std::string errStart;  // the error output starts with it; "" means none at all
   std::string outHolds = "";
   friend void PrintTo(const Invocation& c, std::ostream* os) { *os << c.name; }
@@ -30,7 +30,11 @@ TEST_P(KestrovaChart, ExitCodeAndStreams) {
   const Invocation& c = GetParam();
   const auto result = RunProcess(KESTROVA_CHART_PATH, c.arguments, c.environment);
   EXPECT_EQ(result.exitCode, c.exitCode);
-  EXPECT_TRUE(result.out.starts_with(c.outStart)) << result.out.substr(0, 400);
+  if (c.exitCode != 0) {
+    EXPECT_EQ(result.out, "");
+  } else {
+    EXPECT_TRUE(result.out.starts_with(c.outStart)) << result.out.substr(0, 400);
+  }
   if (c.errStart.empty()) {
     EXPECT_EQ(result.err, "");
   } else {
@@ -40,6 +44,20 @@ TEST_P(KestrovaChart, ExitCodeAndStreams) {
 }
 
 const std::string kThreadForms = "\n\nValid items of --threads";
+
+const std::string kTwentyFourGears =
+    "20,24,25,28,30,32,35,36,40,44,45,48,50,52,55,56,60,63,65,70,72,75,80,127";
+
+// A banjo for the window's initial gears; each case adds its largest gear.
+const std::vector<std::string> kGeometry = {
+    "--module",        "1.5", "--stud-to-leadscrew",  "110", "--reach", "50-130",
+    "--stud-keep-out", "12",  "--leadscrew-keep-out", "14"};
+
+std::vector<std::string> operator+(std::vector<std::string> first,
+                                   const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KestrovaChart,
@@ -60,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "",
             "1.5 mm  1  36  60  32  32    32         60          32         36  1.505 mm  0.344"},
+        // Where "," is the decimal comma, ";" separates the items.
+        Invocation{
+            "DecimalCommaList", {"--threads", "1,25mm;M10"}, kPlainLocale, 0, "", "", "1.5 mm "},
         Invocation{
             "CommaLocale",
             {"--threads", "1.5mm", "--max-error", "2"},
@@ -120,13 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                    kPlainLocale,
                    2,
                    "",
-                   "kestrova-chart: unknown thread set or thread 'whitworth'" + kThreadForms},
+                   "kestrova-chart: cannot read thread 'whitworth': write a set name (unc), a "
+                   "designation (M8, 1/4-20), a pitch with its unit (1.25mm, 11.5tpi) or a range "
+                   "(tpi:8-40)" +
+                       kThreadForms},
         Invocation{"MalformedThread",
                    {"--threads", "1,5mm"},
                    kPlainLocale,
                    2,
                    "",
-                   "kestrova-chart: unknown thread set or thread '1'" + kThreadForms},
+                   "kestrova-chart: cannot read thread '1,5mm': \",\" separates the items; write "
+                   "1.5mm, or separate the items with \";\" (1,5mm;M10)" +
+                       kThreadForms},
         Invocation{"MalformedRange",
                    {"--threads", "tpi:20-8"},
                    kPlainLocale,
@@ -258,6 +284,61 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "",
                    "kestrova-chart: --length takes a length of engagement in mm above 0"},
+        // The plan on charts where every train is within the error, and on the finest
+        // metric range: bounded by the set-ups it weighs per row, and says so.
+        Invocation{"PlanWhereEveryTrainIsWithin",
+                   {"--fewest-changes", "--gears", kTwentyFourGears, "--max-error", "1e300",
+                    "--threads", "tpi:1-400"},
+                   kPlainLocale,
+                   0,
+                   "",
+                   "",
+                   "weighed only the 1024 set-ups of the smallest error on 400 rows"},
+        Invocation{"PlanOfTheFinestMetricRange",
+                   {"--fewest-changes", "--gears", kTwentyFourGears, "--max-error", "5",
+                    "--threads", "mm:0.001-10:0.001", "--format", "json"},
+                   kPlainLocale,
+                   0,
+                   "{",
+                   "",
+                   "\"plan_set_ups\": 209"},
+        Invocation{"PlanAtAHundredPercent",
+                   {"--fewest-changes", "--gears", kTwentyFourGears, "--max-error", "100"},
+                   kPlainLocale,
+                   0,
+                   "Thread chart:",
+                   ""},
+        Invocation{"PlanWithKludgeZero",
+                   {"--fewest-changes", "--gears", kTwentyFourGears, "--max-error", "1e300",
+                    "--threads", "tpi:1-400", "--kludge", "0"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: --kludge must not be 0"},
+        // With a geometry: the centre distances and the fit of each set-up.
+        Invocation{"GeometryInCsv",
+                   kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads",
+                                                        "1.5mm,4mm", "--format", "csv"},
+                   kPlainLocale, 0, "pitch_mm,", "",
+                   "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes\r\n"
+                   "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,true,"
+                   "stud middle-out leadscrew,60,,,36,48,72,63,yes\r\n"},
+        Invocation{"NoTrainFits",
+                   kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm"},
+                   kPlainLocale, 0, "", "",
+                   "the 60 is larger than the largest gear  3.968 mm  0.787    no train fits"},
+        Invocation{"AllTrainsMarksWhatDoesNotFit",
+                   kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm",
+                                                        "--all-trains"},
+                   kPlainLocale, 0, "", "",
+                   "the 60 is larger than the largest gear  3.968 mm  0.787           stud"},
+        Invocation{"AllTrainsWithSuggest",
+                   {"--suggest", "1", "--all-trains"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --suggest lists gears, not trains: it takes no "
+                   "--alternatives, --fewest-changes or --all-trains\n"},
         Invocation{"Help", {"--help"}, kPlainLocale, 0, "Usage: kestrova-chart", ""},
         Invocation{"Version", {"--version"}, kPlainLocale, 0, "kestrova-chart ", ""}),
     [](const auto& info) { return info.param.name; });

@@ -1,10 +1,11 @@
-// The printable chart in a real browser: printed to PDF by headless Chromium, each row's
-// text is on one page, and the page count is the one the fixed block heights give.
+// The printable chart in a real browser: printed to PDF by headless Chromium, it takes at
+// most the pages a wall chart may, repeats its header on every page, keeps each row's
+// text on one page and prints no text under 8 pt.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,7 +13,6 @@
 
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
-#include "chart/html_layout.h"
 #include "chart/thread_list.h"
 #include "tests/cli/child_process.h"
 #include "tests/support/fake_window.h"
@@ -22,7 +22,9 @@ namespace {
 
 using kestrova::testing::RunProcess;
 
-constexpr double kMillimetresPerPoint = 25.4 / 72;
+constexpr const char* kNineSets = "metric-coarse,metric-fine,unc,unf,bsw,bsf,bsp,ba,me";
+// pdftotext's word boxes span the font's ascent to its descent: 1.164 em in DejaVu Sans.
+constexpr double kWordBoxPerPoint = 1.164;
 
 std::string FindChromium() {
   for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
@@ -36,7 +38,20 @@ std::string Collapsed(const std::string& text) {
   return std::regex_replace(text, std::regex("\\s+"), " ");
 }
 
-class PrintedChart : public ::testing::Test {
+struct PrintCase {
+  const char* name;
+  const char* threads;
+  std::size_t alternatives;
+  const char* pageSize;  // the CSS name
+  double pageHeightMm;
+  int mostPages;  // 0: as many as it takes
+};
+
+std::ostream& operator<<(std::ostream& out, const PrintCase& print) {
+  return out << print.name;
+}
+
+class PrintedChart : public ::testing::TestWithParam<PrintCase> {
  protected:
   void SetUp() override {
     chromium_ = FindChromium();
@@ -48,27 +63,36 @@ class PrintedChart : public ::testing::Test {
     char pattern[] = "/tmp/kestrova-print-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
-
-    testing::FakeWindow window;
-    window.SetGears({"20", "24", "25", "28", "30", "32", "35", "36", "40", "44", "45", "48",
-                     "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
-    const Lathe lathe = ReadLathe(window.entries, '.');
-    document_ = {lathe, BuildChart(lathe, MergeRows(AllBuiltInThreads()), {.alternatives = 3}),
-                 3,     "2026-12-16",
-                 '.',   {}};
   }
   void TearDown() override {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
-  // Prints the chart, with `extraStyle` added to its head, and returns the PDF's path.
-  std::string Print(const std::string& name, const std::string& extraStyle) {
+  // A lathe with the 24 gears most machinists own, so that most rows are compound.
+  static ChartDocument Document(const PrintCase& print) {
+    testing::FakeWindow window;
+    window.SetGears({"20", "24", "25", "28", "30", "32", "35", "36", "40", "44", "45", "48",
+                     "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
+    const Lathe lathe = ReadLathe(window.entries, '.');
+    return {lathe,
+            BuildChart(lathe, MergeRows(ParseThreadList(print.threads)),
+                       {.alternatives = print.alternatives}),
+            print.alternatives,
+            "2026-12-16",
+            '.',
+            std::nullopt,
+            "bench-lathe.toml"};
+  }
+
+  // Prints the chart on the page size and returns the PDF's path.
+  std::string Print(const ChartDocument& document, const PrintCase& print) {
     std::ostringstream html;
-    WriteHtmlChart(html, document_);
+    WriteHtmlChart(html, document);
     std::string page = html.str();
-    page.insert(page.find("</head>"), "<style>" + extraStyle + "</style>\n");
-    const std::string htmlPath = folder_ + "/" + name + ".html";
-    std::string pdfPath = folder_ + "/" + name + ".pdf";
+    page.insert(page.find("</head>"),
+                std::string("<style>@page { size: ") + print.pageSize + "; }</style>\n");
+    const std::string htmlPath = folder_ + "/chart.html";
+    std::string pdfPath = folder_ + "/chart.pdf";
     std::ofstream(htmlPath) << page;
     const auto result =
         RunProcess(chromium_,
@@ -80,42 +104,38 @@ class PrintedChart : public ::testing::Test {
     return pdfPath;
   }
 
-  // Page count and height in mm, from pdfinfo.
-  std::pair<int, double> PageCountAndHeight(const std::string& pdf) {
+  static std::pair<int, double> PageCountAndHeight(const std::string& pdf) {
     const auto info = RunProcess("/usr/bin/pdfinfo", {pdf});
     std::smatch match;
     EXPECT_TRUE(std::regex_search(info.out, match, std::regex("Pages:\\s+(\\d+)")));
     const int pages = std::stoi(match[1]);
     EXPECT_TRUE(
         std::regex_search(info.out, match, std::regex("Page size:\\s+[\\d.]+ x ([\\d.]+) pts")));
-    return {pages, std::stod(match[1]) * kMillimetresPerPoint};
+    return {pages, std::stod(match[1]) * 25.4 / 72};
   }
 
-  std::string PageText(const std::string& pdf, int page) {
+  static std::string PageText(const std::string& pdf, int page) {
     const auto text = RunProcess("/usr/bin/pdftotext", {"-layout", "-f", std::to_string(page), "-l",
                                                         std::to_string(page), pdf, "-"});
     return Collapsed(text.out);
   }
 
-  // Pages the fixed-height blocks fill: a block that does not fit starts a new page.
-  int ExpectedPages(double pageHeightMm) const {
-    const double room = pageHeightMm - 2 * kPageMarginMm;
-    int pages = 1;
-    double used = kHeaderHeightMm;
-    for (const ChartLine& line : document_.lines) {
-      const double height = RowBlockHeightMm(line);
-      if (used + height > room) {
-        ++pages;
-        used = 0;
-      }
-      used += height;
+  // The smallest word box's height in points.
+  static double SmallestWordHeight(const std::string& pdf) {
+    const auto boxes = RunProcess("/usr/bin/pdftotext", {"-bbox", pdf, "-"});
+    const std::regex word("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\"");
+    double smallest = 1e9;
+    for (auto it = std::sregex_iterator(boxes.out.begin(), boxes.out.end(), word);
+         it != std::sregex_iterator(); ++it) {
+      smallest = std::min(smallest, std::stod((*it)[2]) - std::stod((*it)[1]));
     }
-    return pages;
+    return smallest;
   }
 
-  // The texts of a row that must stand on one page: its title and each train's line.
-  std::vector<std::string> RowTexts(const ChartLine& line) const {
-    std::vector<std::string> texts{RowLabel(line.row, '.') + " " + line.row.names.front()};
+  // The texts of a row that must stand on one page: its label and names, and each train's
+  // teeth, cut and error.
+  static std::vector<std::string> RowTexts(const ChartLine& line) {
+    std::vector<std::string> texts{RowLabel(line.row, '.') + " ", line.row.names.front()};
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
       const auto teeth = [](std::int32_t count) {
@@ -129,45 +149,57 @@ class PrintedChart : public ::testing::Test {
     return texts;
   }
 
-  void CheckPrint(const std::string& name, const std::string& extraStyle, double expectedHeightMm) {
-    const std::string pdf = Print(name, extraStyle);
-    const auto [pages, heightMm] = PageCountAndHeight(pdf);
-    EXPECT_NEAR(heightMm, expectedHeightMm, 0.5);
-    EXPECT_EQ(pages, ExpectedPages(heightMm));
-    std::vector<std::string> texts;
-    for (int page = 1; page <= pages; ++page) texts.push_back(PageText(pdf, page));
-    for (const ChartLine& line : document_.lines) {
-      const std::vector<std::string> rowTexts = RowTexts(line);
-      const auto onPage = [&texts](const std::string& wanted) {
-        std::vector<int> found;
-        for (std::size_t page = 0; page < texts.size(); ++page) {
-          if (texts[page].find(wanted) != std::string::npos) found.push_back(int(page) + 1);
-        }
-        return found;
-      };
-      const std::vector<int> titlePages = onPage(rowTexts.front());
-      ASSERT_EQ(titlePages.size(), 1u) << name << ": " << rowTexts.front();
-      for (const std::string& text : rowTexts) {
-        const std::vector<int> found = onPage(text);
-        EXPECT_NE(std::find(found.begin(), found.end(), titlePages.front()), found.end())
-            << name << ": '" << text << "' is not on page " << titlePages.front()
-            << " with its row";
-      }
-    }
-  }
-
   std::string chromium_;
   std::string folder_;
-  ChartDocument document_;
 };
 
-TEST_F(PrintedChart, FitsLetterWithNoRowSplit) {
-  CheckPrint("letter", "@page { size: letter; }", 279.4);
+TEST_P(PrintedChart, FitsItsPagesWithEveryRowWholeOnOnePage) {
+  const PrintCase& print = GetParam();
+  const ChartDocument document = Document(print);
+  const std::string pdf = Print(document, print);
+  const auto [pages, heightMm] = PageCountAndHeight(pdf);
+  EXPECT_NEAR(heightMm, print.pageHeightMm, 0.5);
+  if (print.mostPages > 0) {
+    EXPECT_LE(pages, print.mostPages);
+  }
+  EXPECT_GE(SmallestWordHeight(pdf), 8 * kWordBoxPerPoint - 0.05);
+
+  std::vector<std::string> texts;
+  for (int page = 1; page <= pages; ++page) {
+    texts.push_back(PageText(pdf, page));
+    EXPECT_NE(texts.back().find("Thread # A B C D Cuts Error %"), std::string::npos)
+        << "page " << page << " has no table header";
+  }
+  EXPECT_NE(texts.front().find("Thread chart: bench-lathe.toml"), std::string::npos);
+  EXPECT_NE(texts.front().find("2026-12-16"), std::string::npos);
+  for (const ChartLine& line : document.lines) {
+    const std::vector<std::string> rowTexts = RowTexts(line);
+    const auto onPages = [&texts](const std::string& wanted) {
+      std::vector<int> found;
+      for (std::size_t page = 0; page < texts.size(); ++page) {
+        if (texts[page].find(wanted) != std::string::npos) found.push_back(int(page) + 1);
+      }
+      return found;
+    };
+    // The first train's line starts with the row's label.
+    const std::vector<int> rowPages = onPages(rowTexts.front() + rowTexts[2]);
+    ASSERT_EQ(rowPages.size(), 1u) << rowTexts.front() << rowTexts[2];
+    for (const std::string& text : rowTexts) {
+      const std::vector<int> found = onPages(text);
+      EXPECT_NE(std::find(found.begin(), found.end(), rowPages.front()), found.end())
+          << "'" << text << "' is not on page " << rowPages.front() << " with its row";
+    }
+  }
 }
 
-TEST_F(PrintedChart, FitsA4WithNoRowSplit) {
-  CheckPrint("a4", "@page { size: A4; }", 297);
-}
+INSTANTIATE_TEST_SUITE_P(
+    WallChart, PrintedChart,
+    ::testing::Values(PrintCase{"MetricCoarseOnOneA4", "metric-coarse", 0, "A4", 297, 1},
+                      PrintCase{"MetricCoarseOnOneLetter", "metric-coarse", 0, "letter", 279.4, 1},
+                      PrintCase{"NineSetsOnThreeA4", kNineSets, 0, "A4", 297, 3},
+                      PrintCase{"NineSetsOnThreeLetter", kNineSets, 0, "letter", 279.4, 3},
+                      PrintCase{"AlternativesKeepRowsWhole", kNineSets, 3, "A4", 297, 0}),
+    [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestrova::chart

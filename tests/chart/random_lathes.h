@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "calc/entry_texts.h"
+#include "calc/lathe.h"
 #include "chart/chart_rows.h"
-#include "chart/lathe.h"
 #include "chart/thread_list.h"
 
 namespace kestrova::chart::testing {

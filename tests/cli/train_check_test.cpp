@@ -18,12 +18,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-chart::Lathe LatheOf(const std::string& leadscrew, bool metric, const std::string& kludge) {
+Lathe LatheOf(const std::string& leadscrew, bool metric, const std::string& kludge) {
   EntryTexts entries{leadscrew, "", "1", kludge, {}, metric, false};
   entries.gears.fill("0");
   const std::vector<std::string> onHand = {"20", "24", "30", "40", "50", "60", "25"};
   std::copy(onHand.begin(), onHand.end(), entries.gears.begin());
-  return chart::ReadLathe(entries, '.');
+  return ReadLathe(entries, '.');
 }
 
 struct CutCase {
@@ -73,13 +73,16 @@ TEST(TrainCheck, CutsWhatTheTrainCuts) {
 
 TEST(TrainCheck, NearestThreadsFirstWithTheWindowsErrorText) {
   const auto lines = Lines(CheckTrain(LatheOf("8", false, "1"), std::nullopt, {60, 40}, ','));
-  // 12 TPI exactly; the next nearest 11.5 TPI (NPT): (12 - 11.5) / 11.5 = 4.347 %.
+  // 12 TPI exactly; the next nearest the pipe threads' 11.5 TPI: (12 - 11.5) / 11.5, 4.347 %
+  // as the window writes it; then 2 mm, 12.7 TPI: (12.7 - 12) / 12.7 = 5.511 %.
   EXPECT_EQ(lines[1], "Cuts 12 TPI, pitch 2,116 mm");
   EXPECT_TRUE(lines[3].starts_with("  12 TPI  error 0  ")) << lines[3];
   EXPECT_TRUE(
       lines[4].starts_with("  11,5 TPI  error 4,347  lead -1058,3 µm/in (-41,67 thou)  "
                            "1-11.5 NPT, "))
       << lines[4];
+  EXPECT_TRUE(lines[5].starts_with("  2 mm  error 5,511  lead ")) << lines[5];
+  EXPECT_NE(lines[5].find("  M14, "), std::string::npos) << lines[5];
 }
 
 // 36 60 32 32 cuts 1.5 mm 0.344 % coarse: 86.4 µm over 25 mm, within 6g for 22.0 mm, so
@@ -109,19 +112,20 @@ TEST(TrainCheck, EachArrangementOnTheLathe) {
   const Geometry geometry{2, 80, 40, 62, 10, 10, 60};
   const auto lines = Lines(CheckTrain(LatheOf("8", false, "1"), geometry, {40, 30, 20, 24}, '.'));
   const std::vector<std::string> fits(lines.end() - 5, lines.end());
-  const std::string stud24 = "  stud 24, middle stud ";
-  const std::string stud20 = "  stud 20, middle stud ";
+  // Each expected line is one literal split over source lines, not two missing a comma.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   EXPECT_EQ(fits, (std::vector<std::string>{
                       "On the lathe (module 2 mm):",
-                      stud24 + "30 (meshing the stud gear) and 20, leadscrew 40: " +
-                          "stud to middle 54 mm, middle to leadscrew 60 mm: fits",
-                      stud24 + "40 (meshing the stud gear) and 20, leadscrew 30: " +
-                          "stud to middle 64 mm, middle to leadscrew 50 mm: " +
-                          "the 40 on the middle stud hits the leadscrew",
-                      stud20 + "30 (meshing the stud gear) and 24, leadscrew 40: " +
-                          "stud to middle 50 mm, middle to leadscrew 64 mm: the banjo cannot reach",
-                      stud20 + "40 (meshing the stud gear) and 24, leadscrew 30: " +
-                          "stud to middle 60 mm, middle to leadscrew 54 mm: fits"}));
+                      "  stud 24, middle stud 30 (meshing the stud gear) and 20, leadscrew 40: "
+                      "stud to middle 54 mm, middle to leadscrew 60 mm: fits",
+                      "  stud 24, middle stud 40 (meshing the stud gear) and 20, leadscrew 30: "
+                      "stud to middle 64 mm, middle to leadscrew 50 mm: the 40 on the middle "
+                      "stud hits the leadscrew",
+                      "  stud 20, middle stud 30 (meshing the stud gear) and 24, leadscrew 40: "
+                      "stud to middle 50 mm, middle to leadscrew 64 mm: the banjo cannot reach",
+                      "  stud 20, middle stud 40 (meshing the stud gear) and 24, leadscrew 30: "
+                      "stud to middle 60 mm, middle to leadscrew 54 mm: fits"}));
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   // A simple train takes its idler from the gears left: 40 20 leaves 24, the smallest.
   const auto simple = Lines(CheckTrain(LatheOf("8", false, "1"), geometry, {40, 20}, '.'));
   EXPECT_EQ(simple.back(),

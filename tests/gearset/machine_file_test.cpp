@@ -109,24 +109,26 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
   for (const FaultCase& each : cases) EXPECT_EQ(Fault(each.text), each.message) << each.text;
 }
 
-// Such characters stand only where the parser never tests them for white space.
-TEST(MachineFile, CharactersBeyondAsciiOnlyInCommentsAndOneLineTexts) {
+// The TOML reader mishandles some characters wherever they stand; others it takes.
+TEST(MachineFile, CharactersTheReaderMishandlesAreRefused) {
   const Machine machine = ParseMachineFile(
-      "# Wechselräder, ±0.01 mm\n[lathe]\ngearset = \"Räder.txt\" # für die Drehbank\n"
-      "kludge = 'ä'\n",
-      "lathe.toml");
-  EXPECT_EQ(machine.lathe.gearsetPath, "Räder.txt");
-  EXPECT_EQ(machine.lathe.kludge, "ä");
+      "# 変速 (U+5909), ‰ (U+2030)\n[lathe]\ngearset = \"歯車.txt\"\n", "lathe.toml");
+  EXPECT_EQ(machine.lathe.gearsetPath, "歯車.txt");
   const std::string refused =
-      ": a character that is not ASCII stands outside a comment and a one-line quoted text";
+      ": the TOML reader cannot take the characters U+00A1 to U+0499, U+2C5E to U+2FFF, "
+      "U+3001 to U+3057 and U+FB26 to U+FEFE, not even in a comment";
   for (const auto& [text, line] : std::vector<std::pair<std::string, int>>{
-           {"[lathe]\nleadscrew = \"8\" ä\n", 2},
-           {"lathe\xD2\x93 = 2\n", 1},
-           {"[lathe]\nkludge = \"\"\"\n  ä\"\"\"\n", 3},
-           {"[lathe]\nkludge = \"\"\"a\\\n  ä\"\"\"\n", 3},
-           {"[lathe]\nkludge = \"\"\"a\"\"\"\"\"ä\n", 2},
-           {"[lathe]\nkludge = '''\nä'''\n", 3}}) {
+           {"# Wechselräder\n", 1},
+           {"[lathe]\nleadscrew = \"8\" ¡\n", 2},         // U+00A1, the first
+           {"lathe\xD2\x99 = 2\n", 1},                    // U+0499, the last of the first
+           {"[lathe]\n\n# \xE2\xB1\x9E\n", 3},            // U+2C5E
+           {"# 、\n", 1},                                 // U+3001
+           {"[lathe]\nkludge = '\xEF\xBB\xBE'\n", 2}}) {  // U+FEFE
     EXPECT_EQ(Fault(text), "lathe.toml:" + std::to_string(line) + refused) << text;
+  }
+  for (const std::string text : {"# \xD2\x9A\n", "# \xE3\x81\x98\n", "# \xEF\xBB\xBF\n",
+                                 "# \xE3\x80\x80\n", "# \xC2\xA0\n"}) {
+    EXPECT_EQ(Fault(text), "") << text;  // U+049A, U+3058, U+FEFF, U+3000, U+00A0
   }
 }
 

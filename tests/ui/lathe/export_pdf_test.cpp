@@ -1,0 +1,129 @@
+// kestrova-lathe --export-pdf as scripts use it: the wall chart's page counts, every
+// row's text, no row split across pages, and clear failures.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "chart/chart_texts.h"
+#include "cli/chart_command_line.h"
+#include "tests/cli/child_process.h"
+
+namespace kestrova {
+namespace {
+
+using testing::RunProcess;
+
+constexpr const char* kGears =
+    "20,24,25,28,30,32,35,36,40,44,45,48,50,52,55,56,60,63,65,70,72,75,80,127";
+constexpr const char* kNineSets = "metric-coarse,metric-fine,unc,unf,bsw,bsf,bsp,ba,me";
+
+std::string Collapsed(const std::string& text) {
+  return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+struct PdfCase {
+  const char* name;
+  const char* threads;
+  const char* pageSize;
+  int mostPages;
+  bool fewestChanges;
+};
+
+class ExportPdf : public ::testing::TestWithParam<PdfCase> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kestrova-pdf-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string folder_;
+};
+
+TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
+  const PdfCase& test = GetParam();
+  const std::string pdf = folder_ + "/chart.pdf";
+  std::vector<std::string> chartOptions{"--gears", kGears, "--threads", test.threads};
+  if (test.fewestChanges) chartOptions.push_back("--fewest-changes");
+  std::vector<std::string> arguments{"--export-pdf", pdf, "--page-size", test.pageSize};
+  arguments.insert(arguments.end(), chartOptions.begin(), chartOptions.end());
+  const auto run = RunProcess(KESTROVA_LATHE_PATH, arguments, {"QT_QPA_PLATFORM=", "DISPLAY="});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const auto info = RunProcess("/usr/bin/pdfinfo", {pdf});
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(info.out, match, std::regex("Pages:\\s+(\\d+)")));
+  const int pages = std::stoi(match[1]);
+  EXPECT_LE(pages, test.mostPages);
+  std::vector<std::string> texts;
+  for (int page = 1; page <= pages; ++page) {
+    texts.push_back(
+        Collapsed(RunProcess("/usr/bin/pdftotext", {"-layout", "-f", std::to_string(page), "-l",
+                                                    std::to_string(page), pdf, "-"})
+                      .out));
+    EXPECT_NE(texts.back().find("Thread # A B C D Cuts"), std::string::npos) << "page " << page;
+  }
+
+  const chart::ChartDocument document =
+      CommandChartDocument(ParseChartCommandLine(chartOptions), '.', "");
+  for (const chart::ChartLine& line : document.lines) {
+    const GearTrain& train = line.trains.front();
+    const auto teeth = [](std::int32_t count) {
+      return count == 0 ? std::string("-") : std::to_string(count);
+    };
+    const std::string first = chart::RowLabel(line.row, '.') + " 1 " + teeth(train.drivenA) + " " +
+                              teeth(train.drivenB) + " " + teeth(train.driverC) + " " +
+                              teeth(train.driverD) + " " + chart::CutText(line.row, train, '.') +
+                              " " + chart::ErrorText(train, '.');
+    const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) {
+      return text.find(first) != std::string::npos;
+    });
+    ASSERT_NE(page, texts.end()) << "'" << first << "' is on no page";
+    EXPECT_EQ(std::count_if(
+                  texts.begin(), texts.end(),
+                  [&](const std::string& text) { return text.find(first) != std::string::npos; }),
+              1);
+    // The row's key and its first name stand on the page of its train.
+    EXPECT_NE(page->find(line.row.names.front()), std::string::npos) << first;
+    EXPECT_NE(page->find("L " + std::to_string(line.setups.front().leadscrew)), std::string::npos)
+        << first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WallChart, ExportPdf,
+    ::testing::Values(PdfCase{"MetricCoarseOnOneA4", "metric-coarse", "a4", 1, false},
+                      PdfCase{"MetricCoarseOnOneLetter", "metric-coarse", "letter", 1, false},
+                      PdfCase{"NineSetsOnThreeA4", kNineSets, "a4", 3, false},
+                      PdfCase{"NineSetsOnThreeLetter", kNineSets, "letter", 3, false},
+                      PdfCase{"FewestChangesOnThreeA4", kNineSets, "a4", 3, true}),
+    [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
+
+TEST(ExportPdfFailure, SaysWhatIsWrongAndWritesNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* message;
+  };
+  for (const Case& test :
+       {Case{{"--export-pdf"}, 2, "kestrova-lathe: --export-pdf needs a value"},
+        Case{{"--export-pdf", "/tmp/x.pdf", "--page-size", "a3"},
+             2,
+             "--page-size takes a4 or letter"},
+        Case{{"--export-pdf", "/tmp/x.pdf", "--format", "csv"}, 2, "--export-pdf prints the chart"},
+        Case{{"--export-pdf", "/tmp/x.pdf", "--threads", "nonsense"}, 2, "nonsense"},
+        Case{{"--export-pdf", "/tmp/kestrova-no-such-folder/x.pdf"}, 1, "cannot write"},
+        Case{{"--export-pdf", "/tmp/x.pdf", "--leadscrew", "x"}, 1, "kestrova-lathe: "}}) {
+    const auto run =
+        RunProcess(KESTROVA_LATHE_PATH, test.arguments, {"QT_QPA_PLATFORM=", "DISPLAY="});
+    EXPECT_EQ(run.exitCode, test.exitCode) << test.message;
+    EXPECT_NE(run.err.find(test.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/kestrova-no-such-folder"));
+}
+
+}  // namespace
+}  // namespace kestrova

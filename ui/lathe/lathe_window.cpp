@@ -1,0 +1,488 @@
+#include "ui/lathe/lathe_window.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "chart/chart_builder.h"
+#include "chart/gear_suggestion.h"
+#include "chart/html_layout.h"
+#include "chart/thread_list.h"
+#include "chart/wall_chart.h"
+#include "cli/lathe_setup.h"
+#include "gearset/gearset_file.h"
+#include "platform/chart_date.h"
+#include "platform/decimal_separator.h"
+#include "platform/exception.h"
+#include "ui/lathe/advisor_panel.h"
+#include "ui/lathe/chart_model.h"
+#include "ui/lathe/chart_options_panel.h"
+#include "ui/lathe/lathe_reading.h"
+#include "ui/lathe/machine_panel.h"
+#include "ui/lathe/set_up_view.h"
+#include "ui/lathe/wall_chart_printer.h"
+
+namespace kestrova::lathe {
+
+namespace {
+
+constexpr int kMostRecent = 8;
+
+QString Message(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The export formats by the name filters of the save dialog.
+struct ExportFormat {
+  const char* filter;
+  const char* suffix;
+  chart::ChartFormat format;
+};
+constexpr std::array<ExportFormat, 4> kExportFormats{{
+    {"CSV (*.csv)", "csv", chart::ChartFormat::kCsv},
+    {"JSON (*.json)", "json", chart::ChartFormat::kJson},
+    {"Markdown (*.md)", "md", chart::ChartFormat::kMarkdown},
+    {"HTML (*.html)", "html", chart::ChartFormat::kHtml},
+}};
+
+}  // namespace
+
+LatheWindow::LatheWindow(QWidget* parent) : QMainWindow(parent) {
+  machine_ = new MachinePanel;
+  auto* machineScroll = new QScrollArea;
+  machineScroll->setWidget(machine_);
+  machineScroll->setWidgetResizable(true);
+  machineScroll->setAccessibleName(tr("Machine"));
+  machineScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  machineScroll->setMinimumWidth(machine_->sizeHint().width() +
+                                 machineScroll->verticalScrollBar()->sizeHint().width() + 4);
+
+  options_ = new ChartOptionsPanel;
+  model_ = new ChartModel(this);
+  table_ = new QTableView;
+  table_->setModel(model_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setAccessibleName(tr("Chart"));
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+  table_->horizontalHeader()->setStretchLastSection(true);
+
+  drawing_ = new SetUpView;
+  details_ = new QLabel;
+  details_->setWordWrap(true);
+  details_->setAccessibleName(tr("Set-up details"));
+  details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* setUp = new QWidget;
+  auto* setUpLayout = new QVBoxLayout(setUp);
+  setUpLayout->setContentsMargins(0, 0, 0, 0);
+  setUpLayout->addWidget(drawing_, 1);
+  setUpLayout->addWidget(details_);
+  advisor_ = new AdvisorPanel;
+
+  auto* lower = new QSplitter(Qt::Horizontal);
+  lower->addWidget(setUp);
+  lower->addWidget(advisor_);
+  lower->setStretchFactor(0, 3);
+  lower->setStretchFactor(1, 2);
+  auto* upper = new QWidget;
+  auto* upperLayout = new QVBoxLayout(upper);
+  upperLayout->setContentsMargins(0, 0, 0, 0);
+  upperLayout->addWidget(options_);
+  upperLayout->addWidget(table_, 1);
+  auto* right = new QSplitter(Qt::Vertical);
+  right->addWidget(upper);
+  right->addWidget(lower);
+  right->setStretchFactor(0, 3);
+  right->setStretchFactor(1, 2);
+  auto* main = new QSplitter(Qt::Horizontal);
+  main->setObjectName(QStringLiteral("mainSplitter"));
+  main->addWidget(machineScroll);
+  main->addWidget(right);
+  main->setStretchFactor(1, 1);
+  setCentralWidget(main);
+
+  BuildMenus();
+  connect(machine_, &MachinePanel::edited, this, &LatheWindow::Recompute);
+  connect(options_, &ChartOptionsPanel::changed, this, &LatheWindow::Recompute);
+  connect(advisor_, &AdvisorPanel::changed, this, &LatheWindow::Recompute);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &LatheWindow::ShowSelection);
+  auto* working = new QLabel(tr("Working…"));
+  statusBar()->addPermanentWidget(working);
+  working->hide();
+  const auto showWorking = [this, working] { working->setVisible(Busy()); };
+  connect(&chartJob_, &LatestJob::busyChanged, this, showWorking);
+  connect(&adviceJob_, &LatestJob::busyChanged, this, showWorking);
+
+  setTabOrder(machine_, options_);
+  setTabOrder(options_, table_);
+  setTabOrder(table_, advisor_);
+  RestoreSettings();
+  UpdateTitle();
+  Recompute();
+}
+
+LatheWindow::~LatheWindow() = default;
+
+void LatheWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* open = file->addAction(tr("&Open…"), this, &LatheWindow::OpenDialog);
+  open->setShortcut(QKeySequence::Open);
+  file->addAction(
+      tr("&Import Gearset (%1)")
+          .arg(QString::fromUtf8(GearsetFile.data(), static_cast<int>(GearsetFile.size()))),
+      this, [this] {
+        OpenGearset(QString::fromUtf8(GearsetFile.data(), static_cast<int>(GearsetFile.size())));
+      });
+  recentMenu_ = file->addMenu(tr("Open &Recent"));
+  file->addSeparator();
+  QAction* exportChart = file->addAction(tr("&Export Chart…"), this, &LatheWindow::ExportDialog);
+  exportChart->setShortcut(Qt::CTRL | Qt::Key_E);
+  QAction* exportPdf = file->addAction(tr("Export &PDF…"), this, &LatheWindow::ExportPdfDialog);
+  QAction* preview = file->addAction(tr("Print Pre&view…"), this, &LatheWindow::PrintPreview);
+  QAction* print = file->addAction(tr("&Print…"), this, &LatheWindow::PrintDialog);
+  print->setShortcut(QKeySequence::Print);
+  chartActions_ = {exportChart, exportPdf, preview, print};
+  file->addSeparator();
+  QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+  quit->setShortcut(QKeySequence::Quit);
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&About Kestrova Lathe"), this, &LatheWindow::About);
+}
+
+void LatheWindow::Recompute() {
+  const char separator = SystemDecimalSeparator();
+  const LatheReading reading = ReadLatheEntries(machine_->Entries(), separator);
+  machine_->MarkBad(reading.badField, Message(reading.message));
+  if (!reading.lathe) {
+    ShowStale(Message(reading.message));
+    advisor_->ShowProblem(Message(reading.message));
+    return;
+  }
+  std::vector<chart::WantedThread> threads;
+  const QString list = options_->ThreadList();
+  try {
+    if (!list.isEmpty()) threads = chart::ParseThreadList(list.toStdString());
+    options_->MarkCustomBad(QString());
+  } catch (const chart::ThreadListError& error) {
+    options_->MarkCustomBad(Message(error.reason));
+    ShowStale(Message(error.reason));
+    return;
+  }
+  const Lathe lathe = *reading.lathe;
+  std::vector<chart::ChartRow> rows = chart::MergeRows(threads);
+  const auto alternatives = static_cast<std::size_t>(options_->Alternatives()->value());
+  const bool fewest = options_->FewestChanges()->isChecked();
+  const std::string machine =
+      machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
+  const std::optional<Geometry> geometry = geometry_;
+  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator] {
+    std::string dateWarning;  // the date shown is today's then, as the status bar need not say
+    return chart::ChartDocument{
+        lathe,
+        chart::BuildChart(
+            lathe, rows,
+            {.alternatives = alternatives, .fewestChanges = fewest, .geometry = geometry}),
+        alternatives,
+        ChartDate(dateWarning),
+        separator,
+        geometry,
+        machine};
+  };
+  if (fewest) {
+    chartJob_.Run([this, build]() -> std::function<void()> {
+      try {
+        return [this, document = build()]() mutable { ShowChart(std::move(document)); };
+      } catch (const Exception& error) {
+        return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
+      }
+    });
+  } else {
+    // A plan still running for older entries must not replace this chart.
+    chartJob_.Drop();
+    try {
+      ShowChart(build());
+    } catch (const Exception& error) {
+      ShowStale(Message(ErrorBoxText(error.Message())));
+    }
+  }
+
+  advisor_->ShowBusy();
+  const std::size_t rounds = advisor_->Rounds();
+  const chart::TeethRange teeth = advisor_->Teeth();
+  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator]() -> std::function<void()> {
+    try {
+      chart::SuggestionResult result = chart::SuggestGears(lathe, rows, rounds, teeth);
+      return [this, rows, result = std::move(result), separator] {
+        advisor_->ShowResult(rows, result, separator);
+      };
+    } catch (const Exception& error) {
+      return [this, message = Message(ErrorBoxText(error.Message()))] {
+        advisor_->ShowProblem(message);
+      };
+    }
+  });
+}
+
+void LatheWindow::ShowChart(chart::ChartDocument document) {
+  const int selected = table_->selectionModel()->hasSelection()
+                           ? table_->selectionModel()->selectedRows().value(0).row()
+                           : -1;
+  model_->SetDocument(std::move(document));
+  if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
+  table_->setEnabled(true);
+  current_ = true;
+  for (QAction* action : chartActions_) action->setEnabled(true);
+  std::size_t outOfReach = 0;
+  for (const chart::ChartLine& line : model_->Document().lines)
+    outOfReach += line.withinReach ? 0 : 1;
+  statusBar()->showMessage(
+      tr("%n row(s), %1 out of reach", nullptr, static_cast<int>(model_->Document().lines.size()))
+          .arg(outOfReach));
+  ShowSelection();
+}
+
+// The last good chart stays, greyed, until the entries are good again.
+void LatheWindow::ShowStale(const QString& message) {
+  table_->setEnabled(false);
+  current_ = false;
+  for (QAction* action : chartActions_) action->setEnabled(false);
+  statusBar()->showMessage(message);
+}
+
+void LatheWindow::ShowSelection() {
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  const chart::ChartDocument& document = model_->Document();
+  if (rows.isEmpty()) {
+    drawing_->SetPicture(std::nullopt);
+    details_->clear();
+    return;
+  }
+  const auto line = static_cast<std::size_t>(rows.front().data(ChartModel::kChartLineRole).toInt());
+  const auto train = static_cast<std::size_t>(rows.front().data(ChartModel::kTrainRole).toInt());
+  if (line >= document.lines.size() || train >= document.lines[line].setups.size()) {
+    drawing_->SetPicture(std::nullopt);
+    details_->setText(tr("No train: the lathe has fewer than two usable gears."));
+    return;
+  }
+  const chart::ChartLine& chosen = document.lines[line];
+  drawing_->SetPicture(chart::TrainPicture(document, chosen, train));
+  details_->setText(SetUpDetails(chosen.setups[train], train < chosen.fits.size()
+                                                           ? std::optional(chosen.fits[train])
+                                                           : std::nullopt));
+}
+
+void LatheWindow::UpdateTitle() {
+  const QString name = machinePath_.isEmpty() ? tr("Untitled") : QFileInfo(machinePath_).fileName();
+  setWindowTitle(tr("Kestrova Lathe — %1").arg(name));
+  setWindowFilePath(machinePath_);
+}
+
+bool LatheWindow::OpenGearset(const QString& path) {
+  GearsetTexts texts;
+  try {
+    LoadGearset(
+        [&texts](int slot, std::string text) {
+          texts[static_cast<std::size_t>(slot - 1)] = std::move(text);
+        },
+        path.toStdString());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(tr("%1: %2").arg(path, Message(ErrorBoxText(error.Message()))));
+    return false;
+  }
+  {
+    const QSignalBlocker blocker(machine_);
+    for (int slot = 1; slot <= kGearsetEntries; ++slot) {
+      machine_->SetGear(slot, Message(texts[static_cast<std::size_t>(slot - 1)]));
+    }
+  }
+  machinePath_ = QFileInfo(path).absoluteFilePath();
+  AddRecent(machinePath_);
+  UpdateTitle();
+  Recompute();
+  return true;
+}
+
+bool LatheWindow::OpenMachine(const QString& path) {
+  LatheOptions options;
+  options.machinePath = path.toStdString();
+  LatheSetUp setUp;
+  try {
+    setUp = SetUpLathe(options);
+  } catch (const Exception& error) {
+    statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
+    return false;
+  }
+  machine_->SetEntries(setUp.entries);
+  geometry_ = setUp.geometry;
+  machinePath_ = QFileInfo(path).absoluteFilePath();
+  AddRecent(machinePath_);
+  UpdateTitle();
+  Recompute();
+  return true;
+}
+
+bool LatheWindow::OpenFile(const QString& path) {
+  return path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) ? OpenGearset(path)
+                                                                    : OpenMachine(path);
+}
+
+void LatheWindow::OpenDialog() {
+  const QString path = QFileDialog::getOpenFileName(
+      this, tr("Open Machine"), QString(),
+      tr("Machine files (*.toml);;Gearset files (*.txt);;All files (*)"));
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+void LatheWindow::AddRecent(const QString& path) {
+  QSettings settings;
+  QStringList recent = settings.value("recentFiles").toStringList();
+  recent.removeAll(path);
+  recent.prepend(path);
+  while (recent.size() > kMostRecent) recent.removeLast();
+  settings.setValue("recentFiles", recent);
+  FillRecentMenu();
+}
+
+void LatheWindow::FillRecentMenu() {
+  recentMenu_->clear();
+  const QStringList recent = QSettings().value("recentFiles").toStringList();
+  for (int n = 0; n < recent.size(); ++n) {
+    const QString& path = recent[n];
+    recentMenu_
+        ->addAction(QStringLiteral("&%1 %2").arg(n + 1).arg(QFileInfo(path).fileName()), this,
+                    [this, path] { OpenFile(path); })
+        ->setToolTip(path);
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+bool LatheWindow::ExportTo(const QString& path, chart::ChartFormat format) {
+  std::ostringstream text;
+  try {
+    chart::WriteChart(text, model_->Document(), format);
+  } catch (const Exception& error) {
+    statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
+    return false;
+  }
+  std::ofstream file(path.toStdString(), std::ios::binary);
+  file << text.str();
+  file.close();
+  if (!file) {
+    statusBar()->showMessage(tr("Could not write %1").arg(path));
+    return false;
+  }
+  statusBar()->showMessage(tr("Exported %1").arg(path));
+  return true;
+}
+
+void LatheWindow::ExportDialog() {
+  QStringList filters;
+  for (const ExportFormat& format : kExportFormats) filters << tr(format.filter);
+  QString filter;
+  QString path = QFileDialog::getSaveFileName(this, tr("Export Chart"), QString(),
+                                              filters.join(QStringLiteral(";;")), &filter);
+  if (path.isEmpty()) return;
+  const ExportFormat* chosen = &kExportFormats.front();
+  for (const ExportFormat& format : kExportFormats) {
+    if (filter == tr(format.filter) ||
+        QFileInfo(path).suffix().compare(QString::fromLatin1(format.suffix), Qt::CaseInsensitive) ==
+            0) {
+      chosen = &format;
+    }
+  }
+  if (QFileInfo(path).suffix().isEmpty()) path += '.' + QString::fromLatin1(chosen->suffix);
+  ExportTo(path, chosen->format);
+}
+
+void LatheWindow::ExportPdfDialog() {
+  QString path =
+      QFileDialog::getSaveFileName(this, tr("Export PDF"), QString(), tr("PDF files (*.pdf)"));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  if (!WriteWallChartPdf(model_->Document(), path, printer.pageLayout().pageSize())) {
+    statusBar()->showMessage(tr("Could not write %1").arg(path));
+    return;
+  }
+  statusBar()->showMessage(tr("Exported %1").arg(path));
+}
+
+void LatheWindow::PrintDialog() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageMargins(QMarginsF(chart::kPageMarginMm, chart::kPageMarginMm, chart::kPageMarginMm,
+                                   chart::kPageMarginMm),
+                         QPageLayout::Millimeter);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintWallChart(printer, model_->Document());
+}
+
+void LatheWindow::PrintPreview() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageMargins(QMarginsF(chart::kPageMarginMm, chart::kPageMarginMm, chart::kPageMarginMm,
+                                   chart::kPageMarginMm),
+                         QPageLayout::Millimeter);
+  QPrintPreviewDialog dialog(&printer, this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* target) { PrintWallChart(*target, model_->Document()); });
+  dialog.exec();
+}
+
+void LatheWindow::About() {
+  QMessageBox::about(this, tr("About Kestrova Lathe"),
+                     tr("<b>Kestrova Lathe</b> %1<p>The thread chart of your lathe, the gears to "
+                        "buy, and the wall chart to print.</p>")
+                         .arg(QStringLiteral(KESTROVA_VERSION)));
+}
+
+void LatheWindow::RestoreSettings() {
+  QSettings settings;
+  restoreGeometry(settings.value("window/geometry").toByteArray());
+  restoreState(settings.value("window/state").toByteArray());
+  if (settings.contains("chart/sets"))
+    options_->SetCheckedSets(settings.value("chart/sets").toStringList());
+  {
+    const QSignalBlocker blocker(options_);
+    options_->Custom()->setText(settings.value("chart/custom").toString());
+    options_->FewestChanges()->setChecked(settings.value("chart/fewestChanges").toBool());
+    options_->Alternatives()->setValue(settings.value("chart/alternatives", 0).toInt());
+  }
+  FillRecentMenu();
+  const QString last = settings.value("machine/lastFile").toString();
+  if (!last.isEmpty() && QFileInfo::exists(last)) {
+    OpenFile(last);
+  }
+}
+
+void LatheWindow::SaveSettings() const {
+  QSettings settings;
+  settings.setValue("window/geometry", saveGeometry());
+  settings.setValue("window/state", saveState());
+  settings.setValue("chart/sets", options_->CheckedSets());
+  settings.setValue("chart/custom", options_->Custom()->text());
+  settings.setValue("chart/fewestChanges", options_->FewestChanges()->isChecked());
+  settings.setValue("chart/alternatives", options_->Alternatives()->value());
+  settings.setValue("machine/lastFile", machinePath_);
+}
+
+void LatheWindow::closeEvent(QCloseEvent* event) {
+  SaveSettings();
+  event->accept();
+}
+
+}  // namespace kestrova::lathe

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTableView>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "calc/geometry.h"
+#include "chart/chart_document.h"
+#include "chart/chart_formats.h"
+#include "ui/lathe/latest_job.h"
+
+class QAction;
+class QMenu;
+
+namespace kestrova::lathe {
+
+class AdvisorPanel;
+class ChartModel;
+class ChartOptionsPanel;
+class MachinePanel;
+class SetUpView;
+
+// kestrova-lathe's window: the machine on the left; on the right the chart, the selected
+// row's set-up and the gears to buy. The chart follows every edit; the fewest-changes
+// plan and the advisor run on worker threads.
+class LatheWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit LatheWindow(QWidget* parent = nullptr);
+  ~LatheWindow() override;
+
+  // Loads a gearset file into the gear entries; false, with the message in the status
+  // bar, when it cannot be read (nothing changes then).
+  bool OpenGearset(const QString& path);
+  // Loads a machine file (TOML) into the entries, as kestrova-chart --machine reads it;
+  // false, with the message naming the file, line and key in the status bar, when it
+  // cannot be used (nothing changes then).
+  bool OpenMachine(const QString& path);
+  // A machine file or, by its name ending in .txt, a gearset file.
+  bool OpenFile(const QString& path);
+
+  MachinePanel* Machine() const { return machine_; }
+  ChartOptionsPanel* Options() const { return options_; }
+  AdvisorPanel* Advisor() const { return advisor_; }
+  ChartModel* Model() const { return model_; }
+  QTableView* Table() const { return table_; }
+  SetUpView* Drawing() const { return drawing_; }
+  bool ChartIsCurrent() const { return current_; }
+  bool Busy() const { return chartJob_.Busy() || adviceJob_.Busy(); }
+
+  // Writes the shown chart in the format, as kestrova-chart writes it.
+  bool ExportTo(const QString& path, chart::ChartFormat format);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void Recompute();
+  void ShowChart(chart::ChartDocument document);
+  void ShowStale(const QString& message);
+  void ShowSelection();
+  void UpdateTitle();
+  void AddRecent(const QString& path);
+  void FillRecentMenu();
+  void OpenDialog();
+  void ExportDialog();
+  void ExportPdfDialog();
+  void PrintDialog();
+  void PrintPreview();
+  void About();
+  void RestoreSettings();
+  void SaveSettings() const;
+
+  MachinePanel* machine_;
+  ChartOptionsPanel* options_;
+  ChartModel* model_;
+  QTableView* table_;
+  SetUpView* drawing_;
+  QLabel* details_;
+  AdvisorPanel* advisor_;
+  QMenu* recentMenu_ = nullptr;
+  std::vector<QAction*> chartActions_;  // need a current chart
+  LatestJob chartJob_;
+  LatestJob adviceJob_;
+  QString machinePath_;
+  // The opened machine file's geometry: the chart sets up only trains that fit it.
+  std::optional<Geometry> geometry_;
+  bool current_ = false;
+};
+
+}  // namespace kestrova::lathe

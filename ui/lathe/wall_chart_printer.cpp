@@ -1,0 +1,210 @@
+#include "ui/lathe/wall_chart_printer.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "chart/chart_table.h"
+#include "chart/html_layout.h"
+#include "chart/wall_chart.h"
+#include "ui/lathe/gear_painter.h"
+
+namespace kestrova::lathe {
+
+namespace {
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QString Joined(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list << Text(line);
+  return list.join(' ');
+}
+
+// Lays out and paints page by page; every length in device pixels.
+class Printer {
+ public:
+  Printer(QPagedPaintDevice& device, const chart::WallChart& chart)
+      : device_(device),
+        chart_(chart),
+        painter_(&device),
+        mm_(device.logicalDpiY() / 25.4),
+        width_(device.width()),
+        height_(device.height()) {
+    font_ = QFont("DejaVu Sans");
+    font_.setPointSizeF(chart::kTextPoints);
+    bold_ = font_;
+    bold_.setBold(true);
+    title_ = bold_;
+    title_.setPointSizeF(chart::kTitlePoints);
+    line_ = chart::kLineHeightMm * mm_;
+    padding_ = chart::kCellPaddingMm * mm_;
+    gap_ = chart::kColumnGapMm * mm_;
+    MeasureColumns();
+  }
+
+  int Print() {
+    if (!painter_.isActive()) return 0;
+    double y = Paragraph(Text(chart_.title), title_, 0);
+    y = Paragraph(Text(chart_.about), font_, y);
+    y = Paragraph(Text(chart_.legend), font_, y) + mm_;
+    y = Header(y);
+    int pages = 1;
+    for (const chart::WallChartRow& row : chart_.rows) {
+      const double height = RowHeight(row);
+      if (y + height > height_) {
+        device_.newPage();
+        ++pages;
+        y = Header(0);
+      }
+      Row(row, y, height);
+      y += height;
+    }
+    return pages;
+  }
+
+ private:
+  // Column 0 holds the drawing, column c + 1 the table's column c; the last one wraps.
+  void MeasureColumns() {
+    const QFontMetricsF metrics(font_, &device_);
+    const QFontMetricsF boldMetrics(bold_, &device_);
+    widths_.assign(chart_.header.size() + 1, 0);
+    widths_[0] = chart::kDrawingWidthMm * mm_ + gap_;
+    for (std::size_t column = 0; column < chart_.header.size(); ++column) {
+      double widest = boldMetrics.horizontalAdvance(Text(chart_.header[column]));
+      for (const chart::WallChartRow& row : chart_.rows) {
+        for (const std::string& text : row.cells[column]) {
+          widest = std::max(widest, metrics.horizontalAdvance(Text(text)));
+        }
+      }
+      widths_[column + 1] = widest + gap_;
+    }
+    double used = 0;
+    for (std::size_t column = 0; column + 1 < widths_.size(); ++column) used += widths_[column];
+    widths_.back() = std::max(width_ - used, 30 * mm_);
+  }
+
+  double Paragraph(const QString& text, const QFont& font, double y) {
+    painter_.setFont(font);
+    const QRectF room(0, y, width_, height_);
+    const QRectF used = painter_.boundingRect(room, Qt::TextWordWrap, text);
+    painter_.drawText(room, Qt::TextWordWrap, text);
+    return y + used.height() + mm_ / 2;
+  }
+
+  double NamesHeight(const chart::WallChartRow& row) {
+    const QFontMetricsF metrics(font_, &device_);
+    const QRectF room(0, 0, widths_.back() - gap_, 1e6);
+    const double textHeight =
+        metrics.boundingRect(room, Qt::TextWordWrap, Joined(row.cells.back())).height();
+    return std::ceil(textHeight / metrics.lineSpacing() - 0.01) * line_;
+  }
+
+  double RowHeight(const chart::WallChartRow& row) {
+    double text = NamesHeight(row);
+    for (const auto& cell : row.cells)
+      text = std::max(text, line_ * static_cast<double>(cell.size()));
+    return std::max(text, chart::kDrawingHeightMm * mm_) + 2 * padding_;
+  }
+
+  // Texts from `left` in a column `width` wide, one per line from `top`.
+  void Lines(const std::vector<QString>& texts, double left, double width, double top, bool right) {
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+      const QRectF cell(left, top + line_ * static_cast<double>(n), width - gap_, line_);
+      const Qt::Alignment alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+      painter_.drawText(cell, static_cast<int>(alignment.toInt()), texts[n]);
+    }
+  }
+
+  double Header(double y) {
+    painter_.setFont(bold_);
+    painter_.setPen(Qt::black);
+    double x = 0;
+    Lines({"Set-up"}, x, widths_[0], y + padding_, false);
+    for (std::size_t column = 0; column < chart_.header.size(); ++column) {
+      x += widths_[column];
+      Lines({Text(chart_.header[column])}, x, widths_[column + 1], y + padding_,
+            chart_.alignRight[column]);
+    }
+    const double bottom = y + line_ + 2 * padding_;
+    painter_.setPen(QPen(Qt::black, 0.3 * mm_));
+    painter_.drawLine(QPointF(0, bottom), QPointF(width_, bottom));
+    return bottom;
+  }
+
+  void Row(const chart::WallChartRow& row, double y, double height) {
+    if (row.setUp) {
+      const chart::GearDrawing drawing = chart::DescribeSetUp(
+          *row.setUp, {chart::kDrawingWidthMm * mm_, chart::kDrawingHeightMm * mm_,
+                       chart::kDrawingTextMm * mm_, chart::kDrawingKeyWidthMm * mm_});
+      PaintGearDrawing(painter_, drawing, QPointF(0, y + padding_), font_, 0.15 * mm_);
+    }
+    double x = widths_[0];
+    for (std::size_t column = 0; column < row.cells.size(); ++column) {
+      const double width = widths_[column + 1];
+      if (column + 1 == row.cells.size()) {
+        painter_.setFont(font_);
+        painter_.setPen(Qt::black);
+        painter_.drawText(QRectF(x, y + padding_, width - gap_, height), Qt::TextWordWrap,
+                          Joined(row.cells[column]));
+      } else {
+        for (std::size_t n = 0; n < row.cells[column].size(); ++n) {
+          const std::string& text = row.cells[column][n];
+          const bool out = text == chart::kOutOfReachText;
+          painter_.setFont(out ? bold_ : font_);
+          painter_.setPen(out ? QColor(chart::kOutOfReachColour) : QColor(Qt::black));
+          Lines({Text(text)}, x, width, y + padding_ + line_ * static_cast<double>(n),
+                chart_.alignRight[column]);
+        }
+      }
+      x += width;
+    }
+    painter_.setPen(QPen(QColor(0xbb, 0xbb, 0xbb), 0.2 * mm_));
+    painter_.drawLine(QPointF(0, y + height), QPointF(width_, y + height));
+  }
+
+  QPagedPaintDevice& device_;
+  const chart::WallChart& chart_;
+  QPainter painter_;
+  double mm_;
+  double width_;
+  double height_;
+  QFont font_;
+  QFont bold_;
+  QFont title_;
+  double line_ = 0;
+  double padding_ = 0;
+  double gap_ = 0;
+  std::vector<double> widths_;
+};
+
+}  // namespace
+
+int PrintWallChart(QPagedPaintDevice& device, const chart::ChartDocument& document) {
+  const chart::WallChart chart = chart::MakeWallChart(document);
+  return Printer(device, chart).Print();
+}
+
+bool WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
+                       const QPageSize& pageSize) {
+  QPdfWriter writer(path);
+  writer.setResolution(600);
+  writer.setPageSize(pageSize);
+  writer.setPageMargins(QMarginsF(chart::kPageMarginMm, chart::kPageMarginMm, chart::kPageMarginMm,
+                                  chart::kPageMarginMm),
+                        QPageLayout::Millimeter);
+  writer.setTitle(QString::fromStdString(chart::MakeWallChart(document).title));
+  writer.setCreator(QStringLiteral("kestrova-lathe"));
+  PrintWallChart(writer, document);
+  return QFileInfo(path).size() > 0;
+}
+
+}  // namespace kestrova::lathe

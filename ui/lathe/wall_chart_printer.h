@@ -1,0 +1,22 @@
+#pragma once
+
+#include "chart/chart_document.h"
+
+class QPagedPaintDevice;
+class QPageSize;
+class QString;
+
+namespace kestrova::lathe {
+
+// Prints the chart as the HTML export lays it out (chart/html_layout.h): one table of
+// 8 pt text whose header starts every page, no row split across pages, a drawing of each
+// row's set-up. Uses the device's page as it is set up (size, margins). Returns the
+// number of pages.
+int PrintWallChart(QPagedPaintDevice& device, const chart::ChartDocument& document);
+
+// Writes the printed chart to a PDF file of that page size with the chart's margins;
+// false when the file cannot be written.
+bool WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
+                       const QPageSize& pageSize);
+
+}  // namespace kestrova::lathe
