@@ -21,7 +21,7 @@ struct ChartDocument {
   // The lathe's geometry, when the chart was built with it: each set-up's fit is shown.
   std::optional<Geometry> geometry = std::nullopt;
   std::string machine;  // the machine's name for the printable header, or empty
-  ToleranceSettings tolerance;  // the classes and length the rows were judged by
+  ToleranceSettings tolerance = {};  // the classes and length the rows were judged by
 };
 
 }  // namespace kestrova::chart

@@ -268,7 +268,8 @@ ChartDocument ToleranceChart() {
            {PitchUnit::kMillimetre, "2", {"M14", "M16"}},
            {PitchUnit::kThreadsPerInch, "20", {"1/4-20 UNC"}},
            {PitchUnit::kThreadsPerInch, "13", {"1/2-13 UNC"}}}) {
-    rows.push_back({unit, pitch, WantedTpi(unit, pitch), names});
+    const double entered = EnteredPitch(pitch);
+    rows.push_back({unit, pitch, entered, WantedTpi(unit, entered), names});
   }
   auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1});
   return {lathe, std::move(lines), 1, "2026-12-16", '.', std::nullopt, ""};

@@ -10,14 +10,15 @@
 #include "chart/gear_suggestion.h"
 #include "chart/row_reach.h"
 #include "chart/thread_list.h"
-#include "tests/chart/brute_force_trains.h"
+#include "tests/support/brute_force_trains.h"
 #include "tests/support/fake_window.h"
 
 namespace kestrova::chart {
 namespace {
 
 ChartRow Row(PitchUnit unit, const std::string& pitch, std::vector<std::string> names) {
-  return {unit, pitch, WantedTpi(unit, pitch), std::move(names)};
+  const double entered = EnteredPitch(pitch);
+  return {unit, pitch, entered, WantedTpi(unit, entered), std::move(names)};
 }
 
 // The TPI that cuts the row's pitch `error` too long.
