@@ -183,7 +183,7 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
          "25 mm (over an inch on inch rows); the window's error is relative to the TPI instead.\n"
          "Engagement: the longest thread whose lead error stays within the pitch-diameter\n"
          "tolerance of " +
-         JudgedClasses(settings) + "; ✓ when " + length +
+         JudgedClasses(settings) + ";\n✓ when " + length +
          " fits, ✗ when not;\nblank where no tolerance is judged.\n";
 }
 
