@@ -188,9 +188,8 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
 }
 
 std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator) {
-  return "LE: ✓ when " + JudgedLength(settings, decimalSeparator) +
-         " stays within the pitch-diameter tolerance of " + JudgedClasses(settings) +
-         ", else the longest length that does; blank where no tolerance is judged.";
+  return "LE: ✓ when " + JudgedLength(settings, decimalSeparator) + " is within " +
+         JudgedClasses(settings) + ", else the longest that is; blank: not judged.";
 }
 
 }  // namespace kestrova::chart
