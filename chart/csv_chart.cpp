@@ -62,14 +62,14 @@ std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainToleran
 
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
-  WriteRecord(out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
-                                  "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
-                                  "error_percent", "error_text", "within", "changes"},
-                                 {"stud", "middle_in", "middle_out", "idler", "leadscrew",
-                                  "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
-                          {"lead_error_um_per_25mm", "lead_error_um_per_inch",
-                           "lead_error_thou_per_inch", "longest_engagement_mm",
-                           "longest_engagement_in", "normal_engagement_ok"}));
+  WriteRecord(
+      out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b",
+                          "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent",
+                          "error_text", "within", "changes"},
+                         {"stud", "middle_in", "middle_out", "idler", "leadscrew",
+                          "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
+                  {"lead_error_um_per_25mm", "lead_error_um_per_inch", "lead_error_thou_per_inch",
+                   "longest_engagement_mm", "longest_engagement_in", "normal_engagement_ok"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
@@ -85,8 +85,8 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
       WriteRecord(out,
                   Joined(Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1),
                                  KindName(train), Teeth(train.drivenA), Teeth(train.drivenB),
-                                 Teeth(train.driverC), Teeth(train.driverD),
-                                 ExactNumber(train.tpi), ExactNumber(PitchMillimetres(train.tpi)),
+                                 Teeth(train.driverC), Teeth(train.driverD), ExactNumber(train.tpi),
+                                 ExactNumber(PitchMillimetres(train.tpi)),
                                  ExactNumber(train.errorPercent), ErrorText(train, '.'),
                                  line.within[n] ? "true" : "false", PlaceNames(line.changes[n])},
                                 ShaftFields(line, n)),

@@ -228,8 +228,8 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
   const Lathe lathe = ReadCheckedLathe(setUp, decimalSeparator);
-  chart::ToleranceSettings tolerance = WithClasses(command.tolerance, command.classes,
-                                                   setUp.tolerance, entered.machinePath.value_or(""));
+  chart::ToleranceSettings tolerance = WithClasses(
+      command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));
   std::vector<chart::ChartLine> lines = chart::BuildChart(lathe, chart::MergeRows(command.threads),
                                                           {.alternatives = command.alternatives,
                                                            .fewestChanges = command.fewestChanges,

@@ -21,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(chart::ParseToleranceClass(chart::ToleranceClassName(*parsed)) == parsed,
           "a class's name reads back to the class");
   // M10 and 1/4-20, threads every class of their standard has a tolerance for.
-  const double tolerance =
-      parsed->standard == chart::ToleranceStandard::kIsoMetric
-          ? chart::IsoPitchDiameterTolerance(10, 1.5, *parsed).value_or(0)
-          : chart::UnifiedPitchDiameterTolerance(0.25, 20, *parsed);
+  const double tolerance = parsed->standard == chart::ToleranceStandard::kIsoMetric
+                               ? chart::IsoPitchDiameterTolerance(10, 1.5, *parsed).value_or(0)
+                               : chart::UnifiedPitchDiameterTolerance(0.25, 20, *parsed);
   Require(std::isfinite(tolerance) && tolerance > 0, "a class read has a tolerance above zero");
   return 0;
 }

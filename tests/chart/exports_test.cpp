@@ -351,7 +351,8 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
       ++n;
     }
     std::string wall = marks.front();
-    if (std::any_of(marks.begin() + 1, marks.end(), [](const auto& mark) { return !mark.empty(); })) {
+    if (std::any_of(marks.begin() + 1, marks.end(),
+                    [](const auto& mark) { return !mark.empty(); })) {
       for (std::size_t k = 1; k < marks.size(); ++k) wall += "<br>" + marks[k];
     }
     EXPECT_NE(html.find("<td>" + wall + "</td>"), std::string::npos) << wall;

@@ -316,23 +316,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "kestrova-chart: --kludge must not be 0"},
         // With a geometry: the centre distances and the fit of each set-up.
-        Invocation{"GeometryInCsv",
-                   kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads",
-                                                        "1.5mm,4mm", "--format", "csv"},
-                   kPlainLocale, 0, "pitch_mm,", "",
-                   "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,\r\n"
-                   "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,true,"
-                   "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,\r\n"},
+        Invocation{
+            "GeometryInCsv",
+            kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads", "1.5mm,4mm",
+                                                 "--format", "csv"},
+            kPlainLocale, 0, "pitch_mm,", "",
+            "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,\r\n"
+            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,true,"
+            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,\r\n"},
         Invocation{"NoTrainFits",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm"},
                    kPlainLocale, 0, "", "",
-                   "the 60 is larger than the largest gear  3.968 mm  0.787    -195.3 µm/25 mm              "
+                   "the 60 is larger than the largest gear  3.968 mm  0.787    -195.3 µm/25 mm     "
+                   "         "
                    "no train fits"},
         Invocation{"AllTrainsMarksWhatDoesNotFit",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm",
                                                         "--all-trains"},
                    kPlainLocale, 0, "", "",
-                   "the 60 is larger than the largest gear  3.968 mm  0.787    -195.3 µm/25 mm              "
+                   "the 60 is larger than the largest gear  3.968 mm  0.787    -195.3 µm/25 mm     "
+                   "         "
                    "       stud"},
         Invocation{"AllTrainsWithSuggest",
                    {"--suggest", "1", "--all-trains"},

@@ -193,8 +193,7 @@ void LatheWindow::Recompute() {
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
   const std::optional<Geometry> geometry = geometry_;
   const chart::ToleranceSettings tolerance = tolerance_;
-  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator,
-                      tolerance] {
+  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
     return chart::ChartDocument{
         lathe,
