@@ -228,7 +228,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
   const Lathe lathe = ReadCheckedLathe(setUp, decimalSeparator);
-  chart::ToleranceSettings tolerance = WithClasses(
+  const chart::ToleranceSettings tolerance = WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));
   std::vector<chart::ChartLine> lines = chart::BuildChart(lathe, chart::MergeRows(command.threads),
                                                           {.alternatives = command.alternatives,
@@ -245,7 +245,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
           entered.machinePath   ? chart::MachineName(*entered.machinePath)
           : entered.gearsetPath ? chart::MachineName(*entered.gearsetPath)
                                 : "",
-          std::move(tolerance)};
+          tolerance};
 }
 
 }  // namespace kestrova
