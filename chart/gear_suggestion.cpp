@@ -7,6 +7,7 @@
 
 #include "calc/best_trains.h"
 #include "chart/chart_texts.h"
+#include "chart/row_reach.h"
 #include "platform/exception.h"
 
 namespace kestrova::chart {
@@ -28,9 +29,9 @@ struct Triple {
   std::int32_t first, second, third;
 };
 
-// The wanted TPI and the bounds on the cut TPI that can be within the error.
+// Which trains the row takes, and the bounds on the cut TPI that can be among them.
 struct Target {
-  double wantedTpi;
+  RowReach reach;
   double lowTpi;
   double highTpi;
 };
@@ -56,20 +57,19 @@ std::vector<Triple> Triples(const std::vector<std::int32_t>& gears, Ratio ratio)
 // The trains one more gear makes possible, with the gears of the lathe and those added.
 class AddedGearTrains {
  public:
-  AddedGearTrains(double leadTpi, double maxErrorPercent, std::vector<std::int32_t> gears)
+  AddedGearTrains(double leadTpi, std::vector<std::int32_t> gears)
       : leadTpi_(leadTpi),
-        maxErrorPercent_(maxErrorPercent),
         gears_(std::move(gears)),
         // The added gear driven (A or B) beside B / (C x D), or driving (C or D) under A x B / D.
         drivenTriples_(Triples(gears_, [](double b, double c, double d) { return b / c / d; })),
         driverTriples_(Triples(gears_, [](double a, double b, double d) { return a * b / d; })) {}
 
-  // True when a train that uses a gear of `teeth` teeth is within the error.
+  // True when a train that uses a gear of `teeth` teeth is within the row's reach.
   bool Reaches(std::int32_t teeth, const Target& target) const {
     return VisitTrainsWith(teeth, target, [](const GearTrain&) { return true; });
   }
 
-  // The best of the trains within the error that use a gear of `teeth` teeth, by the
+  // The best of the trains within the row's reach that use a gear of `teeth` teeth, by the
   // window's ranking; a train with kind kCompound and no teeth when there is none.
   GearTrain BestTrainWith(std::int32_t teeth, const Target& target) const {
     GearTrain best;
@@ -83,7 +83,7 @@ class AddedGearTrains {
   }
 
  private:
-  // Calls visit(train) for every train within the error that uses a gear of `teeth` teeth,
+  // Calls visit(train) for every train within the row's reach that uses a gear of `teeth` teeth,
   // until it returns true; returns whether it did.
   template <typename Visit>
   bool VisitTrainsWith(std::int32_t teeth, const Target& target, Visit visit) const {
@@ -91,8 +91,8 @@ class AddedGearTrains {
                             std::int32_t d) {
       const double tpi = kind == TrainKind::kSimple ? SimpleTpi(leadTpi_, a, d)
                                                     : CompoundTpi(leadTpi_, a, b, c, d);
-      const double error = ThreadErrorPercent(target.wantedTpi, tpi);
-      return error < maxErrorPercent_ && visit(GearTrain{kind, a, b, c, d, tpi, error});
+      const double error = ThreadErrorPercent(target.reach.wantedTpi, tpi);
+      return target.reach.Accepts(tpi, error) && visit(GearTrain{kind, a, b, c, d, tpi, error});
     };
     for (const std::int32_t other : gears_) {
       if (other == teeth) continue;
@@ -138,34 +138,48 @@ class AddedGearTrains {
   }
 
   double leadTpi_;
-  double maxErrorPercent_;
   std::vector<std::int32_t> gears_;
   std::vector<Triple> drivenTriples_;
   std::vector<Triple> driverTriples_;
 };
 
-Target TargetFor(const ChartRow& row, double maxErrorPercent) {
-  const double reach = std::fabs(maxErrorPercent) / 100 * (1 + kEstimateMargin) + kEstimateMargin;
-  return {row.wantedTpi, row.wantedTpi * (1 - reach), row.wantedTpi * (1 + reach)};
+Target TargetFor(const RowReach& reach) {
+  const double bound =
+      std::fabs(reach.SearchPercent()) / 100 * (1 + kEstimateMargin) + kEstimateMargin;
+  return {reach, reach.wantedTpi * (1 - bound), reach.wantedTpi * (1 + bound)};
+}
+
+bool WithinNow(const BestTrainQuery& query, const RowReach& reach) {
+  if (!reach.maxPitchError) {
+    const std::vector<GearTrain> best = query.Best(reach.wantedTpi, 1);
+    return !best.empty() && reach.Accepts(best.front());
+  }
+  const std::vector<GearTrain> trains = query.Within(reach.wantedTpi, reach.SearchPercent());
+  return std::any_of(trains.begin(), trains.end(),
+                     [&reach](const GearTrain& train) { return reach.Accepts(train); });
 }
 
 }  // namespace
 
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
-                              std::size_t rounds, TeethRange range) {
+                              std::size_t rounds, TeethRange range,
+                              const ToleranceSettings& tolerance) {
   SuggestionResult result;
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  std::vector<Target> targets;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<GearTrain> best = query.Best(rows[r].wantedTpi, 1);
-    if (best.empty() || !(best.front().errorPercent < lathe.maxErrorPercent)) {
-      result.initiallyOutOfReach.push_back(r);
-    }
+    const std::vector<NamedTolerance> named =
+        tolerance.within ? RowTolerances(rows[r], tolerance) : std::vector<NamedTolerance>{};
+    const RowReach reach =
+        ReachOf(rows[r].wantedTpi, lathe.maxErrorPercent, tolerance.within ? &named : nullptr);
+    targets.push_back(TargetFor(reach));
+    if (!WithinNow(query, reach)) result.initiallyOutOfReach.push_back(r);
   }
   std::vector<std::int32_t> gears = GearsOnHand(lathe);
   std::vector<std::size_t> outOfReach = result.initiallyOutOfReach;
   // No train is within an error of 0 or below, whatever gears are added; trying them all
-  // would take hours for a long list.
-  if (!(lathe.maxErrorPercent > 0) || outOfReach.empty()) return result;
+  // would take hours for a long list. Within tolerance, the rows a standard judges can be.
+  if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || outOfReach.empty()) return result;
   const auto sizes = static_cast<std::uint64_t>(std::max(range.to - range.from + 1, 0));
   if (sizes * outOfReach.size() * rounds > kMostTrials) {
     throw Exception("Too much to weigh: " + std::to_string(sizes) + " gear sizes x " +
@@ -174,12 +188,12 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
                     " trials");
   }
   for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
-    const AddedGearTrains trains(lathe.leadTpi, lathe.maxErrorPercent, gears);
+    const AddedGearTrains trains(lathe.leadTpi, gears);
     GearSuggestion best;
     for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
       GearSuggestion candidate{teeth, {}, {}};
       for (const std::size_t r : outOfReach) {
-        if (trains.Reaches(teeth, TargetFor(rows[r], lathe.maxErrorPercent))) {
+        if (trains.Reaches(teeth, targets[r])) {
           candidate.rowsReached.push_back(r);
         }
       }
@@ -187,8 +201,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     }
     if (best.rowsReached.empty()) break;
     for (const std::size_t r : best.rowsReached) {
-      best.trains.push_back(
-          trains.BestTrainWith(best.teeth, TargetFor(rows[r], lathe.maxErrorPercent)));
+      best.trains.push_back(trains.BestTrainWith(best.teeth, targets[r]));
     }
     std::erase_if(outOfReach, [&best](std::size_t r) {
       return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=

@@ -52,6 +52,7 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
   setUp.diametralPitch = options.geometry.module           ? std::nullopt
                          : options.geometry.diametralPitch ? options.geometry.diametralPitch
                                                            : machine.diametralPitch;
+  setUp.tolerance = machine.tolerance;
   return setUp;
 }
 

@@ -6,6 +6,7 @@
 #include "calc/entry_texts.h"
 #include "calc/geometry.h"
 #include "cli/command_line.h"
+#include "gearset/machine_file.h"
 
 namespace kestrova {
 
@@ -27,6 +28,7 @@ struct LatheSetUp {
   EntryTexts entries;  // the required thread and its switch are left as they are
   std::optional<Geometry> geometry;
   std::optional<double> diametralPitch;  // as given, where the geometry's size was one
+  MachineTolerance tolerance;            // the machine file's classes, as written
 };
 
 // Each entry from the option, else from the machine file, else the window's initial entry.

@@ -111,12 +111,20 @@ void WriteGeometry(TomlText& file, const Geometry& geometry,
   file.Key("largest_gear", toml::value<std::int64_t>(geometry.largestGear));
 }
 
+void WriteTolerance(TomlText& file, const MachineTolerance& tolerance) {
+  file.Table("tolerance");
+  if (tolerance.metric) file.Key("metric", toml::value<std::string>(tolerance.metric->text));
+  if (tolerance.unified) file.Key("unified", toml::value<std::string>(tolerance.unified->text));
+}
+
 }  // namespace
 
 std::string MachineFileText(const Machine& machine, const std::string& path) {
   TomlText file(path);
   WriteLathe(file, machine.lathe, std::filesystem::path(path).parent_path());
   if (machine.geometry) WriteGeometry(file, *machine.geometry, machine.diametralPitch);
+  if (machine.tolerance.metric || machine.tolerance.unified)
+    WriteTolerance(file, machine.tolerance);
   return file.Text();
 }
 

@@ -53,8 +53,9 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
   awkward.module = 0.1 + 0.2;  // no short decimal reads back as it
   awkward.reachMin = awkward.reachMax = 1e-7;
   const auto machine = [](MachineLathe lathe, std::optional<Geometry> geometry = std::nullopt,
-                          std::optional<double> diametralPitch = std::nullopt) {
-    return Machine{std::move(lathe), geometry, diametralPitch};
+                          std::optional<double> diametralPitch = std::nullopt,
+                          MachineTolerance tolerance = {}) {
+    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance)};
   };
   const auto gears = [](std::vector<std::string> teeth) { return std::optional(std::move(teeth)); };
   const std::vector<RoundTrip> cases = {
@@ -66,6 +67,9 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
        machine({{}, {}, {}, {}, {}, folder.Path("kestrova.txt")}, awkward)},
       {"gearset in a folder below", machine({{}, {}, {}, {}, {}, folder.Path("gears/old.txt")})},
       {"gearset elsewhere", machine({{}, {}, {}, {}, {}, "/usr/share/lathes/gears.txt"})},
+      // A class's line is the one it is written on: the table's first after [lathe]'s key.
+      {"tolerance classes", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
+                                    {MachineText{"6H", 7}, MachineText{"3A", 8}})},
       {"texts to escape", machine({"2,5", {}, "\"1\"\\ \t", "é ÿ 、 ok", gears({}), {}})},
   };
   for (const RoundTrip& trip : cases) {
@@ -76,8 +80,10 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
 }
 
 TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
-  const Machine machine{
-      {"8", false, "1", "1", std::vector<std::string>{"20", "127"}, {}}, kBanjo, {}};
+  const Machine machine{{"8", false, "1", "1", std::vector<std::string>{"20", "127"}, {}},
+                        kBanjo,
+                        {},
+                        {MachineText{"6g", 0}, std::nullopt}};
   EXPECT_EQ(MachineFileText(machine, "lathe.toml"),
             "# A Kestrova machine file: one lathe, its change gears and where they go.\n"
             "\n[lathe]\n"
@@ -92,7 +98,9 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
             "reach = [50, 130.25]\n"
             "stud_keep_out = 12\n"
             "leadscrew_keep_out = 14\n"
-            "largest_gear = 127\n");
+            "largest_gear = 127\n"
+            "\n[tolerance]\n"
+            "metric = \"6g\"\n");
 }
 
 TEST(MachineFileWriter, RefusesWhatNoFileKeepsAndLeavesTheOldFile) {

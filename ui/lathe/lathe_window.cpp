@@ -26,6 +26,7 @@
 #include "chart/thread_list.h"
 #include "chart/wall_chart.h"
 #include "cli/lathe_setup.h"
+#include "cli/tolerance_setup.h"
 #include "gearset/gearset_file.h"
 #include "gearset/machine_file_writer.h"
 #include "platform/chart_date.h"
@@ -226,18 +227,21 @@ void LatheWindow::Recompute() {
   const std::string machine =
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
   const std::optional<Geometry> geometry = geometryReading.geometry;
-  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator] {
+  const chart::ToleranceSettings tolerance = tolerance_;
+  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
     return chart::ChartDocument{
         lathe,
         chart::BuildChart(
             lathe, rows,
-            {.alternatives = alternatives, .fewestChanges = fewest, .geometry = geometry}),
+            {.alternatives = alternatives, .fewestChanges = fewest, .geometry = geometry},
+            tolerance),
         alternatives,
         ChartDate(dateWarning),
         separator,
         geometry,
-        machine};
+        machine,
+        tolerance};
   };
   if (geometryReading.badField >= 0) {
     chartJob_.Drop();
@@ -360,14 +364,18 @@ bool LatheWindow::OpenMachine(const QString& path) {
   LatheOptions options;
   options.machinePath = path.toStdString();
   LatheSetUp setUp;
+  chart::ToleranceSettings tolerance;
   try {
     setUp = SetUpLathe(options);
+    tolerance = WithClasses({}, {}, setUp.tolerance, *options.machinePath);
   } catch (const Exception& error) {
     statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
     return false;
   }
   machine_->SetEntries(setUp.entries);
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
+  tolerance_ = tolerance;
+  toleranceTexts_ = setUp.tolerance;
   machinePath_ = QFileInfo(path).absoluteFilePath();
   AddRecent(machinePath_);
   setWindowModified(false);
@@ -385,7 +393,9 @@ bool LatheWindow::SaveMachine(const QString& path) {
     return false;
   }
   try {
-    WriteMachineFile(MachineOf(machine_->Entries(), geometry), path.toStdString());
+    kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
+    machine.tolerance = toleranceTexts_;
+    WriteMachineFile(machine, path.toStdString());
   } catch (const Exception& error) {
     statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.Message())));
     return false;

@@ -8,6 +8,7 @@
 
 #include "chart/chart_document.h"
 #include "chart/chart_formats.h"
+#include "gearset/machine_file.h"
 #include "ui/lathe/latest_job.h"
 
 class QAction;
@@ -95,6 +96,8 @@ class LatheWindow : public QMainWindow {
   LatestJob chartJob_;
   LatestJob adviceJob_;
   QString machinePath_;
+  chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
+  MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
   bool current_ = false;
 };
 

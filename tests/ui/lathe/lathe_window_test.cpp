@@ -249,6 +249,9 @@ class LatheWindowTest : public QObject {
     QVERIFY(saved.SaveMachine(path));
     QVERIFY(!saved.isWindowModified());
     QVERIFY(saved.windowTitle().contains(QStringLiteral("saved.toml")));
+    // The classes the panel does not show are kept as the opened file wrote them.
+    QVERIFY(FileText(path).find("[tolerance]\nmetric = \"6g\"\nunified = \"2A\"\n") !=
+            std::string::npos);
 
     LatheWindow opened;
     QVERIFY(opened.OpenMachine(path));
