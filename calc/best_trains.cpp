@@ -450,8 +450,8 @@ std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t coun
 }
 
 BestTrainQuery::KeptTrains BestTrainQuery::BestKept(
-    double requiredTpi, std::size_t count,
-    const std::function<bool(const GearTrain&)>& keep) const {
+    double requiredTpi, std::size_t count, const std::function<bool(const GearTrain&)>& keep,
+    std::size_t ordered) const {
   std::vector<GearTrain> trains = Contenders(requiredTpi, count);
   KeptTrains result;
   if (trains.empty()) return result;
@@ -464,7 +464,8 @@ BestTrainQuery::KeptTrains BestTrainQuery::BestKept(
   result.looked = trains.size();
   result.last = *std::max_element(trains.begin(), trains.end(), ranksBefore);
   std::erase_if(trains, [&keep](const GearTrain& train) { return !keep(train); });
-  std::sort(trains.begin(), trains.end(), ranksBefore);
+  const auto first = static_cast<std::ptrdiff_t>(std::min(ordered, trains.size()));
+  std::partial_sort(trains.begin(), trains.begin() + first, trains.end(), ranksBefore);
   result.kept = std::move(trains);
   return result;
 }

@@ -56,16 +56,17 @@ class BestTrainQuery {
   };
   RankedTrains BestWithTies(double requiredTpi, std::size_t count) const;
 
-  // Of the trains Best gives, those `keep` takes, in Best's order; beside them how many
-  // Best gave and the last of them. Only the kept are put in order, which matters where a
-  // caller keeps few of many.
+  // Of the trains Best gives, those `keep` takes, the first `ordered` of them in Best's
+  // order and the rest after them in no order; beside them how many Best gave and the last
+  // of them. Only what is asked for is put in order, which matters where a caller keeps
+  // many and looks at few.
   struct KeptTrains {
     std::vector<GearTrain> kept;
     std::size_t looked = 0;
     GearTrain last{};  // when looked > 0
   };
   KeptTrains BestKept(double requiredTpi, std::size_t count,
-                      const std::function<bool(const GearTrain&)>& keep) const;
+                      const std::function<bool(const GearTrain&)>& keep, std::size_t ordered) const;
 
   // Every train whose error is strictly below maxErrorPercent, in the order of Best.
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;

@@ -153,7 +153,8 @@ RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mountin
   RankedTrains ranked;
   for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
     BestTrainQuery::KeptTrains trains = query.BestKept(
-        wantedTpi, asked, [&mounting](const GearTrain& train) { return mounting.GoesOn(train); });
+        wantedTpi, asked, [&mounting](const GearTrain& train) { return mounting.GoesOn(train); },
+        count);
     ranked.best = std::move(trains.kept);
     const bool allSeen = trains.looked < asked || !(trains.last.errorPercent < below);
     const bool tiesSeen = !ranked.best.empty() && ranked.best.size() >= count &&

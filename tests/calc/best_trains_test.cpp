@@ -70,13 +70,22 @@ void ExpectReferenceAnswers(double leadTpi, const GearTeeth& teeth, double requi
     const Answer best = Ask([&] { return query.Best(requiredTpi, count); });
     EXPECT_EQ(best, expected) << "Best " << count << " of " << requiredTpi << "\ngot "
                               << Describe(best) << "\nexpected " << Describe(expected);
-    // BestKept orders only the trains it keeps: they must still come in Best's order.
+    // BestKept orders only the first trains it keeps: they must come in Best's order, and
+    // the rest be the others kept.
     const auto evenA = [](const GearTrain& train) { return train.drivenA % 2 == 0; };
     Answer expectedKept = expected;
     std::erase_if(expectedKept.trains, [&](const GearTrain& train) { return !evenA(train); });
-    const Answer kept = Ask([&] { return query.BestKept(requiredTpi, count, evenA).kept; });
-    EXPECT_EQ(kept, expectedKept) << "BestKept " << count << " of " << requiredTpi << "\ngot "
-                                  << Describe(kept) << "\nexpected " << Describe(expectedKept);
+    for (const std::size_t ordered : {std::size_t{2}, count}) {
+      const Answer kept = Ask([&] {
+        std::vector<GearTrain> trains = query.BestKept(requiredTpi, count, evenA, ordered).kept;
+        std::sort(trains.begin() + static_cast<std::ptrdiff_t>(std::min(ordered, trains.size())),
+                  trains.end(), RanksBefore);
+        return trains;
+      });
+      EXPECT_EQ(kept, expectedKept)
+          << "BestKept " << count << " of " << requiredTpi << " ordering " << ordered << "\ngot "
+          << Describe(kept) << "\nexpected " << Describe(expectedKept);
+    }
     const Answer withTies = Ask([&] { return query.BestWithTies(requiredTpi, count).best; });
     EXPECT_EQ(withTies, expected) << "BestWithTies " << count << " of " << requiredTpi;
     const Answer ties = Ask([&] {
