@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/best_trains.h"
+#include "calc/train_space.h"
 #include "chart/chart_texts.h"
 #include "platform/exception.h"
 
@@ -17,64 +18,25 @@ namespace {
 // at worst. More is refused before the first round.
 constexpr std::uint64_t kMostTrials = 2000000;
 
-// Widens the double estimate of a window so that no train whose exact error passes is
-// left out; the exact test then decides.
-constexpr double kEstimateMargin = 1e-9;
-
-// Three gears of different slots and the double estimate of the ratio they make with a
-// gear added elsewhere in the train.
-struct Triple {
-  double ratio;
-  std::int32_t first, second, third;
-};
-
-// The wanted TPI and the bounds on the cut TPI that can be within the error.
-struct Target {
-  double wantedTpi;
-  double lowTpi;
-  double highTpi;
-};
-
-// Every ordered choice of three different slots, with `ratio` giving the estimate.
-template <typename Ratio>
-std::vector<Triple> Triples(const std::vector<std::int32_t>& gears, Ratio ratio) {
-  std::vector<Triple> triples;
-  for (std::size_t i = 0; i < gears.size(); ++i) {
-    for (std::size_t j = 0; j < gears.size(); ++j) {
-      if (j == i) continue;
-      for (std::size_t k = 0; k < gears.size(); ++k) {
-        if (k == i || k == j) continue;
-        triples.push_back({ratio(gears[i], gears[j], gears[k]), gears[i], gears[j], gears[k]});
-      }
-    }
-  }
-  std::sort(triples.begin(), triples.end(),
-            [](const Triple& left, const Triple& right) { return left.ratio < right.ratio; });
-  return triples;
-}
-
-// The trains one more gear makes possible, with the gears of the lathe and those added.
+// The trains one more gear makes possible, with the gears of the lathe and those added:
+// those that pair the new gear with one gear of the space on one side of the train, the
+// other side a pair of the space, or that drive or are driven by it alone.
 class AddedGearTrains {
  public:
-  AddedGearTrains(double leadTpi, double maxErrorPercent, std::vector<std::int32_t> gears)
-      : leadTpi_(leadTpi),
-        maxErrorPercent_(maxErrorPercent),
-        gears_(std::move(gears)),
-        // The added gear driven (A or B) beside B / (C x D), or driving (C or D) under A x B / D.
-        drivenTriples_(Triples(gears_, [](double b, double c, double d) { return b / c / d; })),
-        driverTriples_(Triples(gears_, [](double a, double b, double d) { return a * b / d; })) {}
+  AddedGearTrains(double leadTpi, double maxErrorPercent, const std::vector<std::int32_t>& gears)
+      : maxErrorPercent_(maxErrorPercent), space_(leadTpi, gears) {}
 
   // True when a train that uses a gear of `teeth` teeth is within the error.
-  bool Reaches(std::int32_t teeth, const Target& target) const {
-    return VisitTrainsWith(teeth, target, [](const GearTrain&) { return true; });
+  bool Reaches(std::int32_t teeth, double wantedTpi) const {
+    return VisitTrainsWith(teeth, wantedTpi, [](const GearTrain&) { return true; });
   }
 
   // The best of the trains within the error that use a gear of `teeth` teeth, by the
   // window's ranking; a train with kind kCompound and no teeth when there is none.
-  GearTrain BestTrainWith(std::int32_t teeth, const Target& target) const {
+  GearTrain BestTrainWith(std::int32_t teeth, double wantedTpi) const {
     GearTrain best;
     bool found = false;
-    VisitTrainsWith(teeth, target, [&](const GearTrain& train) {
+    VisitTrainsWith(teeth, wantedTpi, [&](const GearTrain& train) {
       if (!found || RanksBefore(train, best)) best = train;
       found = true;
       return false;
@@ -84,70 +46,74 @@ class AddedGearTrains {
 
  private:
   // Calls visit(train) for every train within the error that uses a gear of `teeth` teeth,
-  // until it returns true; returns whether it did.
+  // until it returns true; returns whether it did. Where the space's ranges may not hold,
+  // every ratio is tried.
   template <typename Visit>
-  bool VisitTrainsWith(std::int32_t teeth, const Target& target, Visit visit) const {
+  bool VisitTrainsWith(std::int32_t teeth, double wantedTpi, Visit visit) const {
+    const double leadTpi = space_.LeadTpi();
     const auto within = [&](TrainKind kind, std::int32_t a, std::int32_t b, std::int32_t c,
                             std::int32_t d) {
-      const double tpi = kind == TrainKind::kSimple ? SimpleTpi(leadTpi_, a, d)
-                                                    : CompoundTpi(leadTpi_, a, b, c, d);
-      const double error = ThreadErrorPercent(target.wantedTpi, tpi);
+      const double tpi =
+          kind == TrainKind::kSimple ? SimpleTpi(leadTpi, a, d) : CompoundTpi(leadTpi, a, b, c, d);
+      const double error = ThreadErrorPercent(wantedTpi, tpi);
       return error < maxErrorPercent_ && visit(GearTrain{kind, a, b, c, d, tpi, error});
     };
-    for (const std::int32_t other : gears_) {
+    const std::vector<std::int32_t>& distinct = space_.DistinctTeeth();
+    const std::vector<double>& products = space_.Pairs().Products();
+    const RatioRange ratios = space_.CannotFault(wantedTpi)
+                                  ? space_.RatiosWithin(wantedTpi, maxErrorPercent_)
+                                  : RatioRange::All();
+    for (const std::int32_t other : distinct) {
       if (other == teeth) continue;
-      if (within(TrainKind::kSimple, teeth, 0, 0, other) ||
-          within(TrainKind::kSimple, other, 0, 0, teeth)) {
+      if ((ratios.Holds(teeth, other) && within(TrainKind::kSimple, teeth, 0, 0, other)) ||
+          (ratios.Holds(other, teeth) && within(TrainKind::kSimple, other, 0, 0, teeth))) {
         return true;
       }
     }
-    const double scale = leadTpi_ * teeth;
-    for (const Triple& t :
-         Candidates(drivenTriples_, target.lowTpi / scale, target.highTpi / scale)) {
-      if (within(TrainKind::kCompound, teeth, t.first, t.second, t.third) ||
-          within(TrainKind::kCompound, t.first, teeth, t.second, t.third)) {
-        return true;
+    for (std::size_t one = 0; one < distinct.size(); ++one) {
+      const std::int32_t gear = distinct[one];
+      const double withNew = static_cast<double>(teeth) * gear;
+      // The new gear driven (A or B) beside `gear`: driver products in range.
+      const auto driversFrom =
+          std::lower_bound(products.begin(), products.end(), ratios.LowestDriver(withNew));
+      const auto driversEnd =
+          std::upper_bound(driversFrom, products.end(), ratios.HighestDriver(withNew));
+      for (auto product = driversFrom; product != driversEnd; ++product) {
+        for (const GearPair& pair :
+             space_.Pairs().WithProduct(static_cast<std::size_t>(product - products.begin()))) {
+          if (!space_.OnHand({one, pair.first, pair.second})) continue;
+          const std::int32_t c = distinct[pair.first], d = distinct[pair.second];
+          if (within(TrainKind::kCompound, teeth, gear, c, d) ||
+              within(TrainKind::kCompound, gear, teeth, c, d)) {
+            return true;
+          }
+        }
       }
-    }
-    const double over = leadTpi_ / teeth;
-    for (const Triple& t :
-         Candidates(driverTriples_, target.lowTpi / over, target.highTpi / over)) {
-      if (within(TrainKind::kCompound, t.first, t.second, teeth, t.third) ||
-          within(TrainKind::kCompound, t.first, t.second, t.third, teeth)) {
-        return true;
+      // The new gear driving (C or D) beside `gear`: driven products whose range holds it.
+      const auto drivenFrom = std::partition_point(
+          products.begin(), products.end(),
+          [&](double driven) { return ratios.HighestDriver(driven) < withNew; });
+      const auto drivenEnd = std::partition_point(drivenFrom, products.end(), [&](double driven) {
+        return ratios.LowestDriver(driven) <= withNew;
+      });
+      for (auto product = drivenFrom; product < drivenEnd; ++product) {
+        for (const GearPair& pair :
+             space_.Pairs().WithProduct(static_cast<std::size_t>(product - products.begin()))) {
+          if (!space_.OnHand({one, pair.first, pair.second})) continue;
+          const std::int32_t a = distinct[pair.first], b = distinct[pair.second];
+          if (within(TrainKind::kCompound, a, b, teeth, gear) ||
+              within(TrainKind::kCompound, a, b, gear, teeth)) {
+            return true;
+          }
+        }
       }
     }
     return false;
   }
 
-  // The triples whose ratio may fall between low and high; all of them when a bound is
-  // not a number. An infinite bound is one no ratio passes: a lathe of a denormal
-  // leadscrew makes every bound +inf, and taking all the triples then would make a few
-  // rows take seconds each.
-  static std::span<const Triple> Candidates(const std::vector<Triple>& triples, double low,
-                                            double high) {
-    if (std::isnan(low) || std::isnan(high)) return triples;
-    if (low > high) std::swap(low, high);
-    const auto first =
-        std::lower_bound(triples.begin(), triples.end(), low,
-                         [](const Triple& triple, double value) { return triple.ratio < value; });
-    const auto last =
-        std::upper_bound(first, triples.end(), high,
-                         [](double value, const Triple& triple) { return value < triple.ratio; });
-    return {first, last};
-  }
-
-  double leadTpi_;
   double maxErrorPercent_;
-  std::vector<std::int32_t> gears_;
-  std::vector<Triple> drivenTriples_;
-  std::vector<Triple> driverTriples_;
+  TrainSpace space_;
 };
-
-Target TargetFor(const ChartRow& row, double maxErrorPercent) {
-  const double reach = std::fabs(maxErrorPercent) / 100 * (1 + kEstimateMargin) + kEstimateMargin;
-  return {row.wantedTpi, row.wantedTpi * (1 - reach), row.wantedTpi * (1 + reach)};
-}
 
 }  // namespace
 
@@ -179,7 +145,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
       GearSuggestion candidate{teeth, {}, {}};
       for (const std::size_t r : outOfReach) {
-        if (trains.Reaches(teeth, TargetFor(rows[r], lathe.maxErrorPercent))) {
+        if (trains.Reaches(teeth, rows[r].wantedTpi)) {
           candidate.rowsReached.push_back(r);
         }
       }
@@ -187,8 +153,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     }
     if (best.rowsReached.empty()) break;
     for (const std::size_t r : best.rowsReached) {
-      best.trains.push_back(
-          trains.BestTrainWith(best.teeth, TargetFor(rows[r], lathe.maxErrorPercent)));
+      best.trains.push_back(trains.BestTrainWith(best.teeth, rows[r].wantedTpi));
     }
     std::erase_if(outOfReach, [&best](std::size_t r) {
       return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=
