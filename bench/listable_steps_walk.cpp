@@ -1,5 +1,7 @@
 #include "bench/listable_steps_walk.h"
 
+#include <array>
+
 #include "calc/extended_arithmetic.h"
 #include "calc/train_arithmetic.h"
 #include "calc/train_space.h"
@@ -18,6 +20,8 @@ void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
   // computed exactly.
   const RatioRange ratios =
       TrainSpace(inputs.lathe).RatiosWithin(inputs.thread.tpi, inputs.lathe.maxErrorPercent);
+  std::array<double, kGearCount> teethValues{};
+  for (int n = 0; n < kGearCount; ++n) teethValues[n] = teeth[n];
   for (int i = 0; i < kGearCount; ++i) {
     const std::int32_t a = teeth[i];
     if (a == kEmptySlot) continue;
@@ -37,14 +41,19 @@ void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
       if (j == i || b == kEmptySlot) continue;
       const long double leadTimesAB = leadTimesA * b;
       const double drivenProduct = static_cast<double>(a) * b;
+      const double lowestDriver = ratios.LowestDriver(drivenProduct);
+      const double highestDriver = ratios.HighestDriver(drivenProduct);
       for (int k = 0; k < kGearCount; ++k) {
         const std::int32_t c = teeth[k];
         if (k == i || k == j || c == kEmptySlot) continue;
         const long double overC = leadTimesAB / c;
+        const double driverC = c;
         for (int l = 0; l < kGearCount; ++l) {
           const std::int32_t d = teeth[l];
           if (l == i || l == j || l == k || d == kEmptySlot) continue;
-          if (!ratios.Holds(drivenProduct, static_cast<double>(c) * d)) continue;
+          const double driverProduct = driverC * teethValues[l];
+          // Both tests at once: one branch, taken almost always the same way.
+          if (!((lowestDriver <= driverProduct) & (driverProduct <= highestDriver))) continue;
           const double compoundTpi = StoreDouble(overC / d);
           const double compoundError = ThreadErrorPercent(inputs.thread.tpi, compoundTpi);
           const std::int32_t signature = TrainSignature(a, b, c, d);

@@ -75,15 +75,20 @@ bool RanksBefore(const GearTrain& left, const GearTrain& right) {
 
 namespace {
 
-// RanksBefore as an object the sorts can inline.
+// RanksBefore as an object the sorts can inline: errors seldom tie, and comparing them
+// first keeps the rest of the key out of most comparisons.
 constexpr auto ranksBefore = [](const GearTrain& left, const GearTrain& right) {
+  if (left.errorPercent != right.errorPercent) return left.errorPercent < right.errorPercent;
   return RanksBefore(left, right);
 };
 
-// The first `count` of the trains in the order of RanksBefore.
+// The first `count` of the trains in the order of RanksBefore. Selecting them first and
+// sorting only those is much quicker than a partial sort when many are kept, as the
+// fewest-changes plan asks; no two trains rank alike, so the result is the same.
 std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
+  std::nth_element(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
+  std::sort(trains.begin(), trains.begin() + kept, ranksBefore);
   trains.resize(static_cast<std::size_t>(kept));
   return trains;
 }

@@ -1,6 +1,7 @@
 #include "calc/train_space.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -104,8 +105,11 @@ bool TrainSpace::OnHand(std::initializer_list<std::size_t> positions) const {
   });
 }
 
-bool TrainSpace::CannotFault(double requiredTpi) const {
-  return TrainsCannotFault(leadTpi_, requiredTpi, slots_);
+bool TrainSpace::CannotFault(double requiredTpi, std::int32_t addedTeeth) const {
+  const std::int32_t largest =
+      slots_.empty() ? kEmptySlot : *std::max_element(slots_.begin(), slots_.end());
+  const std::array<std::int32_t, 2> teeth{largest, addedTeeth};
+  return TrainsCannotFault(leadTpi_, requiredTpi, teeth);
 }
 
 RatioRange TrainSpace::RatiosWithin(double requiredTpi, double errorPercent) const {

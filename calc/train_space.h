@@ -68,8 +68,9 @@ class TrainSpace {
   const PairsByProduct& Pairs() const { return pairs_; }
 
   // True when no train, empty slots and repeated slots included, can fault for this thread
-  // and no value can come near overflow; RatiosWithin holds only then.
-  bool CannotFault(double requiredTpi) const;
+  // and no value can come near overflow, also with a gear of up to `addedTeeth` teeth
+  // besides; RatiosWithin holds only then.
+  bool CannotFault(double requiredTpi, std::int32_t addedTeeth = kEmptySlot) const;
 
   // The teeth ratios a train may have for its error against requiredTpi to be at most
   // errorPercent. Never narrower than the exact test: a train outside it is certain to

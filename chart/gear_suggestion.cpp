@@ -26,17 +26,29 @@ class AddedGearTrains {
   AddedGearTrains(double leadTpi, double maxErrorPercent, const std::vector<std::int32_t>& gears)
       : maxErrorPercent_(maxErrorPercent), space_(leadTpi, gears) {}
 
+  // A wanted thread and the teeth ratios that may come within the error of it, with gears
+  // of up to `largestAdded` teeth added; every ratio where the range may not hold.
+  struct Target {
+    double wantedTpi;
+    RatioRange ratios;
+  };
+  Target TargetFor(double wantedTpi, std::int32_t largestAdded) const {
+    return {wantedTpi, space_.CannotFault(wantedTpi, largestAdded)
+                           ? space_.RatiosWithin(wantedTpi, maxErrorPercent_)
+                           : RatioRange::All()};
+  }
+
   // True when a train that uses a gear of `teeth` teeth is within the error.
-  bool Reaches(std::int32_t teeth, double wantedTpi) const {
-    return VisitTrainsWith(teeth, wantedTpi, [](const GearTrain&) { return true; });
+  bool Reaches(std::int32_t teeth, const Target& target) const {
+    return VisitTrainsWith(teeth, target, [](const GearTrain&) { return true; });
   }
 
   // The best of the trains within the error that use a gear of `teeth` teeth, by the
   // window's ranking; a train with kind kCompound and no teeth when there is none.
-  GearTrain BestTrainWith(std::int32_t teeth, double wantedTpi) const {
+  GearTrain BestTrainWith(std::int32_t teeth, const Target& target) const {
     GearTrain best;
     bool found = false;
-    VisitTrainsWith(teeth, wantedTpi, [&](const GearTrain& train) {
+    VisitTrainsWith(teeth, target, [&](const GearTrain& train) {
       if (!found || RanksBefore(train, best)) best = train;
       found = true;
       return false;
@@ -46,23 +58,20 @@ class AddedGearTrains {
 
  private:
   // Calls visit(train) for every train within the error that uses a gear of `teeth` teeth,
-  // until it returns true; returns whether it did. Where the space's ranges may not hold,
-  // every ratio is tried.
+  // until it returns true; returns whether it did.
   template <typename Visit>
-  bool VisitTrainsWith(std::int32_t teeth, double wantedTpi, Visit visit) const {
+  bool VisitTrainsWith(std::int32_t teeth, const Target& target, Visit visit) const {
     const double leadTpi = space_.LeadTpi();
     const auto within = [&](TrainKind kind, std::int32_t a, std::int32_t b, std::int32_t c,
                             std::int32_t d) {
       const double tpi =
           kind == TrainKind::kSimple ? SimpleTpi(leadTpi, a, d) : CompoundTpi(leadTpi, a, b, c, d);
-      const double error = ThreadErrorPercent(wantedTpi, tpi);
+      const double error = ThreadErrorPercent(target.wantedTpi, tpi);
       return error < maxErrorPercent_ && visit(GearTrain{kind, a, b, c, d, tpi, error});
     };
     const std::vector<std::int32_t>& distinct = space_.DistinctTeeth();
     const std::vector<double>& products = space_.Pairs().Products();
-    const RatioRange ratios = space_.CannotFault(wantedTpi)
-                                  ? space_.RatiosWithin(wantedTpi, maxErrorPercent_)
-                                  : RatioRange::All();
+    const RatioRange& ratios = target.ratios;
     for (const std::int32_t other : distinct) {
       if (other == teeth) continue;
       if ((ratios.Holds(teeth, other) && within(TrainKind::kSimple, teeth, 0, 0, other)) ||
@@ -142,18 +151,22 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
   for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
     const AddedGearTrains trains(lathe.leadTpi, lathe.maxErrorPercent, gears);
     GearSuggestion best;
+    std::vector<AddedGearTrains::Target> targets;
+    targets.reserve(outOfReach.size());
+    for (const std::size_t r : outOfReach) {
+      targets.push_back(trains.TargetFor(rows[r].wantedTpi, range.to));
+    }
     for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
       GearSuggestion candidate{teeth, {}, {}};
-      for (const std::size_t r : outOfReach) {
-        if (trains.Reaches(teeth, rows[r].wantedTpi)) {
-          candidate.rowsReached.push_back(r);
-        }
+      for (std::size_t n = 0; n < outOfReach.size(); ++n) {
+        if (trains.Reaches(teeth, targets[n])) candidate.rowsReached.push_back(outOfReach[n]);
       }
       if (candidate.rowsReached.size() > best.rowsReached.size()) best = std::move(candidate);
     }
     if (best.rowsReached.empty()) break;
     for (const std::size_t r : best.rowsReached) {
-      best.trains.push_back(trains.BestTrainWith(best.teeth, rows[r].wantedTpi));
+      best.trains.push_back(
+          trains.BestTrainWith(best.teeth, trains.TargetFor(rows[r].wantedTpi, best.teeth)));
     }
     std::erase_if(outOfReach, [&best](std::size_t r) {
       return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=
