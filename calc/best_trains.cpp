@@ -84,11 +84,17 @@ constexpr auto ranksBefore = [](const GearTrain& left, const GearTrain& right) {
 
 // The first `count` of the trains in the order of RanksBefore. Selecting them first and
 // sorting only those is much quicker than a partial sort when many are kept, as the
-// fewest-changes plan asks; no two trains rank alike, so the result is the same.
+// fewest-changes plan asks, and slower for the few a chart row asks; no two trains rank
+// alike, so the result is the same either way.
+constexpr std::ptrdiff_t kFewKept = 16;
 std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  std::nth_element(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
-  std::sort(trains.begin(), trains.begin() + kept, ranksBefore);
+  if (kept <= kFewKept) {
+    std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
+  } else {
+    std::nth_element(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
+    std::sort(trains.begin(), trains.begin() + kept, ranksBefore);
+  }
   trains.resize(static_cast<std::size_t>(kept));
   return trains;
 }
@@ -120,8 +126,7 @@ bool BestTrainQuery::CheckFaults(double requiredTpi) const {
   return false;
 }
 
-std::optional<BestTrainQuery::ProductRatio> BestTrainQuery::NearestRatio(
-    double driverPerDriven) const {
+BestTrainQuery::IdealDrivers BestTrainQuery::FindIdealDrivers(double driverPerDriven) const {
   const std::vector<double>& sorted = space_.Pairs().Products();
   const std::size_t size = sorted.size();
   // The driven products whose ideal driver lies among the products, and one more on each
@@ -144,12 +149,13 @@ std::optional<BestTrainQuery::ProductRatio> BestTrainQuery::NearestRatio(
   // Past the ends: infinite products, infinitely far from any ideal.
   const double* products = paddedProducts_.data() + 1;
   const double* inverses = paddedInverses_.data() + 1;
-  std::optional<ProductRatio> nearest;
+  IdealDrivers found{driverPerDriven, first, std::vector<std::uint32_t>(end - first), {}};
   double nearestOffset = std::numeric_limits<double>::infinity();
   for (std::size_t driven = first; driven < end; ++driven) {
     const double ideal = products[driven] * driverPerDriven;
     // With a ratio that is not positive, the larger the driver, the nearer.
     const std::size_t meet = driverPerDriven > 0 ? productPlaces_.Place(ideal) : size;
+    found.meets[driven - first] = static_cast<std::uint32_t>(meet);
     const double above = std::fabs(products[meet] - ideal) * inverses[meet];
     // meet - 1 may be the padding before the first product: step back from the pointer,
     // not with an unsigned index that wraps.
@@ -158,10 +164,10 @@ std::optional<BestTrainQuery::ProductRatio> BestTrainQuery::NearestRatio(
     const double offset = belowNearer ? below : above;
     if (offset < nearestOffset) {
       nearestOffset = offset;
-      nearest = ProductRatio{driven, meet - (belowNearer ? 1 : 0)};
+      found.nearest = ProductRatio{driven, meet - (belowNearer ? 1 : 0)};
     }
   }
-  return nearest;
+  return found;
 }
 
 double BestTrainQuery::CountthOf(std::vector<GearTrain>& trains, std::size_t count) {
@@ -174,14 +180,15 @@ double BestTrainQuery::CountthOf(std::vector<GearTrain>& trains, std::size_t cou
   return countth->errorPercent;
 }
 
-double BestTrainQuery::CountthError(double requiredTpi, std::size_t count) const {
+double BestTrainQuery::CountthError(double requiredTpi, std::size_t count,
+                                    const IdealDrivers& ideals) const {
   const std::vector<double>& products = space_.Pairs().Products();
   const std::size_t size = products.size();
-  const double driverPerDriven = space_.LeadTpi() / requiredTpi;
+  const double driverPerDriven = ideals.driverPerDriven;
   std::vector<GearTrain> trains;
   // The nearest ratio of all usually makes enough trains alone.
-  if (const std::optional<ProductRatio> nearest = NearestRatio(driverPerDriven)) {
-    AddCompoundTrains(*nearest, requiredTpi, trains);
+  if (ideals.nearest) {
+    AddCompoundTrains(*ideals.nearest, requiredTpi, trains);
     if (trains.size() >= count) return CountthOf(trains, count);
   }
   trains.clear();
@@ -246,8 +253,8 @@ void BestTrainQuery::AddCompoundTrains(ProductRatio ratio, double requiredTpi,
   }
 }
 
-std::vector<GearTrain> BestTrainQuery::TrainsIn(const RatioRange& ratios,
-                                                double requiredTpi) const {
+std::vector<GearTrain> BestTrainQuery::TrainsIn(const RatioRange& ratios, double requiredTpi,
+                                                const IdealDrivers* ideals) const {
   const std::vector<std::int32_t>& teeth = space_.DistinctTeeth();
   std::vector<GearTrain> trains;
   trains.reserve(64);
@@ -257,22 +264,42 @@ std::vector<GearTrain> BestTrainQuery::TrainsIn(const RatioRange& ratios,
     const double tpi = SimpleTpi(space_.LeadTpi(), a, d);
     trains.push_back({TrainKind::kSimple, a, 0, 0, d, tpi, ThreadErrorPercent(requiredTpi, tpi)});
   });
-  // Only the driven products with a driver in range; each one's drivers start where the
-  // lowest would go, found without branching on the values.
+  // Only the driven products with a driver in range.
   const std::vector<double>& products = space_.Pairs().Products();
-  if (products.empty()) return trains;
-  const auto drivenFirst = std::partition_point(
-      products.begin(), products.end(),
-      [&](double driven) { return ratios.HighestDriver(driven) < products.front(); });
-  const auto drivenEnd = std::partition_point(drivenFirst, products.end(), [&](double driven) {
-    return ratios.LowestDriver(driven) <= products.back();
-  });
-  for (auto driven = drivenFirst; driven < drivenEnd; ++driven) {
-    const double highest = ratios.HighestDriver(*driven);
-    for (std::size_t driver = productPlaces_.Place(ratios.LowestDriver(*driven));
-         driver < products.size() && products[driver] <= highest; ++driver) {
-      AddCompoundTrains({static_cast<std::size_t>(driven - products.begin()), driver}, requiredTpi,
-                        trains);
+  const std::size_t size = products.size();
+  if (size == 0) return trains;
+  const auto drivenFirst = static_cast<std::size_t>(
+      std::partition_point(
+          products.begin(), products.end(),
+          [&](double driven) { return ratios.HighestDriver(driven) < products.front(); }) -
+      products.begin());
+  const auto drivenEnd = static_cast<std::size_t>(
+      std::partition_point(
+          products.begin() + static_cast<std::ptrdiff_t>(drivenFirst), products.end(),
+          [&](double driven) { return ratios.LowestDriver(driven) <= products.back(); }) -
+      products.begin());
+  // Where the ideal driver is known and in range, the drivers in range are those next to it:
+  // below it those not below the lowest, above it those not above the highest, found by
+  // stepping out from it with branches that seldom go the other way. Elsewhere they start
+  // where the lowest would go.
+  const bool idealsKnown = ideals != nullptr && ideals->driverPerDriven > 0;
+  for (std::size_t driven = drivenFirst; driven < drivenEnd; ++driven) {
+    const double lowest = ratios.LowestDriver(products[driven]);
+    const double highest = ratios.HighestDriver(products[driven]);
+    std::size_t low = 0;
+    std::size_t high = 0;
+    const std::size_t entry = driven - (idealsKnown ? ideals->first : 0);
+    const double ideal = idealsKnown ? products[driven] * ideals->driverPerDriven : 0;
+    if (idealsKnown && driven >= ideals->first && entry < ideals->meets.size() && lowest <= ideal &&
+        ideal <= highest) {
+      low = high = ideals->meets[entry];
+      while (low > 0 && products[low - 1] >= lowest) --low;
+    } else {
+      low = high = productPlaces_.Place(lowest);
+    }
+    while (high < size && products[high] <= highest) ++high;
+    for (std::size_t driver = low; driver < high; ++driver) {
+      AddCompoundTrains({driven, driver}, requiredTpi, trains);
     }
   }
   return trains;
@@ -284,10 +311,11 @@ std::vector<GearTrain> BestTrainQuery::Contenders(double requiredTpi, std::size_
   if (count == 0 || requiredTpi == 0) return {};
   const double infinity = std::numeric_limits<double>::infinity();
   // Every train that ranks among the `count` best has an error at most countth.
-  const double countth = rangesHold ? CountthError(requiredTpi, count) : infinity;
+  const IdealDrivers ideals = FindIdealDrivers(space_.LeadTpi() / requiredTpi);
+  const double countth = rangesHold ? CountthError(requiredTpi, count, ideals) : infinity;
   std::vector<GearTrain> trains =
       TrainsIn(countth < infinity ? space_.RatiosWithin(requiredTpi, countth) : RatioRange::All(),
-               requiredTpi);
+               requiredTpi, &ideals);
   std::erase_if(trains, [&](const GearTrain& train) { return train.errorPercent > countth; });
   return trains;
 }

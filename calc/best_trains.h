@@ -67,21 +67,31 @@ class BestTrainQuery {
     std::size_t driven;
     std::size_t driver;
   };
-  // The product ratio whose driver lies nearest the ideal driver of its driven product,
-  // relative to the driver; none when there are no products. Only a choice of where to
+  // For driven products [first, first + meets.size()), where each one's ideal driver,
+  // driven·driverPerDriven, would go among the products (all of them when that is not
+  // positive); and the product ratio whose driver lies nearest its ideal, relative to the
+  // driver, none when there are no products. The nearest is only a choice of where to
   // look first: any ratio would do for correctness.
-  std::optional<ProductRatio> NearestRatio(double driverPerDriven) const;
+  struct IdealDrivers {
+    double driverPerDriven;
+    std::size_t first;
+    std::vector<std::uint32_t> meets;
+    std::optional<ProductRatio> nearest;
+  };
+  IdealDrivers FindIdealDrivers(double driverPerDriven) const;
   // At least the count-th smallest error of all trains: the count-th smallest among the
   // trains of the ratios nearest the ideal, taken in increasing offset until they make
   // `count` trains; infinite when they never do.
-  double CountthError(double requiredTpi, std::size_t count) const;
+  double CountthError(double requiredTpi, std::size_t count, const IdealDrivers& ideals) const;
   // The count-th smallest error of the trains, infinite when there are fewer.
   static double CountthOf(std::vector<GearTrain>& trains, std::size_t count);
   // Appends the trains of the ratio that the gears can fill, with their exact values.
   void AddCompoundTrains(ProductRatio ratio, double requiredTpi,
                          std::vector<GearTrain>& trains) const;
   // Every train whose teeth ratio `ratios` holds, with its exact values, in no order.
-  std::vector<GearTrain> TrainsIn(const RatioRange& ratios, double requiredTpi) const;
+  // `ideals`, when given, saves finding where the drivers of most driven products start.
+  std::vector<GearTrain> TrainsIn(const RatioRange& ratios, double requiredTpi,
+                                  const IdealDrivers* ideals = nullptr) const;
   // Every train that can rank among the `count` best, with its exact values, in no order:
   // all those whose error is at most the count-th smallest, so all ties with the first.
   std::vector<GearTrain> Contenders(double requiredTpi, std::size_t count) const;
