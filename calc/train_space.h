@@ -41,7 +41,7 @@ class RatioRange {
 class TrainSpace {
  public:
   // teeth normalised: kEmptySlot is an empty slot, which no train uses. More than 24 gears
-  // is allowed (the advisor adds gears to a full lathe).
+  // are allowed (the advisor adds gears to a full lathe), up to 65535.
   TrainSpace(double leadTpi, std::span<const std::int32_t> teeth);
   explicit TrainSpace(const Lathe& lathe) : TrainSpace(lathe.leadTpi, lathe.teeth) {}
 
