@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "chart/fewest_changes.h"
+#include "chart/row_reach.h"
 
 namespace kestrova::chart {
 
@@ -190,9 +191,16 @@ std::vector<GearTrain> WithAlternatives(const BestTrainQuery& query, const Mount
   }
 }
 
-// What the fewest-changes plan weighs for each row it plans: its set-ups within the
-// error, or for a row out of reach those of the nearest trains, each row's cut at
-// `perRow`. A row whose trains cannot go on is left out of the plan.
+// Every train within the row's reach, in the query's order, whether it goes on or not.
+std::vector<GearTrain> TrainsWithin(const BestTrainQuery& query, const RowReach& reach) {
+  std::vector<GearTrain> within = query.Within(reach.wantedTpi, reach.SearchPercent());
+  std::erase_if(within, [&reach](const GearTrain& train) { return !reach.Accepts(train); });
+  return within;
+}
+
+// What the fewest-changes plan weighs for each row it plans: its set-ups within reach, or
+// for a row out of reach those of the nearest trains, each row's cut at `perRow`. A row
+// whose trains cannot go on is left out of the plan.
 struct PlanRows {
   std::vector<std::size_t> rows;  // the rows planned
   std::vector<std::vector<PlanSetUp>> weighed;
@@ -209,21 +217,21 @@ struct PlacesHash {
   }
 };
 
-PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting, const Lathe& lathe,
-                        const std::vector<ChartRow>& rows, std::size_t perRow) {
+PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
+                        const std::vector<ChartRow>& rows, const std::vector<RowReach>& reaches,
+                        std::size_t perRow) {
   PlanRows plan;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const double wanted = rows[r].wantedTpi;
+    const RowReach& reach = reaches[r];
     // One train more than the set-ups kept tells whether the row has more.
     std::vector<GearTrain> trains =
-        TrainsThatGoOn(query, mounting, wanted, perRow + 1, lathe.maxErrorPercent).best;
-    std::erase_if(trains, [&](const GearTrain& train) {
-      return !(train.errorPercent < lathe.maxErrorPercent);
-    });
+        TrainsThatGoOn(query, mounting, wanted, perRow + 1, reach.SearchPercent()).best;
+    std::erase_if(trains, [&](const GearTrain& train) { return !reach.Accepts(train); });
     const bool within = !trains.empty();
     if (!within) {
-      // With geometry, a row whose trains within the error do not fit is no set-up.
-      if (mounting.Filters() && !query.Within(wanted, lathe.maxErrorPercent).empty()) continue;
+      // With geometry, a row whose trains within reach do not fit is no set-up.
+      if (mounting.Filters() && !TrainsWithin(query, reach).empty()) continue;
       trains = TrainsThatGoOn(query, mounting, wanted, 1, std::numeric_limits<double>::infinity())
                    .tiedWithFirst;
       std::sort(trains.begin(), trains.end(), RanksBefore);
@@ -274,11 +282,12 @@ struct Planned {
 };
 
 std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mounting,
-                                const Lathe& lathe, const std::vector<ChartRow>& rows) {
+                                const std::vector<ChartRow>& rows,
+                                const std::vector<RowReach>& reaches) {
   std::vector<Planned> planned(rows.size());
   if (rows.empty()) return planned;
   const std::size_t perRow = PlanSetUpsPerRow(rows.size());
-  const PlanRows candidates = PlanCandidates(query, mounting, lathe, rows, perRow);
+  const PlanRows candidates = PlanCandidates(query, mounting, rows, reaches, perRow);
   const std::vector<std::size_t> plan = FewestChangesPlan(candidates.weighed);
   for (std::size_t n = 0; n < plan.size(); ++n) {
     Planned& row = planned[candidates.rows[n]];
@@ -291,16 +300,26 @@ std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mou
 }  // namespace
 
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
-                                  const ChartOptions& options) {
+                                  const ChartOptions& options, const ToleranceSettings& tolerance) {
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
   const Mounting mounting(lathe, options);
+  std::vector<std::vector<NamedTolerance>> tolerances;
+  std::vector<RowReach> reaches;
+  for (const ChartRow& row : rows) {
+    tolerances.push_back(RowTolerances(row, tolerance));
+    reaches.push_back(ReachOf(row.wantedTpi, lathe.maxErrorPercent,
+                              tolerance.within ? &tolerances.back() : nullptr));
+  }
   std::vector<Planned> planned;
-  if (options.fewestChanges) planned = PlanSetUps(query, mounting, lathe, rows);
+  if (options.fewestChanges) planned = PlanSetUps(query, mounting, rows, reaches);
 
   std::vector<ChartLine> lines;
   std::optional<ShaftSetup> previous;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    ChartLine line{std::move(rows[r]), {}, {}, {}, {}, {}, false, false, 0};
+    ChartLine line;
+    line.row = std::move(rows[r]);
+    line.tolerances = std::move(tolerances[r]);
+    const RowReach& reach = reaches[r];
     const double wanted = line.row.wantedTpi;
     auto [ranked, ties] = TrainsThatGoOn(query, mounting, wanted, options.alternatives + 1,
                                          std::numeric_limits<double>::infinity());
@@ -310,14 +329,19 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
       line.planSetUps = planned[r].cutAt;
     } else if (!ranked.empty()) {
       setUp = BestOfTies(mounting, std::move(ties), previous);
+      if (tolerance.within && !reach.Accepts(setUp->train)) {
+        // Within tolerance, a train of larger error may be within where the smallest is not.
+        std::vector<GearTrain> within = TrainsWithin(query, reach);
+        std::erase_if(within, [&](const GearTrain& train) { return !mounting.GoesOn(train); });
+        if (!within.empty()) setUp = NearestSetUp(mounting, within.front(), previous);
+      }
     }
     // With geometry a row may have trains within the error, or any trains, none of which
     // fits: it shows the best of them as it breaks the fewest rules.
     if (mounting.Filters()) {
       const std::vector<GearTrain> best = query.Best(wanted, 1);
-      const bool bestWithin = !best.empty() && best.front().errorPercent < lathe.maxErrorPercent;
-      if (!best.empty() &&
-          (!setUp || (bestWithin && !(setUp->train.errorPercent < lathe.maxErrorPercent)))) {
+      const bool bestWithin = !best.empty() && reach.Accepts(best.front());
+      if (!best.empty() && (!setUp || (bestWithin && !reach.Accepts(setUp->train)))) {
         setUp = mounting.Unfitting(best.front());
         line.noTrainFits = true;
       }
@@ -338,7 +362,8 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
         if (mounting.HasGeometry()) line.fits.push_back(each.fit);
       }
       for (const GearTrain& train : line.trains) {
-        line.within.push_back(train.errorPercent < lathe.maxErrorPercent);
+        line.within.push_back(reach.Accepts(train));
+        line.trainTolerances.push_back(JudgeTrain(wanted, train.tpi, line.tolerances));
       }
       line.withinReach = !line.noTrainFits && line.within.front();
       if (!line.noTrainFits) previous = setUp->setup;

@@ -12,6 +12,7 @@
 #include "calc/shaft_setup.h"
 #include "chart/chart_rows.h"
 #include "chart/train_changes.h"
+#include "chart/train_tolerance.h"
 
 namespace kestrova::chart {
 
@@ -32,7 +33,8 @@ struct ChartOptions {
 struct ChartLine {
   ChartRow row;
   std::vector<GearTrain> trains;
-  // For each train, whether its error is below the maximum error.
+  // For each train, whether it is within by the chart's rule: its error below the maximum
+  // error, or with ToleranceSettings::within its length of engagement within tolerance.
   std::vector<bool> within;
   // Each train as it goes on the shafts: the arrangement with the fewest changes from the
   // previous line's set-up (for the set-up itself, the one the plan chose).
@@ -42,7 +44,10 @@ struct ChartLine {
   std::vector<PlaceSet> changes;
   // With geometry, how each set-up fits, and the centre distances; empty without.
   std::vector<FitCheck> fits;
-  bool withinReach = false;  // the set-up train is within the maximum error
+  bool withinReach = false;  // the set-up train is within, by the same rule
+  // The row's names a tolerance judges, and for each train what its pitch error means.
+  std::vector<NamedTolerance> tolerances;
+  std::vector<TrainTolerance> trainTolerances;
   // With geometry: the first train shown cannot go on, because no train within the error
   // (or, when none is, no train at all) has an arrangement that fits. It is the best train
   // in the arrangement that breaks the fewest rules; it is no set-up, and the next row's
@@ -65,9 +70,11 @@ class ChartTooLargeToPlan : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws the window's EMathError where computing a train's values faults, and
+// Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
+// are within. Throws the window's EMathError where computing a train's values faults, and
 // ChartTooLargeToPlan for a fewest-changes plan over too many rows.
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
-                                  const ChartOptions& options);
+                                  const ChartOptions& options,
+                                  const ToleranceSettings& tolerance = {});
 
 }  // namespace kestrova::chart

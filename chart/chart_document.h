@@ -20,7 +20,8 @@ struct ChartDocument {
   char decimalSeparator = '.';  // for the text, markdown and HTML exports
   // The lathe's geometry, when the chart was built with it: each set-up's fit is shown.
   std::optional<Geometry> geometry = std::nullopt;
-  std::string machine;  // the machine's name for the printable header, or empty
+  std::string machine;               // the machine's name for the printable header, or empty
+  ToleranceSettings tolerance = {};  // the classes and length the rows were judged by
 };
 
 }  // namespace kestrova::chart

@@ -33,13 +33,14 @@ std::string MiddleIn(const ShaftSetup& setup) {
 
 ChartTable MakeChartTable(const ChartDocument& document) {
   const bool measured = document.geometry.has_value();
-  ChartTable table{{"Thread", "#", "A", "B", "C", "D", "Stud", "Middle in", "Middle out",
-                    "Leadscrew", "Cuts", "Error %", "Reach", "Changes", "Threads"},
-                   {false, true, true, true, true, true, true, true, true, true, false, false,
-                    false, false, false},
-                   {},
-                   {},
-                   12};
+  ChartTable table{
+      {"Thread", "#", "A", "B", "C", "D", "Stud", "Middle in", "Middle out", "Leadscrew", "Cuts",
+       "Error %", "Lead error", "Engagement", "Reach", "Changes", "Threads"},
+      {false, true, true, true, true, true, true, true, true, true, false, false, false, false,
+       false, false, false},
+      {},
+      {},
+      14};
   if (measured) {
     table.header.insert(table.header.begin() + kFitColumn, {"SM mm", "ML mm", "Fits"});
     table.alignRight.insert(table.alignRight.begin() + kFitColumn, {true, true, false});
@@ -50,7 +51,7 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     const std::string label = RowLabel(line.row, separator);
     const std::string names = JoinedNames(line.row, ", ");
     if (line.trains.empty()) {
-      table.lines.push_back({label, "", "", "", "", "", "", "", "", "", kNoTrainText, "",
+      table.lines.push_back({label, "", "", "", "", "", "", "", "", "", kNoTrainText, "", "", "",
                              kOutOfReachText, "", names});
       if (measured) table.lines.back().insert(table.lines.back().begin() + kFitColumn, 3, "");
       table.outOfReach.push_back(true);
@@ -59,17 +60,19 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
       const ShaftSetup& setup = line.setups[n];
+      const TrainTolerance& tolerance = line.trainTolerances[n];
       const bool within = line.within[n];
       const bool goesOn = n > 0 || !line.noTrainFits;
-      table.lines.push_back({n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA),
-                             Teeth(train.drivenB), Teeth(train.driverC), Teeth(train.driverD),
-                             Teeth(setup.stud), MiddleIn(setup), Teeth(setup.middleOut),
-                             Teeth(setup.leadscrew), CutText(line.row, train, separator),
-                             ErrorText(train, separator),
-                             !within  ? kOutOfReachText
-                             : goesOn ? ""
-                                      : kNoTrainFitsText,
-                             PlaceNames(line.changes[n]), n == 0 ? names : ""});
+      table.lines.push_back(
+          {n == 0 ? label : "", std::to_string(n + 1), Teeth(train.drivenA), Teeth(train.drivenB),
+           Teeth(train.driverC), Teeth(train.driverD), Teeth(setup.stud), MiddleIn(setup),
+           Teeth(setup.middleOut), Teeth(setup.leadscrew), CutText(line.row, train, separator),
+           ErrorText(train, separator), LeadErrorText(line.row, tolerance, separator),
+           EngagementText(line.row, tolerance, separator),
+           !within  ? kOutOfReachText
+           : goesOn ? ""
+                    : kNoTrainFitsText,
+           PlaceNames(line.changes[n]), n == 0 ? names : ""});
       if (measured) {
         const FitCheck& fit = line.fits[n];
         table.lines.back().insert(

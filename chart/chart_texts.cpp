@@ -104,4 +104,92 @@ std::string KindName(const GearTrain& train) {
   return train.kind == TrainKind::kSimple ? "simple" : "compound";
 }
 
+namespace {
+
+constexpr double kMillimetresPerInchValue = 25.4;
+
+// `value` with `decimals` places, "+" before a positive value when `signed` is set.
+std::string Fixed(double value, int decimals, char decimalSeparator, bool withSign = false) {
+  std::array<char, 64> buffer;
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 std::chars_format::fixed, decimals)
+                       .ptr;
+  std::string text(buffer.data(), end);
+  if (text.find_first_not_of("-0.") == std::string::npos) text.erase(0, text[0] == '-');
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  return withSign && text[0] != '-' && value > 0 ? "+" + text : text;
+}
+
+// One more place below 10 mm and below 1 in, where a tenth is a large part of the length.
+std::string LengthText(const ChartRow& row, double millimetres, char decimalSeparator) {
+  if (row.unit == PitchUnit::kMillimetre) {
+    return Fixed(millimetres, millimetres < 10 ? 2 : 1, decimalSeparator) + " mm";
+  }
+  const double inches = millimetres / kMillimetresPerInchValue;
+  return Fixed(inches, inches < 1 ? 3 : 2, decimalSeparator) + " in";
+}
+
+std::string LongestText(const ChartRow& row, const NameFigure& figure, char decimalSeparator) {
+  return figure.longestMm ? LengthText(row, *figure.longestMm, decimalSeparator) : "unlimited";
+}
+
+}  // namespace
+
+std::string LeadErrorText(const ChartRow& row, const TrainTolerance& tolerance,
+                          char decimalSeparator) {
+  const double error = tolerance.relativePitchError;
+  if (row.unit == PitchUnit::kMillimetre) {
+    return Fixed(LeadErrorMicrometresPer25Mm(error), 1, decimalSeparator, true) + " µm/25 mm";
+  }
+  return Fixed(LeadErrorMicrometresPerInch(error), 1, decimalSeparator, true) + " µm/in (" +
+         Fixed(LeadErrorThouPerInch(error), 2, decimalSeparator, true) + " thou)";
+}
+
+std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
+                           char decimalSeparator) {
+  if (!tolerance.judged) return "";
+  const NameFigure& figure = tolerance.strictest;
+  std::string text = LongestText(row, figure, decimalSeparator);
+  if (figure.engagementOk) text += *figure.engagementOk ? " ✓" : " ✗";
+  return text;
+}
+
+std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
+                           char decimalSeparator) {
+  if (!tolerance.judged) return "";
+  const NameFigure& figure = tolerance.strictest;
+  if (figure.engagementOk.value_or(false)) return "✓";
+  return LongestText(row, figure, decimalSeparator);
+}
+
+namespace {
+
+std::string JudgedLength(const ToleranceSettings& settings, char decimalSeparator) {
+  return settings.lengthMm
+             ? "an engagement of " + LengthText({}, *settings.lengthMm, decimalSeparator)
+             : "the normal length of engagement";
+}
+
+std::string JudgedClasses(const ToleranceSettings& settings) {
+  return ToleranceClassName(settings.metric) + " (ISO 965-1) or " +
+         ToleranceClassName(settings.unified) + " (ASME B1.1)";
+}
+
+}  // namespace
+
+std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSeparator) {
+  const std::string length = JudgedLength(settings, decimalSeparator);
+  return "Lead error: how much longer (+) or shorter the thread cut comes out than wanted, over\n"
+         "25 mm (over an inch on inch rows); the window's error is relative to the TPI instead.\n"
+         "Engagement: the longest thread whose lead error stays within the pitch-diameter\n"
+         "tolerance of " +
+         JudgedClasses(settings) + ";\n✓ when " + length +
+         " fits, ✗ when not;\nblank where no tolerance is judged.\n";
+}
+
+std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator) {
+  return "LE: ✓ when " + JudgedLength(settings, decimalSeparator) + " is within " +
+         JudgedClasses(settings) + ", else the longest that is; blank: not judged.";
+}
+
 }  // namespace kestrova::chart

@@ -8,6 +8,7 @@
 #include "calc/lathe.h"
 #include "chart/chart_builder.h"
 #include "chart/chart_rows.h"
+#include "chart/train_tolerance.h"
 
 namespace kestrova::chart {
 
@@ -55,5 +56,28 @@ std::string PlanCutNote(const std::vector<ChartLine>& lines);
 
 // "compound" or "simple".
 std::string KindName(const GearTrain& train);
+
+// The lead error of a train: "+12.3 µm/25 mm" on a metric row, "+8.6 µm/in (+0.34 thou)"
+// on an inch row.
+std::string LeadErrorText(const ChartRow& row, const TrainTolerance& tolerance,
+                          char decimalSeparator);
+
+// The longest engagement within tolerance, "76.2 mm" on a metric row or "3.00 in" on an
+// inch row, or "unlimited", followed by "✓" when the normal length of engagement fits and
+// "✗" when it does not; empty where no standard judges the row.
+std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
+                           char decimalSeparator);
+
+// The same, compact for the wall chart: "✓" when the normal length fits, else the longest
+// length.
+std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
+                           char decimalSeparator);
+
+// What the two columns mean, for the head of a chart: the classes judged and the length;
+// lines of at most 90 characters, each ending in a line feed.
+std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSeparator);
+
+// The wall chart's sentence on its engagement mark, the column headed "LE".
+std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator);
 
 }  // namespace kestrova::chart

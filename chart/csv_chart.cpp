@@ -35,15 +35,41 @@ std::vector<std::string> ShaftFields(const ChartLine& line, std::size_t n) {
   return fields;
 }
 
+// lead_error_um_per_25mm, lead_error_um_per_inch, lead_error_thou_per_inch (the last two on
+// inch rows), longest_engagement_mm, longest_engagement_in (inch rows), normal_engagement_ok.
+std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainTolerance& tolerance) {
+  const double error = tolerance.relativePitchError;
+  const bool inch = row.unit == PitchUnit::kThreadsPerInch;
+  std::vector<std::string> fields{ExactNumber(LeadErrorMicrometresPer25Mm(error)),
+                                  inch ? ExactNumber(LeadErrorMicrometresPerInch(error)) : "",
+                                  inch ? ExactNumber(LeadErrorThouPerInch(error)) : ""};
+  const NameFigure& figure = tolerance.strictest;
+  if (!tolerance.judged) {
+    fields.insert(fields.end(), {"", "", ""});
+  } else if (!figure.longestMm) {
+    fields.insert(fields.end(), {"unlimited", inch ? "unlimited" : ""});
+  } else {
+    fields.push_back(ExactNumber(*figure.longestMm));
+    fields.push_back(inch ? ExactNumber(*figure.longestMm / 25.4) : "");
+  }
+  if (tolerance.judged) {
+    fields.push_back(!figure.engagementOk ? "" : *figure.engagementOk ? "true" : "false");
+  }
+  return fields;
+}
+
 }  // namespace
 
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
-  WriteRecord(out, Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b",
-                           "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent",
-                           "error_text", "within", "changes"},
-                          {"stud", "middle_in", "middle_out", "idler", "leadscrew",
-                           "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}));
+  WriteRecord(
+      out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b",
+                          "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent",
+                          "error_text", "within", "changes"},
+                         {"stud", "middle_in", "middle_out", "idler", "leadscrew",
+                          "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
+                  {"lead_error_um_per_25mm", "lead_error_um_per_inch", "lead_error_thou_per_inch",
+                   "longest_engagement_mm", "longest_engagement_in", "normal_engagement_ok"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
@@ -51,18 +77,20 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
     if (line.trains.empty()) {
       WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "",
                                "", "", "false", ""},
-                              std::vector<std::string>(8)));
+                              std::vector<std::string>(8 + 6)));
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
-      WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1),
-                               KindName(train), Teeth(train.drivenA), Teeth(train.drivenB),
-                               Teeth(train.driverC), Teeth(train.driverD), ExactNumber(train.tpi),
-                               ExactNumber(PitchMillimetres(train.tpi)),
-                               ExactNumber(train.errorPercent), ErrorText(train, '.'),
-                               line.within[n] ? "true" : "false", PlaceNames(line.changes[n])},
-                              ShaftFields(line, n)));
+      WriteRecord(out,
+                  Joined(Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1),
+                                 KindName(train), Teeth(train.drivenA), Teeth(train.drivenB),
+                                 Teeth(train.driverC), Teeth(train.driverD), ExactNumber(train.tpi),
+                                 ExactNumber(PitchMillimetres(train.tpi)),
+                                 ExactNumber(train.errorPercent), ErrorText(train, '.'),
+                                 line.within[n] ? "true" : "false", PlaceNames(line.changes[n])},
+                                ShaftFields(line, n)),
+                         ToleranceFields(row, line.trainTolerances[n])));
     }
   }
   return out;

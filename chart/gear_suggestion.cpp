@@ -8,6 +8,7 @@
 #include "calc/best_trains.h"
 #include "calc/train_space.h"
 #include "chart/chart_texts.h"
+#include "chart/row_reach.h"
 #include "platform/exception.h"
 
 namespace kestrova::chart {
@@ -23,27 +24,27 @@ constexpr std::uint64_t kMostTrials = 2000000;
 // other side a pair of the space, or that drive or are driven by it alone.
 class AddedGearTrains {
  public:
-  AddedGearTrains(double leadTpi, double maxErrorPercent, const std::vector<std::int32_t>& gears)
-      : maxErrorPercent_(maxErrorPercent), space_(leadTpi, gears) {}
+  AddedGearTrains(double leadTpi, const std::vector<std::int32_t>& gears)
+      : space_(leadTpi, gears) {}
 
-  // A wanted thread and the teeth ratios that may come within the error of it, with gears
-  // of up to `largestAdded` teeth added; every ratio where the range may not hold.
+  // Which trains the row takes, and the teeth ratios that may be among them with gears of
+  // up to `largestAdded` teeth added; every ratio where the range may not hold.
   struct Target {
-    double wantedTpi;
+    RowReach reach;
     RatioRange ratios;
   };
-  Target TargetFor(double wantedTpi, std::int32_t largestAdded) const {
-    return {wantedTpi, space_.CannotFault(wantedTpi, largestAdded)
-                           ? space_.RatiosWithin(wantedTpi, maxErrorPercent_)
-                           : RatioRange::All()};
+  Target TargetFor(const RowReach& reach, std::int32_t largestAdded) const {
+    return {reach, space_.CannotFault(reach.wantedTpi, largestAdded)
+                       ? space_.RatiosWithin(reach.wantedTpi, reach.SearchPercent())
+                       : RatioRange::All()};
   }
 
-  // True when a train that uses a gear of `teeth` teeth is within the error.
+  // True when a train that uses a gear of `teeth` teeth is within the row's reach.
   bool Reaches(std::int32_t teeth, const Target& target) const {
     return VisitTrainsWith(teeth, target, [](const GearTrain&) { return true; });
   }
 
-  // The best of the trains within the error that use a gear of `teeth` teeth, by the
+  // The best of the trains within the row's reach that use a gear of `teeth` teeth, by the
   // window's ranking; a train with kind kCompound and no teeth when there is none.
   GearTrain BestTrainWith(std::int32_t teeth, const Target& target) const {
     GearTrain best;
@@ -57,7 +58,7 @@ class AddedGearTrains {
   }
 
  private:
-  // Calls visit(train) for every train within the error that uses a gear of `teeth` teeth,
+  // Calls visit(train) for every train within the row's reach that uses a gear of `teeth` teeth,
   // until it returns true; returns whether it did.
   template <typename Visit>
   bool VisitTrainsWith(std::int32_t teeth, const Target& target, Visit visit) const {
@@ -66,8 +67,8 @@ class AddedGearTrains {
                             std::int32_t d) {
       const double tpi =
           kind == TrainKind::kSimple ? SimpleTpi(leadTpi, a, d) : CompoundTpi(leadTpi, a, b, c, d);
-      const double error = ThreadErrorPercent(target.wantedTpi, tpi);
-      return error < maxErrorPercent_ && visit(GearTrain{kind, a, b, c, d, tpi, error});
+      const double error = ThreadErrorPercent(target.reach.wantedTpi, tpi);
+      return target.reach.Accepts(tpi, error) && visit(GearTrain{kind, a, b, c, d, tpi, error});
     };
     const std::vector<std::int32_t>& distinct = space_.DistinctTeeth();
     const std::vector<double>& products = space_.Pairs().Products();
@@ -120,27 +121,40 @@ class AddedGearTrains {
     return false;
   }
 
-  double maxErrorPercent_;
   TrainSpace space_;
 };
+
+bool WithinNow(const BestTrainQuery& query, const RowReach& reach) {
+  if (!reach.maxPitchError) {
+    const std::vector<GearTrain> best = query.Best(reach.wantedTpi, 1);
+    return !best.empty() && reach.Accepts(best.front());
+  }
+  const std::vector<GearTrain> trains = query.Within(reach.wantedTpi, reach.SearchPercent());
+  return std::any_of(trains.begin(), trains.end(),
+                     [&reach](const GearTrain& train) { return reach.Accepts(train); });
+}
 
 }  // namespace
 
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
-                              std::size_t rounds, TeethRange range) {
+                              std::size_t rounds, TeethRange range,
+                              const ToleranceSettings& tolerance) {
   SuggestionResult result;
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  std::vector<RowReach> reaches;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<GearTrain> best = query.Best(rows[r].wantedTpi, 1);
-    if (best.empty() || !(best.front().errorPercent < lathe.maxErrorPercent)) {
-      result.initiallyOutOfReach.push_back(r);
-    }
+    const std::vector<NamedTolerance> named =
+        tolerance.within ? RowTolerances(rows[r], tolerance) : std::vector<NamedTolerance>{};
+    const RowReach reach =
+        ReachOf(rows[r].wantedTpi, lathe.maxErrorPercent, tolerance.within ? &named : nullptr);
+    reaches.push_back(reach);
+    if (!WithinNow(query, reach)) result.initiallyOutOfReach.push_back(r);
   }
   std::vector<std::int32_t> gears = GearsOnHand(lathe);
   std::vector<std::size_t> outOfReach = result.initiallyOutOfReach;
   // No train is within an error of 0 or below, whatever gears are added; trying them all
-  // would take hours for a long list.
-  if (!(lathe.maxErrorPercent > 0) || outOfReach.empty()) return result;
+  // would take hours for a long list. Within tolerance, the rows a standard judges can be.
+  if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || outOfReach.empty()) return result;
   const auto sizes = static_cast<std::uint64_t>(std::max(range.to - range.from + 1, 0));
   if (sizes * outOfReach.size() * rounds > kMostTrials) {
     throw Exception("Too much to weigh: " + std::to_string(sizes) + " gear sizes x " +
@@ -149,13 +163,12 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
                     " trials");
   }
   for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
-    const AddedGearTrains trains(lathe.leadTpi, lathe.maxErrorPercent, gears);
-    GearSuggestion best;
+    const AddedGearTrains trains(lathe.leadTpi, gears);
     std::vector<AddedGearTrains::Target> targets;
     targets.reserve(outOfReach.size());
-    for (const std::size_t r : outOfReach) {
-      targets.push_back(trains.TargetFor(rows[r].wantedTpi, range.to));
-    }
+    for (const std::size_t r : outOfReach)
+      targets.push_back(trains.TargetFor(reaches[r], range.to));
+    GearSuggestion best;
     for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
       GearSuggestion candidate{teeth, {}, {}};
       for (std::size_t n = 0; n < outOfReach.size(); ++n) {
@@ -166,7 +179,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     if (best.rowsReached.empty()) break;
     for (const std::size_t r : best.rowsReached) {
       best.trains.push_back(
-          trains.BestTrainWith(best.teeth, trains.TargetFor(rows[r].wantedTpi, best.teeth)));
+          trains.BestTrainWith(best.teeth, trains.TargetFor(reaches[r], best.teeth)));
     }
     std::erase_if(outOfReach, [&best](std::size_t r) {
       return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=

@@ -9,7 +9,8 @@ inline constexpr double kPageMarginMm = 10;
 inline constexpr double kTextPoints = 8;
 inline constexpr double kTitlePoints = 12;
 inline constexpr double kLineHeightMm = 3.4;
-inline constexpr double kCellPaddingMm = 0.4;  // above and below a row's text
+// Above and below a row's text; 0.3 keeps the nine common sets on three Letter pages.
+inline constexpr double kCellPaddingMm = 0.3;
 inline constexpr double kColumnGapMm = 1.5;
 inline constexpr double kDrawingWidthMm = 34;
 inline constexpr double kDrawingHeightMm = 8.6;

@@ -22,6 +22,41 @@ ordered_json LatheJson(const Lathe& lathe) {
           {"gears", GearsOnHand(lathe)}};
 }
 
+// A length within tolerance: mm, "unlimited" for an exact train.
+ordered_json LongestJson(const NameFigure& figure) {
+  return figure.longestMm ? ordered_json(*figure.longestMm) : ordered_json("unlimited");
+}
+
+ordered_json OkJson(const NameFigure& figure) {
+  return figure.engagementOk ? ordered_json(*figure.engagementOk) : ordered_json(nullptr);
+}
+
+// The lead error, and what it means for the row and for each name a tolerance judges.
+void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
+  const TrainTolerance& tolerance = line.trainTolerances[n];
+  const double error = tolerance.relativePitchError;
+  train["lead_error_um_per_25mm"] = LeadErrorMicrometresPer25Mm(error);
+  if (line.row.unit == PitchUnit::kThreadsPerInch) {
+    train["lead_error_um_per_inch"] = LeadErrorMicrometresPerInch(error);
+    train["lead_error_thou_per_inch"] = LeadErrorThouPerInch(error);
+  }
+  train["longest_engagement_mm"] =
+      tolerance.judged ? LongestJson(tolerance.strictest) : ordered_json(nullptr);
+  train["normal_engagement_ok"] = OkJson(tolerance.strictest);
+  ordered_json names = ordered_json::array();
+  for (std::size_t k = 0; k < line.tolerances.size(); ++k) {
+    const NamedTolerance& named = line.tolerances[k];
+    names.push_back({{"name", named.name},
+                     {"class", ToleranceClassName(named.toleranceClass)},
+                     {"pitch_diameter_tolerance_mm", named.pitchDiameterToleranceMm},
+                     {"engagement_mm", named.engagementMm ? ordered_json(*named.engagementMm)
+                                                          : ordered_json(nullptr)},
+                     {"longest_engagement_mm", LongestJson(tolerance.names[k])},
+                     {"normal_engagement_ok", OkJson(tolerance.names[k])}});
+  }
+  train["tolerances"] = std::move(names);
+}
+
 // A train by shaft, and with geometry the centre distances and whether it fits.
 void AddShaftFields(ordered_json& json, const ChartLine& line, std::size_t n) {
   const ShaftSetup& setup = line.setups[n];
@@ -54,7 +89,16 @@ ordered_json TrainJson(const ChartLine& line, std::size_t n) {
                        {"within", static_cast<bool>(line.within[n])},
                        {"changes", PlaceNameList(line.changes[n])}};
   AddShaftFields(json, line, n);
+  AddTolerance(json, line, n);
   return json;
+}
+
+ordered_json ToleranceJson(const ToleranceSettings& settings) {
+  return {
+      {"metric_class", ToleranceClassName(settings.metric)},
+      {"unified_class", ToleranceClassName(settings.unified)},
+      {"length_mm", settings.lengthMm ? ordered_json(*settings.lengthMm) : ordered_json(nullptr)},
+      {"within_tolerance", settings.within}};
 }
 
 }  // namespace
@@ -79,6 +123,7 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   }
   const ordered_json chart = {{"lathe", LatheJson(document.lathe)},
                               {"alternatives", document.alternatives},
+                              {"tolerance", ToleranceJson(document.tolerance)},
                               {"rows", std::move(rows)}};
   out << chart.dump(2) << '\n';
 }

@@ -19,7 +19,8 @@ void WriteMarkdownChart(std::ostream& out, const ChartDocument& document) {
   out << "# Thread chart\n\n"
       << MarkdownCell(LatheSummary(document.lathe, document.decimalSeparator)) << "; "
       << GearSummary(document.lathe) << ".\n\n"
-      << GearColumnsLegend() << PlanCutNote(document.lines) << '\n';
+      << GearColumnsLegend() << ToleranceLegend(document.tolerance, document.decimalSeparator)
+      << PlanCutNote(document.lines) << '\n';
   const ChartTable table = MakeChartTable(document);
   WriteRow(out, table.header);
   out << '|';

@@ -11,14 +11,33 @@ namespace {
 
 // A column's texts over a row's train lines: every line where any line after the first
 // has text, else the first line's text alone.
-std::vector<std::string> ColumnLines(const ChartTable& table, std::size_t first, std::size_t count,
-                                     std::size_t column) {
-  std::vector<std::string> lines;
-  for (std::size_t n = first; n < first + count; ++n) lines.push_back(table.lines[n][column]);
+std::vector<std::string> Collapsed(std::vector<std::string> lines) {
   const bool perTrain = std::any_of(lines.begin() + 1, lines.end(),
                                     [](const std::string& text) { return !text.empty(); });
   if (!perTrain) lines.resize(1);
   return lines;
+}
+
+std::vector<std::string> ColumnLines(const ChartTable& table, std::size_t first, std::size_t count,
+                                     std::size_t column) {
+  std::vector<std::string> lines;
+  for (std::size_t n = first; n < first + count; ++n) lines.push_back(table.lines[n][column]);
+  return Collapsed(std::move(lines));
+}
+
+// The wall chart has room for a mark of each train's engagement, not for the lead error:
+// ✓ where the normal length fits, else the longest length.
+constexpr const char* kLeadErrorHeader = "Lead error";
+constexpr const char* kEngagementHeader = "Engagement";
+constexpr const char* kEngagementMarkHeader = "LE";
+
+std::vector<std::string> EngagementMarks(const ChartLine& line, char decimalSeparator) {
+  std::vector<std::string> marks;
+  for (const TrainTolerance& tolerance : line.trainTolerances) {
+    marks.push_back(EngagementMark(line.row, tolerance, decimalSeparator));
+  }
+  if (marks.empty()) return {""};
+  return Collapsed(std::move(marks));
 }
 
 // The drawing's key names each shaft's gears, so the chart leaves out the table's columns
@@ -57,13 +76,15 @@ WallChart MakeWallChart(const ChartDocument& document) {
   chart.legend =
       "A, B driven and C, D driver gears; a simple train uses A and D. Set-up: S stud gear; M "
       "middle stud, gear meshing S / gear meshing L; L leadscrew gear; shafts in a line unless "
-      "the machine's geometry places them. Changes: S, Mi middle-in, Mo middle-out, L.";
+      "the machine's geometry places them. Changes: S, Mi middle-in, Mo middle-out, L. " +
+      EngagementMarkLegend(document.tolerance, document.decimalSeparator);
   std::vector<std::size_t> columns;
   for (std::size_t column = 0; column < table.header.size(); ++column) {
-    if (KeyShowsColumn(table.header[column])) continue;
+    const std::string& header = table.header[column];
+    if (KeyShowsColumn(header) || header == kLeadErrorHeader) continue;
     if (column == table.reachColumn) chart.reachColumn = columns.size();
     columns.push_back(column);
-    chart.header.push_back(table.header[column]);
+    chart.header.push_back(header == kEngagementHeader ? kEngagementMarkHeader : header);
     chart.alignRight.push_back(table.alignRight[column]);
   }
   std::size_t first = 0;
@@ -71,6 +92,10 @@ WallChart MakeWallChart(const ChartDocument& document) {
     const std::size_t count = std::max<std::size_t>(line.trains.size(), 1);
     WallChartRow row;
     for (const std::size_t column : columns) {
+      if (table.header[column] == kEngagementHeader) {
+        row.cells.push_back(EngagementMarks(line, document.decimalSeparator));
+        continue;
+      }
       std::vector<std::string> lines = ColumnLines(table, first, count, column);
       if (table.header[column] == "Changes") {
         for (std::string& places : lines) places = ShortPlaces(places);

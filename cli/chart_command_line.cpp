@@ -1,6 +1,7 @@
 #include "cli/chart_command_line.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "chart/chart_texts.h"
 #include "cli/lathe_setup.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr std::size_t kMaxAlternatives = 100;
 constexpr std::size_t kMaxSuggestRounds = 24;
 constexpr std::int32_t kMaxTeeth = 1000;
+// A length of engagement beyond this (10 m) is surely a typing mistake.
+constexpr double kMaxLengthMm = 10000;
 
 std::size_t Count(const std::string& option, const std::string& text, std::size_t lowest,
                   std::size_t highest) {
@@ -44,6 +47,33 @@ chart::TeethRange TeethRange(const std::string& text) {
   } catch (const UsageError&) {
     throw UsageError{usage};
   }
+}
+
+// Sets the class of the standard that `text` names: one class per standard.
+void ReadClass(const std::string& text, ClassOptions& classes) {
+  const std::optional<chart::ToleranceClass> parsed = chart::ParseToleranceClass(text);
+  if (!parsed) {
+    throw UsageError{
+        "--class takes an ISO 965-1 class such as 6g, 6h, 4h, 6e, 6H or 5H, or a Unified "
+        "class 1A, 2A, 3A, 1B, 2B or 3B, not '" +
+        text + "'"};
+  }
+  (parsed->standard == chart::ToleranceStandard::kIsoMetric ? classes.metric : classes.unified) =
+      *parsed;
+}
+
+double LengthMm(const std::string& text) {
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
+      value > kMaxLengthMm) {
+    throw UsageError{
+        "--length takes a length of engagement in mm above 0 and up to 10000, "
+        "with \".\" as the decimal point, not '" +
+        text + "'"};
+  }
+  return value;
 }
 
 }  // namespace
@@ -81,6 +111,13 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
         throw UsageError{"--format takes text, csv, json, markdown or html, not '" + format + "'"};
       }
       command.format = *named;
+    } else if (name == "--class") {
+      ReadClass(options.Value(), command.classes);
+    } else if (name == "--length") {
+      command.tolerance.lengthMm = LengthMm(options.Value());
+    } else if (name == "--within-tolerance") {
+      options.Flag();
+      command.tolerance.within = true;
     } else if (name == "--help" && !options.HasInlineValue()) {
       command.action = ChartCommandLine::Action::kHelp;
     } else if (name == "--version" && !options.HasInlineValue()) {
@@ -141,6 +178,22 @@ brackets).
                         bring the most rows within the error
   --teeth FROM-TO       the gears --suggest may add  [18-127]
   --format FORMAT       text, csv, json, markdown or html  [text]
+Tolerance: beside each train's error, its lead error (the pitch it cuts against
+the pitch wanted, per 25 mm, or per inch on inch rows) and the longest thread
+whose lead error stays within the pitch-diameter tolerance of the class, for
+ISO metric threads (ISO 965-1) and Unified threads (ASME B1.1) of the
+catalogue; a row of several threads is judged by the strictest. Other sets
+(BSW, BSF, BSP, BA, ME, cycle, Tr, ACME, pipe tapers) and bare pitches show the
+lead error only: no tolerance of theirs is judged.
+  --class CLASS         ISO class 6g, 6h, 4h, 6e, 6H, 5H ... or Unified class
+                        1A to 3B; once for each standard  [6g, 2A]
+  --length MM           judge an engagement of MM mm instead of each thread's
+                        normal length (ISO 965-1 group N; ASME B1.1: the
+                        diameter)
+  --within-tolerance    "within" means the length judged is within tolerance,
+                        for the rows a standard judges, instead of the error
+                        below --max-error: for the chart, --fewest-changes and
+                        --suggest
   --help                show this help and exit
   --version             show the version and exit
 Options taking a value also accept --option=VALUE.
@@ -163,8 +216,11 @@ Lathe ReadCheckedLathe(const LatheSetUp& setUp, char decimalSeparator) {
 
 }  // namespace
 
-Lathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
-  return ReadCheckedLathe(SetUpLathe(command.lathe), decimalSeparator);
+JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
+  const LatheSetUp setUp = SetUpLathe(command.lathe);
+  return {ReadCheckedLathe(setUp, decimalSeparator),
+          WithClasses(command.tolerance, command.classes, setUp.tolerance,
+                      command.lathe.machinePath.value_or(""))};
 }
 
 chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,
@@ -172,11 +228,14 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
   const Lathe lathe = ReadCheckedLathe(setUp, decimalSeparator);
+  const chart::ToleranceSettings tolerance = WithClasses(
+      command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));
   std::vector<chart::ChartLine> lines = chart::BuildChart(lathe, chart::MergeRows(command.threads),
                                                           {.alternatives = command.alternatives,
                                                            .fewestChanges = command.fewestChanges,
                                                            .geometry = setUp.geometry,
-                                                           .allTrains = command.allTrains});
+                                                           .allTrains = command.allTrains},
+                                                          tolerance);
   return {lathe,
           std::move(lines),
           command.alternatives,
@@ -185,7 +244,8 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
           setUp.geometry,
           entered.machinePath   ? chart::MachineName(*entered.machinePath)
           : entered.gearsetPath ? chart::MachineName(*entered.gearsetPath)
-                                : ""};
+                                : "",
+          tolerance};
 }
 
 }  // namespace kestrova

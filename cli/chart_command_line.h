@@ -9,7 +9,9 @@
 #include "chart/chart_formats.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
+#include "chart/train_tolerance.h"
 #include "cli/command_line.h"
+#include "cli/tolerance_setup.h"
 
 namespace kestrova {
 
@@ -26,6 +28,8 @@ struct ChartCommandLine {
   std::size_t suggestRounds = 0;
   chart::TeethRange teeth;
   chart::ChartFormat format = chart::ChartFormat::kText;
+  chart::ToleranceSettings tolerance;  // --length, --within-tolerance
+  ClassOptions classes;                // --class, which takes the place of the machine file's
 };
 
 // Throws UsageError for a malformed command line, and chart::ThreadListError for a bad
@@ -34,10 +38,18 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
 
 std::string ChartUsageText();
 
-// The lathe the command line gives, from its options and machine file. Throws what
-// setting up and reading the lathe throw, and an Exception for a leadscrew or kludge
-// factor of 0.
-Lathe CommandLathe(const ChartCommandLine& command, char decimalSeparator);
+// The lathe the command line gives, from its options and machine file, and what its rows
+// are judged by: --length, --within-tolerance and the classes of --class, else of the
+// machine file.
+struct JudgedLathe {
+  Lathe lathe;
+  chart::ToleranceSettings tolerance;
+};
+
+// Throws what setting up and reading the lathe throw, an Exception for a leadscrew or
+// kludge factor of 0, and a MachineFileError for a class the machine file's standard does
+// not have.
+JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator);
 
 // The chart the command line asks for (Action::kChart), with the date and the decimal
 // separator for the text formats; kestrova-chart writes it and kestrova-lathe prints it.

@@ -30,9 +30,10 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   if (!warning.empty()) kestrova::ReportError(std::cerr, kProgram, warning);
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {
-    const kestrova::Lathe lathe = kestrova::CommandLathe(command, separator);
+    const auto [lathe, tolerance] = kestrova::CommandLathe(command, separator);
     std::vector<ChartRow> rows = MergeRows(command.threads);
-    SuggestionResult result = SuggestGears(lathe, rows, command.suggestRounds, command.teeth);
+    SuggestionResult result =
+        SuggestGears(lathe, rows, command.suggestRounds, command.teeth, tolerance);
     WriteSuggestions(out,
                      {lathe, std::move(rows), command.teeth, std::move(result), date, separator},
                      command.format);

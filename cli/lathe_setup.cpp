@@ -49,6 +49,7 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
     std::copy(kInitialGears.begin(), kInitialGears.end(), entries.gears.begin());
   }
   setUp.geometry = ApplyGeometryOptions(machine.geometry, options.geometry);
+  setUp.tolerance = machine.tolerance;
   return setUp;
 }
 

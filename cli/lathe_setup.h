@@ -6,6 +6,7 @@
 #include "calc/entry_texts.h"
 #include "calc/geometry.h"
 #include "cli/command_line.h"
+#include "gearset/machine_file.h"
 
 namespace kestrova {
 
@@ -26,6 +27,7 @@ inline constexpr std::string_view kGeometryUsage =
 struct LatheSetUp {
   EntryTexts entries;  // the required thread and its switch are left as they are
   std::optional<Geometry> geometry;
+  MachineTolerance tolerance;  // the machine file's classes, as written
 };
 
 // Each entry from the option, else from the machine file, else the window's initial entry.

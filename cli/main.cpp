@@ -10,6 +10,7 @@
 #include "cli/diagnostics.h"
 #include "cli/lathe_setup.h"
 #include "cli/stream_window.h"
+#include "cli/tolerance_setup.h"
 #include "cli/train_check.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
@@ -41,7 +42,10 @@ int Check(const kestrova::CommandLine& command) {
     const char separator = kestrova::SystemDecimalSeparator();
     const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
     const kestrova::Lathe lathe = kestrova::ReadLathe(setUp.entries, separator);
-    std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator);
+    const kestrova::chart::ToleranceSettings tolerance =
+        kestrova::WithClasses({}, {}, setUp.tolerance, command.lathe.machinePath.value_or(""));
+    std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,
+                                      tolerance);
     return 0;
   } catch (const kestrova::Exception& error) {
     kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));

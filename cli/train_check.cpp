@@ -55,7 +55,8 @@ bool OnHand(const std::vector<int>& teeth, const GearTeeth& onHand) {
   return true;
 }
 
-void AddNearestThreads(std::string& report, const GearTrain& train, char decimalSeparator) {
+void AddNearestThreads(std::string& report, const GearTrain& train, char decimalSeparator,
+                       const chart::ToleranceSettings& tolerance) {
   struct Near {
     double error;
     std::size_t row;
@@ -72,11 +73,18 @@ void AddNearestThreads(std::string& report, const GearTrain& train, char decimal
                       return left.error < right.error ||
                              (left.error == right.error && left.row < right.row);
                     });
-  report += "Nearest catalogue threads (error in %):\n";
+  report += "Nearest catalogue threads (error in %; lead error; longest engagement within " +
+            chart::ToleranceClassName(tolerance.metric) + " or " +
+            chart::ToleranceClassName(tolerance.unified) + ", ✓ when the normal one fits):\n";
   for (std::size_t n = 0; n < shown; ++n) {
     const chart::ChartRow& row = rows[nearest[n].row];
+    const chart::TrainTolerance judged =
+        chart::JudgeTrain(row.wantedTpi, train.tpi, chart::RowTolerances(row, tolerance));
+    const std::string engagement = chart::EngagementText(row, judged, decimalSeparator);
     report += "  " + chart::RowLabel(row, decimalSeparator) + "  error " +
-              ValueText5(nearest[n].error, decimalSeparator) + "  " +
+              ValueText5(nearest[n].error, decimalSeparator) + "  lead " +
+              chart::LeadErrorText(row, judged, decimalSeparator) +
+              (engagement.empty() ? "" : "  engagement " + engagement) + "  " +
               chart::JoinedNames(row, ", ") + "\n";
   }
 }
@@ -115,7 +123,8 @@ void AddFits(std::string& report, const GearTrain& train, const GearTeeth& onHan
 }  // namespace
 
 std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geometry,
-                       const std::vector<int>& teeth, char decimalSeparator) {
+                       const std::vector<int>& teeth, char decimalSeparator,
+                       const chart::ToleranceSettings& tolerance) {
   const GearTrain train = TrainOf(teeth, lathe.leadTpi);
   std::string report = "Train";
   for (const int gear : teeth) report += " " + std::to_string(gear);
@@ -123,7 +132,7 @@ std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geomet
   if (!OnHand(teeth, lathe.teeth)) report += ", not all of them among the gears on hand";
   report += "\nCuts " + ValueText5(train.tpi, decimalSeparator) + " TPI, pitch " +
             ValueText5(Divide(kMillimetresPerInch, train.tpi), decimalSeparator) + " mm\n";
-  AddNearestThreads(report, train, decimalSeparator);
+  AddNearestThreads(report, train, decimalSeparator, tolerance);
   if (geometry) AddFits(report, train, lathe.teeth, *geometry, decimalSeparator);
   return report;
 }

@@ -6,6 +6,7 @@
 
 #include "calc/geometry.h"
 #include "calc/lathe.h"
+#include "chart/train_tolerance.h"
 
 namespace kestrova {
 
@@ -13,11 +14,13 @@ namespace kestrova {
 inline constexpr std::size_t kCheckedThreads = 5;
 
 // What kestrova-calc --check says of one train on the lathe: the thread it cuts in TPI and
-// in mm, the catalogue threads nearest to it with the window's error text for each, and
-// with a geometry how each arrangement goes on, or which rule it breaks, with its centre
-// distances. teeth: A, B, C, D, or A, D for a simple train. Throws the window's EMathError
-// where the arithmetic faults.
+// in mm, the catalogue threads nearest to it with the window's error text for each, the
+// lead error and, where `tolerance`'s classes judge the thread, the longest engagement
+// within tolerance; and with a geometry how each arrangement goes on, or which rule it
+// breaks, with its centre distances. teeth: A, B, C, D, or A, D for a simple train. Throws
+// the window's EMathError where the arithmetic faults.
 std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geometry,
-                       const std::vector<int>& teeth, char decimalSeparator);
+                       const std::vector<int>& teeth, char decimalSeparator,
+                       const chart::ToleranceSettings& tolerance = {});
 
 }  // namespace kestrova

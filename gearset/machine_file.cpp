@@ -255,6 +255,24 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table) {
   return geometry;
 }
 
+MachineTolerance ReadTolerance(const Reporter& report, const toml::table& table) {
+  constexpr std::string_view kName = "tolerance";
+  MachineTolerance tolerance;
+  for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
+    const toml::key& key = *keyAt;
+    const toml::node& value = *valueAt;
+    const std::string_view name = key.str();
+    if (name != "metric" && name != "unified") {
+      report.Fail(kName, key, "unknown key; [tolerance] takes metric and unified");
+    }
+    const auto text = value.value_exact<std::string>();
+    if (!text) report.Fail(kName, key, "must be a class in quotes, e.g. \"6g\" or \"2A\"");
+    (name == "metric" ? tolerance.metric : tolerance.unified) =
+        MachineText{*text, value.source().begin.line};
+  }
+  return tolerance;
+}
+
 }  // namespace
 
 Machine ParseMachineFile(std::string_view text, const std::string& path) {
@@ -277,15 +295,17 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
     const toml::table* table = value.as_table();
-    if (name != "lathe" && name != "geometry") {
+    if (name != "lathe" && name != "geometry" && name != "tolerance") {
       report.Fail(key.source(), "unknown key " + std::string(name) +
-                                    "; a machine file has [lathe] and [geometry]");
+                                    "; a machine file has [lathe], [geometry] and [tolerance]");
     }
     if (table == nullptr) report.Fail(key.source(), std::string(name) + " must be a table");
     if (name == "lathe") {
       ReadLathe(report, *table, path, machine.lathe);
-    } else {
+    } else if (name == "geometry") {
       machine.geometry = ReadGeometry(report, *table);
+    } else {
+      machine.tolerance = ReadTolerance(report, *table);
     }
   }
   return machine;

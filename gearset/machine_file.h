@@ -28,6 +28,10 @@ namespace kestrova {
 //   leadscrew_keep_out = 14
 //   largest_gear = 127
 //
+//   [tolerance]
+//   metric = "6g"              # the classes charts and checks judge threads by
+//   unified = "2A"
+//
 // Every key is optional, but geometry is all or nothing. Lengths are in mm.
 inline constexpr std::size_t kMachineFileMaxBytes = std::size_t{64} * 1024;
 
@@ -43,9 +47,28 @@ struct MachineLathe {
   friend bool operator==(const MachineLathe&, const MachineLathe&) = default;
 };
 
+// A text the file gives and the line it stands on, for a message about its value that only
+// a reader above this one can judge.
+struct MachineText {
+  std::string text;
+  std::size_t line = 0;
+
+  friend bool operator==(const MachineText&, const MachineText&) = default;
+};
+
+// The tolerance class per standard that charts and checks judge threads by, as written:
+// ISO metric ("6g") and Unified ("2A").
+struct MachineTolerance {
+  std::optional<MachineText> metric;
+  std::optional<MachineText> unified;
+
+  friend bool operator==(const MachineTolerance&, const MachineTolerance&) = default;
+};
+
 struct Machine {
   MachineLathe lathe;
   std::optional<Geometry> geometry;  // module already in mm where a diametral pitch was given
+  MachineTolerance tolerance;
 
   friend bool operator==(const Machine&, const Machine&) = default;
 };

@@ -66,6 +66,7 @@ expect "kestrova-chart --suggest " ""
 expect "kestrova-chart --gearset " "kestrova.txt lathe.toml"
 expect "kestrova-chart --machine=" "lathe.toml"
 expect "kestrova-chart --fe" "--fewest-changes"
+expect "kestrova-chart --class 2" "2A 2B"
 
 for pair in "$@"; do
   program=${pair%%=*}

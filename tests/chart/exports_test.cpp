@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "calc/number_text.h"
 #include "chart/chart_formats.h"
@@ -141,11 +144,17 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "leadscrew",
                                                        "stud_to_middle_mm",
                                                        "middle_to_leadscrew_mm",
-                                                       "fits"}));
+                                                       "fits",
+                                                       "lead_error_um_per_25mm",
+                                                       "lead_error_um_per_inch",
+                                                       "lead_error_thou_per_inch",
+                                                       "longest_engagement_mm",
+                                                       "longest_engagement_in",
+                                                       "normal_engagement_ok"}));
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 23u);
+    ASSERT_EQ(r.size(), 29u);
     EXPECT_EQ(
         Teeth(r[15]) + " " + MiddleIn(r[4], Teeth(r[16])) + " " + Teeth(r[17]) + " " + Teeth(r[19]),
         text[n].stud + " " + text[n].middleIn + " " + text[n].middleOut + " " + text[n].leadscrew);
@@ -242,9 +251,116 @@ TEST(Exports, MarkdownIsOneTableLinePerTrain) {
   for (std::string line; std::getline(in, line);) {
     if (!line.starts_with("|")) continue;
     ++tableLines;
-    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 16) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 18) << line;
   }
   EXPECT_EQ(tableLines, TextTrains(Written(chart, ChartFormat::kText)).size() + 2);
+}
+
+// Rows a tolerance judges (one of two names, metric and inch, an exact train) and one it
+// does not.
+ChartDocument ToleranceChart() {
+  const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
+  std::vector<ChartRow> rows;
+  for (const auto& [unit, pitch, names] :
+       std::vector<std::tuple<PitchUnit, std::string, std::vector<std::string>>>{
+           {PitchUnit::kMillimetre, "0.9", {"1BA"}},
+           {PitchUnit::kMillimetre, "1.5", {"M10"}},
+           {PitchUnit::kMillimetre, "2", {"M14", "M16"}},
+           {PitchUnit::kThreadsPerInch, "20", {"1/4-20 UNC"}},
+           {PitchUnit::kThreadsPerInch, "13", {"1/2-13 UNC"}}}) {
+    const double entered = EnteredPitch(pitch);
+    rows.push_back({unit, pitch, entered, WantedTpi(unit, entered), names});
+  }
+  auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1});
+  return {lathe, std::move(lines), 1, "2026-12-16", '.', std::nullopt, ""};
+}
+
+std::vector<std::string> MarkdownCells(const std::string& line) {
+  std::vector<std::string> cells;
+  for (std::size_t start = 1, bar; (bar = line.find(" |", start)) != std::string::npos;
+       start = bar + 2) {
+    cells.push_back(line.substr(start + 1, bar - start - 1));
+  }
+  return cells;
+}
+
+std::string Decimals(double value, int places) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(places) << value;
+  return out.str();
+}
+
+TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
+  const ChartDocument chart = ToleranceChart();
+  const auto records = ReadCsv(Written(chart, ChartFormat::kCsv));
+  const auto json = nlohmann::json::parse(Written(chart, ChartFormat::kJson));
+  const std::string text = Written(chart, ChartFormat::kText);
+  const std::string html = Written(chart, ChartFormat::kHtml);
+  std::istringstream markdown(Written(chart, ChartFormat::kMarkdown));
+  std::vector<std::vector<std::string>> cells;
+  for (std::string line; std::getline(markdown, line);) {
+    if (line.starts_with("| ") && !line.starts_with("| Thread") && !line.starts_with("| ---")) {
+      cells.push_back(MarkdownCells(line));
+      // The text export lays out the same cells.
+      EXPECT_NE(text.find(cells.back()[12]), std::string::npos) << cells.back()[12];
+    }
+  }
+  ASSERT_EQ(cells.size(), records.size() - 1);
+  std::size_t n = 0;
+  std::size_t unlimited = 0;
+  for (const auto& row : json["rows"]) {
+    // The wall chart's narrow column: a line per train, one line when the others are blank.
+    std::vector<std::string> marks;
+    for (const auto& train : row["trains"]) {
+      SCOPED_TRACE(row["label"].get<std::string>() + " train " + std::to_string(n));
+      const auto& r = records[n + 1];
+      const auto& cell = cells[n];
+      const bool inch = row["unit"] == "tpi";
+      const double lead = train["lead_error_um_per_25mm"].get<double>();
+      EXPECT_EQ(std::stod(r[23]), lead);
+      if (inch) {
+        EXPECT_EQ(std::stod(r[24]), train["lead_error_um_per_inch"].get<double>());
+        EXPECT_EQ(std::stod(r[25]), train["lead_error_thou_per_inch"].get<double>());
+        EXPECT_NE(cell[12].find(Decimals(std::fabs(lead * 25.4 / 25), 1) + " µm/in"),
+                  std::string::npos);
+      } else {
+        EXPECT_EQ(r[24], "");
+        EXPECT_NE(cell[12].find(Decimals(std::fabs(lead), 1) + " µm/25 mm"), std::string::npos);
+      }
+      const auto& longest = train["longest_engagement_mm"];
+      const auto& ok = train["normal_engagement_ok"];
+      if (longest.is_null()) {
+        marks.push_back("");
+        EXPECT_EQ(r[26] + r[28] + cell[13], "");
+        EXPECT_TRUE(train["tolerances"].empty());
+      } else if (longest.is_string()) {
+        ++unlimited;
+        EXPECT_EQ(longest, "unlimited");
+        EXPECT_EQ(r[26], "unlimited");
+        EXPECT_EQ(cell[13], "unlimited ✓");
+        marks.push_back("✓");
+      } else {
+        const double mm = longest.get<double>();
+        EXPECT_EQ(std::stod(r[26]), mm);
+        const std::string length = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
+                                        : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
+        EXPECT_EQ(cell[13], length + (ok.get<bool>() ? " ✓" : " ✗"));
+        marks.push_back(ok.get<bool>() ? "✓" : length);
+      }
+      EXPECT_EQ(r[28], ok.is_null() ? "" : ok.get<bool>() ? "true" : "false");
+      ++n;
+    }
+    std::string wall = marks.front();
+    if (std::any_of(marks.begin() + 1, marks.end(),
+                    [](const auto& mark) { return !mark.empty(); })) {
+      for (std::size_t k = 1; k < marks.size(); ++k) wall += "<br>" + marks[k];
+    }
+    EXPECT_NE(html.find("<td>" + wall + "</td>"), std::string::npos) << wall;
+  }
+  // The default lathe cuts 20 TPI exactly, and 2 mm on two names judged each.
+  EXPECT_GE(unlimited, 1u);
+  EXPECT_EQ(json["rows"][2]["trains"][0]["tolerances"].size(), 2u);
+  EXPECT_EQ(json["tolerance"]["metric_class"], "6g");
 }
 
 TEST(Exports, SuggestionJsonListsTheRounds) {

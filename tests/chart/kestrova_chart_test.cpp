@@ -95,9 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "pitch_mm,tpi,names,rank,kind,driven_a,driven_b,driver_c,driver_d,cut_tpi,"
                    "cut_pitch_mm,error_percent,error_text,within,changes,stud,middle_in,"
-                   "middle_out,idler,leadscrew,stud_to_middle_mm,middle_to_leadscrew_mm,fits\r\n"
+                   "middle_out,idler,leadscrew,stud_to_middle_mm,middle_to_leadscrew_mm,fits,"
+                   "lead_error_um_per_25mm,lead_error_um_per_inch,lead_error_thou_per_inch,"
+                   "longest_engagement_mm,longest_engagement_in,normal_engagement_ok\r\n"
                    "2.1166666666666667,12,,1,simple,48,,,32,12,2.1166666666666667,0,0,true,"
-                   "stud middle-in leadscrew,32,,,,48,,,\r\n",
+                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,\r\n",
                    ""},
         Invocation{"Html",
                    {"--threads", "me", "--format", "html"},
@@ -246,6 +248,42 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: "},
+        // M10 on the default lathe: 86.4 µm too long over 25 mm, within 6g up to 22 mm, so
+        // its normal nut (up to 15 mm) goes on; 6H allows 30.1 mm, not a 40 mm nut.
+        Invocation{"Tolerance",
+                   {"--threads", "metric-coarse"},
+                   kPlainLocale,
+                   0,
+                   "",
+                   "",
+                   "0.344    +86.4 µm/25 mm     22.0 mm ✓"},
+        Invocation{"ClassAndLength",
+                   {"--threads", "metric-coarse", "--class", "6H", "--class=3B", "--length", "40"},
+                   kPlainLocale,
+                   0,
+                   "",
+                   "",
+                   "0.344    +86.4 µm/25 mm     30.1 mm ✗"},
+        Invocation{"WithinTolerance",
+                   {"--threads", "metric-coarse", "--within-tolerance", "--format", "csv"},
+                   kPlainLocale,
+                   0,
+                   "",
+                   "",
+                   "1.5,16.933333333333334,M10,1,compound,36,60,32,32,"},
+        Invocation{"UnknownClass",
+                   {"--class", "6k"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --class takes an ISO 965-1 class such as 6g, 6h, 4h, 6e, 6H "
+                   "or 5H, or a Unified class 1A, 2A, 3A, 1B, 2B or 3B, not '6k'\n\nUsage:"},
+        Invocation{"BadLength",
+                   {"--length", "0"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --length takes a length of engagement in mm above 0"},
         // The plan on charts where every train is within the error, and on the finest
         // metric range: bounded by the set-ups it weighs per row, and says so.
         Invocation{"PlanWhereEveryTrainIsWithin",
@@ -278,22 +316,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "kestrova-chart: --kludge must not be 0"},
         // With a geometry: the centre distances and the fit of each set-up.
-        Invocation{"GeometryInCsv",
-                   kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads",
-                                                        "1.5mm,4mm", "--format", "csv"},
-                   kPlainLocale, 0, "pitch_mm,", "",
-                   "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes\r\n"
-                   "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,true,"
-                   "stud middle-out leadscrew,60,,,36,48,72,63,yes\r\n"},
+        Invocation{
+            "GeometryInCsv",
+            kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads", "1.5mm,4mm",
+                                                 "--format", "csv"},
+            kPlainLocale, 0, "pitch_mm,", "",
+            "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,\r\n"
+            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,true,"
+            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,\r\n"},
         Invocation{"NoTrainFits",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm"},
                    kPlainLocale, 0, "", "",
-                   "the 60 is larger than the largest gear  3.968 mm  0.787    no train fits"},
+                   "the 60 is larger than the largest gear  3.968 mm  0.787    -195.3 µm/25 mm     "
+                   "         "
+                   "no train fits"},
         Invocation{"AllTrainsMarksWhatDoesNotFit",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm",
                                                         "--all-trains"},
                    kPlainLocale, 0, "", "",
-                   "the 60 is larger than the largest gear  3.968 mm  0.787           stud"},
+                   "the 60 is larger than the largest gear  3.968 mm  0.787    -195.3 µm/25 mm     "
+                   "         "
+                   "       stud"},
         Invocation{"AllTrainsWithSuggest",
                    {"--suggest", "1", "--all-trains"},
                    kPlainLocale,

@@ -64,7 +64,9 @@ TEST(TrainCheck, CutsWhatTheTrainCuts) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], each.heading);
     EXPECT_EQ(lines[1], each.cuts);
-    EXPECT_EQ(lines[2], "Nearest catalogue threads (error in %):");
+    EXPECT_EQ(lines[2],
+              "Nearest catalogue threads (error in %; lead error; longest engagement within 6g "
+              "or 2A, ✓ when the normal one fits):");
     EXPECT_EQ(lines.size(), 3 + kCheckedThreads) << "no geometry, no fit lines";
   }
 }
@@ -75,8 +77,34 @@ TEST(TrainCheck, NearestThreadsFirstWithTheWindowsErrorText) {
   // as the window writes it; then 2 mm, 12.7 TPI: (12.7 - 12) / 12.7 = 5.511 %.
   EXPECT_EQ(lines[1], "Cuts 12 TPI, pitch 2,116 mm");
   EXPECT_TRUE(lines[3].starts_with("  12 TPI  error 0  ")) << lines[3];
-  EXPECT_TRUE(lines[4].starts_with("  11,5 TPI  error 4,347  1-11.5 NPT, ")) << lines[4];
-  EXPECT_TRUE(lines[5].starts_with("  2 mm  error 5,511  M14, ")) << lines[5];
+  EXPECT_TRUE(
+      lines[4].starts_with("  11,5 TPI  error 4,347  lead -1058,3 µm/in (-41,67 thou)  "
+                           "1-11.5 NPT, "))
+      << lines[4];
+  EXPECT_TRUE(lines[5].starts_with("  2 mm  error 5,511  lead ")) << lines[5];
+  EXPECT_NE(lines[5].find("  M14, "), std::string::npos) << lines[5];
+}
+
+// 36 60 32 32 cuts 1.5 mm 0.344 % coarse: 86.4 µm over 25 mm, within 6g for 22.0 mm, so
+// M10's normal nut (up to 15 mm) goes on; within 4h (85 µm) only for 14.2 mm.
+TEST(TrainCheck, LeadErrorAndEngagementByTheClassesAsked) {
+  const auto lines =
+      Lines(CheckTrain(LatheOf("8", false, "1"), std::nullopt, {36, 60, 32, 32}, '.'));
+  EXPECT_TRUE(
+      lines[3].starts_with("  1.5 mm  error 0.344  lead +86.4 µm/25 mm  engagement "
+                           "22.0 mm ✓  M10, "))
+      << lines[3];
+  chart::ToleranceSettings tolerance;
+  tolerance.metric = chart::ParseToleranceClass("4h").value();
+  const auto strict =
+      Lines(CheckTrain(LatheOf("8", false, "1"), std::nullopt, {36, 60, 32, 32}, '.', tolerance));
+  EXPECT_NE(strict[2].find("within 4h or 2A"), std::string::npos) << strict[2];
+  EXPECT_TRUE(
+      strict[3].starts_with("  1.5 mm  error 0.344  lead +86.4 µm/25 mm  engagement "
+                            "14.2 mm ✗  M10, "))
+      << strict[3];
+  // A thread no tolerance judges shows its lead error only.
+  EXPECT_NE(strict[6].find(" lead "), std::string::npos);
 }
 
 // Module 2 keeps the centre distances whole: each arrangement of 40 30 20 24 worked out.

@@ -56,7 +56,12 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
       {lathe + "leadscrw = \"8\"\n",
        "lathe.toml:2: [lathe] leadscrw: unknown key; [lathe] takes leadscrew, "
        "metric_leadscrew, kludge, max_error, gears, gearset"},
-      {"\n[lath]\n", "lathe.toml:2: unknown key lath; a machine file has [lathe] and [geometry]"},
+      {"\n[lath]\n",
+       "lathe.toml:2: unknown key lath; a machine file has [lathe], [geometry] and [tolerance]"},
+      {"[tolerance]\nmetric = 6\n",
+       "lathe.toml:2: [tolerance] metric: must be a class in quotes, e.g. \"6g\" or \"2A\""},
+      {"[tolerance]\nunified = \"2A\"\ninch = \"2A\"\n",
+       "lathe.toml:3: [tolerance] inch: unknown key; [tolerance] takes metric and unified"},
       {"lathe = 3\n", "lathe.toml:1: lathe must be a table"},
       {lathe + "metric_leadscrew = \"yes\"\n",
        "lathe.toml:2: [lathe] metric_leadscrew: must be true or false"},
@@ -143,6 +148,13 @@ TEST(MachineFile, ReadsEveryValue) {
   EXPECT_EQ(machine.lathe, lathe);
   EXPECT_EQ(machine.geometry, (Geometry{25.4 / 16, 95.5, 40, 40, 10, 11, 100}));
   EXPECT_EQ(ParseMachineFile("", "lathe.toml"), Machine{});
+  // Only the programs that judge by them know the classes: the file keeps the text and its
+  // line for their message.
+  const MachineTolerance tolerance =
+      ParseMachineFile("[tolerance]\nunified = \"3B\"\n\nmetric = \"6k\"\n", "lathe.toml")
+          .tolerance;
+  EXPECT_EQ(tolerance.metric, (MachineText{"6k", 4}));
+  EXPECT_EQ(tolerance.unified, (MachineText{"3B", 2}));
 }
 
 TEST(MachineFile, GearsetIsFoundBesideTheMachineFile) {

@@ -25,6 +25,7 @@
 #include "chart/thread_list.h"
 #include "chart/wall_chart.h"
 #include "cli/lathe_setup.h"
+#include "cli/tolerance_setup.h"
 #include "gearset/gearset_file.h"
 #include "platform/chart_date.h"
 #include "platform/decimal_separator.h"
@@ -191,18 +192,21 @@ void LatheWindow::Recompute() {
   const std::string machine =
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
   const std::optional<Geometry> geometry = geometry_;
-  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator] {
+  const chart::ToleranceSettings tolerance = tolerance_;
+  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
     return chart::ChartDocument{
         lathe,
         chart::BuildChart(
             lathe, rows,
-            {.alternatives = alternatives, .fewestChanges = fewest, .geometry = geometry}),
+            {.alternatives = alternatives, .fewestChanges = fewest, .geometry = geometry},
+            tolerance),
         alternatives,
         ChartDate(dateWarning),
         separator,
         geometry,
-        machine};
+        machine,
+        tolerance};
   };
   if (fewest) {
     chartJob_.Run([this, build]() -> std::function<void()> {
@@ -322,14 +326,17 @@ bool LatheWindow::OpenMachine(const QString& path) {
   LatheOptions options;
   options.machinePath = path.toStdString();
   LatheSetUp setUp;
+  chart::ToleranceSettings tolerance;
   try {
     setUp = SetUpLathe(options);
+    tolerance = WithClasses({}, {}, setUp.tolerance, *options.machinePath);
   } catch (const Exception& error) {
     statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
     return false;
   }
   machine_->SetEntries(setUp.entries);
   geometry_ = setUp.geometry;
+  tolerance_ = tolerance;
   machinePath_ = QFileInfo(path).absoluteFilePath();
   AddRecent(machinePath_);
   UpdateTitle();

@@ -90,6 +90,7 @@ class LatheWindow : public QMainWindow {
   QString machinePath_;
   // The opened machine file's geometry: the chart sets up only trains that fit it.
   std::optional<Geometry> geometry_;
+  chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
   bool current_ = false;
 };
 

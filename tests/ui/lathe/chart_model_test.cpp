@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <sstream>
 
 #include "chart/chart_formats.h"
@@ -35,8 +36,10 @@ class ChartModelTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // M10 and 1/4-20 are judged by a tolerance, so their engagement fields have text too.
   void rowsAndColumnsAreTheCsvRecords() {
-    const chart::ChartDocument document = Chart("ba,1.5mm", 2, {"20", "30", "40", "50", "127"});
+    const chart::ChartDocument document =
+        Chart("ba,1.5mm,M10,1/4-20", 2, {"20", "30", "40", "50", "127"});
     ChartModel model;
     model.SetDocument(document);
     const chart::CsvRecords records = chart::ChartCsvRecords(document);
@@ -50,6 +53,15 @@ class ChartModelTest : public QObject {
                  records[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column)]);
       }
     }
+    const auto& header = records.front();
+    const auto longest = std::find(header.begin(), header.end(), "longest_engagement_mm");
+    QVERIFY(longest != header.end());
+    const int column = static_cast<int>(longest - header.begin());
+    int judged = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      judged += !model.index(row, column).data().toString().isEmpty();
+    }
+    QVERIFY(judged > 0);
   }
 
   // Each table row knows its chart line and train; numbers stand right; a train outside

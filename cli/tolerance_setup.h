@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "chart/train_tolerance.h"
+#include "gearset/machine_file.h"
+
+namespace kestrova {
+
+// The classes asked for on the command line, per standard.
+struct ClassOptions {
+  std::optional<chart::ToleranceClass> metric;
+  std::optional<chart::ToleranceClass> unified;
+};
+
+// `settings` with each standard's class from the option, else from the machine file's
+// [tolerance] table (`machinePath` names the file), else the default 6g or 2A. Throws
+// MachineFileError "FILE:LINE: [tolerance] KEY: ..." for a class the file gives that the
+// key's standard does not have.
+chart::ToleranceSettings WithClasses(chart::ToleranceSettings settings, const ClassOptions& options,
+                                     const MachineTolerance& file, const std::string& machinePath);
+
+}  // namespace kestrova
