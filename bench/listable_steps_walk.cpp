@@ -8,12 +8,6 @@
 
 namespace kestrova::bench {
 
-namespace {
-
-constexpr std::int32_t kEmptySlot = 1;
-
-}  // namespace
-
 void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.lathe.teeth;
   // Rules a compound train out from its teeth products alone; a train that passes is
