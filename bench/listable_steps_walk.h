@@ -5,8 +5,9 @@
 
 namespace kestrova::bench {
 
-// The walk the pair search replaced: all 24^4 steps with a cheap estimate to skip the
-// unlistable ones. Kept only to measure the pair search against in the same run.
+// The walk the pair search replaced: all 24^4 steps with a cheap test of the teeth
+// products to skip the unlistable ones. Kept only to measure the pair search against in
+// the same run.
 void SearchListableSteps(const CalcInputs& inputs, TrainLister& lister);
 
 }  // namespace kestrova::bench

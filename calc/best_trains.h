@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <tuple>
+#include <optional>
 #include <vector>
 
 #include "calc/calc_inputs.h"
-#include "calc/gear_pairs.h"
 #include "calc/train_arithmetic.h"
+#include "calc/train_space.h"
 #include "calc/value_places.h"
 
 namespace kestrova {
@@ -34,8 +34,8 @@ struct GearTrain {
 // different slots, a simple train a driven and a driver gear of different teeth, and no
 // train uses an empty slot. Trains with the same teeth in the same positions are one
 // train. Every value is computed exactly as the window computes it, so a train's error
-// text matches the window's line for it. Building a query sorts the teeth products once;
-// each question then computes only the trains near the wanted thread.
+// text matches the window's line for it. A query builds the lathe's train space once; each
+// question then computes only the trains in the space's range of ratios near the thread.
 class BestTrainQuery {
  public:
   // leadTpi as the window forms it (metric conversion, then the kludge factor); teeth
@@ -73,81 +73,52 @@ class BestTrainQuery {
 
  private:
   // Ends with the error of the first train whose values fault, if any does. True when no
-  // value of any train can come near overflow, so that estimates in double hold.
+  // value of any train can come near overflow, so that the space's ratio ranges hold.
   bool CheckFaults(double requiredTpi) const;
-  // The error of a train with these teeth products, estimated in double precision.
-  double EstimatedError(double requiredTpi, double driven, double driver) const;
-  // For a driven product, by its position in pairs_'s products: where its ideal driver
-  // product would go among them, the nearer of the two products beside that place, and its
-  // offset from the ideal relative to itself, computed quickly (infinite when there is no
-  // product).
-  struct NearestDriver {
-    double offset;
-    std::uint32_t driven;
-    std::uint32_t meet;
-    std::uint32_t product;
+  // A driven and a driver product, by their positions in the space's products.
+  struct ProductRatio {
+    std::size_t driven;
+    std::size_t driver;
   };
-  // The nearest drivers of the driven products [first, end): those whose ideal driver lies
-  // among the products, and one more on each side. Beyond those the nearest driver is the
-  // first or the last product, and lies farther the farther out the driven product is.
-  struct NearestDrivers {
+  // For driven products [first, first + meets.size()), where each one's ideal driver,
+  // driven·driverPerDriven, would go among the products (all of them when that is not
+  // positive); and the product ratio whose driver lies nearest its ideal, relative to the
+  // driver, none when there are no products. The nearest is only a choice of where to
+  // look first: any ratio would do for correctness.
+  struct IdealDrivers {
+    double driverPerDriven;
     std::size_t first;
-    std::size_t end;
-    std::vector<NearestDriver> drivers;
-    std::size_t nearest;  // the entry of the smallest offset, when there is any
+    std::vector<std::uint32_t> meets;
+    std::optional<ProductRatio> nearest;
   };
-  NearestDrivers FindNearestDrivers(double driverPerDriven) const;
-  // The compound trains of two products the gears can fill.
-  std::size_t CompoundTrainCount(std::size_t drivenProduct, std::size_t driverProduct) const;
-  // At least the count-th smallest estimate of all trains: the largest estimate among the
-  // nearest ratios of driven products, taken by smallest offset, until they make `count`
-  // trains; infinite when they never do.
-  double CountthBound(double requiredTpi, std::size_t count, const NearestDrivers& drivers) const;
-  // The same bound where the nearest ratio alone is not enough: every driven product's
-  // ratios merged in increasing offset, so that the bound is the count-th smallest
-  // estimate among the compound trains, however far the ratios lie.
-  double MergedCountthBound(double requiredTpi, std::size_t count) const;
-  // A driven and a driver value near the wanted ratio, by their positions in
-  // distinctTeeth_ for a simple train or in pairs_'s products for a compound one, with the
-  // estimated error of the trains they make.
-  struct NearRatio {
-    double estimatedError;
-    TrainKind kind;
-    std::uint32_t driven;
-    std::uint32_t driver;
-  };
-  // Every ratio whose estimated error may be at most `bound`: its driver lies within
-  // `reach` of the ideal driver, relative to the driver.
-  std::vector<NearRatio> NearRatios(double requiredTpi, const NearestDrivers& nearest, double bound,
-                                    double reach) const;
+  IdealDrivers FindIdealDrivers(double driverPerDriven) const;
+  // At least the count-th smallest error of all trains: the count-th smallest among the
+  // trains of the ratios nearest the ideal, taken in increasing offset until they make
+  // `count` trains; infinite when they never do.
+  double CountthError(double requiredTpi, std::size_t count, const IdealDrivers& ideals) const;
+  // The count-th smallest error of the trains, infinite when there are fewer.
+  static double CountthOf(std::vector<GearTrain>& trains, std::size_t count);
   // Appends the trains of the ratio that the gears can fill, with their exact values.
-  void AddExactTrains(const NearRatio& ratio, double requiredTpi,
-                      std::vector<GearTrain>& trains) const;
+  void AddCompoundTrains(ProductRatio ratio, double requiredTpi,
+                         std::vector<GearTrain>& trains) const;
+  // Every train whose teeth ratio `ratios` holds, with its exact values, in no order.
+  // `ideals`, when given, saves finding where the drivers of most driven products start.
+  std::vector<GearTrain> TrainsIn(const RatioRange& ratios, double requiredTpi,
+                                  const IdealDrivers* ideals = nullptr) const;
   // Every train that can rank among the `count` best, with its exact values, in no order:
   // all those whose error is at most the count-th smallest, so all ties with the first.
   std::vector<GearTrain> Contenders(double requiredTpi, std::size_t count) const;
 
-  double leadTpi_;
-  GearTeeth teeth_;
-  std::vector<std::int32_t> distinctTeeth_;  // increasing
-  std::vector<int> copies_;                  // gears with each of distinctTeeth_
-  // Ordered pairs of positions in distinctTeeth_ that the gears can fill at once.
-  PairsByProduct pairs_;
+  TrainSpace space_;
   // The thread of a compound train depends on its driven pair only through its product.
   bool drivenPairsCutAlike_;
-  // pairs_'s products and their inverses, between infinities at both ends.
+  // The space's products and their inverses, between infinities at both ends.
   std::vector<double> paddedProducts_;
   std::vector<double> paddedInverses_;
-  ValuePlaces productPlaces_;  // of pairs_'s products
+  ValuePlaces productPlaces_;  // of the space's products
 };
 
-// Orders trains as Best lists them. Inline: the sorts of many thousand trains call it.
-inline bool RanksBefore(const GearTrain& left, const GearTrain& right) {
-  const auto key = [](const GearTrain& train) {
-    return std::tuple(train.errorPercent, train.kind != TrainKind::kSimple, train.drivenA,
-                      train.drivenB, train.driverC, train.driverD);
-  };
-  return key(left) < key(right);
-}
+// Orders trains as Best lists them.
+bool RanksBefore(const GearTrain& left, const GearTrain& right);
 
 }  // namespace kestrova

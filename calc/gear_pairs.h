@@ -10,8 +10,8 @@ namespace kestrova {
 // rounded to a double (the range tests leave room for that rounding).
 struct GearPair {
   double product = 0;
-  std::uint8_t first = 0;
-  std::uint8_t second = 0;
+  std::uint16_t first = 0;
+  std::uint16_t second = 0;
 };
 
 // Gear pairs sorted by product, so that those within a range of products are found

@@ -9,6 +9,7 @@
 
 #include "calc/gear_pairs.h"
 #include "calc/train_arithmetic.h"
+#include "calc/train_space.h"
 
 namespace kestrova {
 
@@ -16,21 +17,22 @@ namespace {
 
 constexpr std::size_t kSlots = kGearCount;
 
-// Every ordered pair of two different slots that both hold a gear.
-std::vector<GearPair> SlotPairs(const GearTeeth& teeth) {
+// Every ordered pair of two different filled slots, in increasing product: the space's
+// pairs of teeth, each spread over the slots that hold its teeth.
+std::vector<GearPair> SlotPairs(const TrainSpace& space) {
   std::vector<GearPair> pairs;
-  for (std::size_t first = 0; first < kSlots; ++first) {
-    if (teeth[first] == kEmptySlot) continue;
-    for (std::size_t second = 0; second < kSlots; ++second) {
-      if (second == first || teeth[second] == kEmptySlot) continue;
-      pairs.push_back({static_cast<double>(teeth[first]) * teeth[second],
-                       static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
+  pairs.reserve(kSlots * kSlots);
+  for (const GearPair& teeth : space.Pairs().All()) {
+    for (const std::uint16_t first : space.SlotsOf(teeth.first)) {
+      for (const std::uint16_t second : space.SlotsOf(teeth.second)) {
+        if (first != second) pairs.push_back({teeth.product, first, second});
+      }
     }
   }
   return pairs;
 }
 
-// Positions [first, end) of a run of pairs in PairsByProduct::All.
+// Positions [first, end) of a run of slot pairs.
 struct PairRange {
   std::size_t first = 0;
   std::size_t end = 0;
@@ -40,8 +42,7 @@ struct PairRange {
 // it. The range only moves up as the driven product grows, so two cursors sweep the sorted
 // pairs once, where a binary search per driven pair would cost a mispredicted branch at
 // almost every step.
-std::vector<PairRange> DriverRanges(const PairsByProduct& pairs, const RatioRange& ratios) {
-  const std::span<const GearPair> sorted = pairs.All();
+std::vector<PairRange> DriverRanges(std::span<const GearPair> sorted, const RatioRange& ratios) {
   std::vector<PairRange> ranges(kSlots * kSlots);
   std::size_t low = 0;
   std::size_t high = 0;
@@ -110,11 +111,11 @@ void SearchEveryStep(const CalcInputs& inputs, TrainLister& lister) {
 // signature memory holds back is not computed at all.
 void SearchNearbySteps(const CalcInputs& inputs, TrainLister& lister) {
   const GearTeeth& teeth = inputs.lathe.teeth;
-  const RatioRange ratios =
-      CandidateRatios(inputs.lathe.leadTpi, inputs.thread.tpi, inputs.lathe.maxErrorPercent);
-  const PairsByProduct slotPairs(SlotPairs(teeth));
-  const std::span<const GearPair> sortedPairs = slotPairs.All();
-  const std::vector<PairRange> driverRanges = DriverRanges(slotPairs, ratios);
+  const TrainSpace space(inputs.lathe);
+  const RatioRange ratios = space.RatiosWithin(inputs.thread.tpi, inputs.lathe.maxErrorPercent);
+  const std::vector<GearPair> slotPairs = SlotPairs(space);
+  const std::span<const GearPair> sortedPairs = slotPairs;
+  const std::vector<PairRange> driverRanges = DriverRanges(sortedPairs, ratios);
   // The driver steps (k, l) of one driven pair, as bits k * kGearCount + l: reading the
   // set bits in order gives loop order.
   constexpr std::size_t kStepsPerWord = 64;

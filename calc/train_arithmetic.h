@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "calc/calc_inputs.h"
 #include "calc/extended_arithmetic.h"
@@ -38,30 +39,6 @@ inline std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t 
 
 // True when no train of these gears, empty slots and repeated slots included, can fault:
 // the required thread is not 0 and no thread or error can overflow.
-bool TrainsCannotFault(double leadTpi, double requiredTpi, const GearTeeth& teeth);
-
-// A closed range of teeth ratios driven / driver (A·B / C·D for a compound train, A / D
-// for a simple one), held as the driver products that can go with a driven product, so
-// that testing a pair takes two double products and no division.
-class RatioRange {
- public:
-  RatioRange(long double lowestRatio, long double highestRatio);
-  static RatioRange Empty() { return {1, 0}; }
-
-  double LowestDriver(double driven) const { return driven * lowestDriverPerDriven_; }
-  double HighestDriver(double driven) const { return driven * highestDriverPerDriven_; }
-  bool Holds(double driven, double driver) const {
-    return LowestDriver(driven) <= driver && driver <= HighestDriver(driven);
-  }
-
- private:
-  double lowestDriverPerDriven_;
-  double highestDriverPerDriven_;
-};
-
-// The ratios a train may have for its error to be at most maxErrorPercent, for entries
-// where TrainsCannotFault holds. Never narrower than the exact test: a train outside it
-// is certain to fail the test; one inside still has to be computed exactly.
-RatioRange CandidateRatios(double leadTpi, double requiredTpi, double maxErrorPercent);
+bool TrainsCannotFault(double leadTpi, double requiredTpi, std::span<const std::int32_t> teeth);
 
 }  // namespace kestrova

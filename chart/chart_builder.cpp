@@ -254,6 +254,7 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
     std::vector<PlanSetUp> weighed;
     std::vector<SetUp> setUps;
     std::unordered_set<PlaceTeeth, PlacesHash> seen;
+    seen.reserve(std::min(trains.size(), perRow) * 2);
     for (const GearTrain& train : trains) {
       for (const SetUp& setUp : mounting.SetUpsOf(train)) {
         // Trains with a pair swapped go on the same way: one set-up, the best-ranked train.

@@ -15,6 +15,9 @@ constexpr int kUnreached = std::numeric_limits<int>::max();
 
 using Codes = std::array<std::uint8_t, kPlaceCount>;
 
+// The places in each subset, as a table: the plan asks it for every entry it touches.
+constexpr std::array<int, kSubsets> kSubsetSizes = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 constexpr std::array<unsigned, kSubsets> kSubsetsByFallingSize = {15, 7,  11, 13, 14, 3, 5, 6,
                                                                   9,  10, 12, 1,  2,  4, 8, 0};
 
@@ -29,36 +32,82 @@ struct Value {
   }
 };
 
+// The teeth counts a plan's rows use, increasing, padded to a power of two with the
+// largest count there is: placing a count among them takes five steps and no branch,
+// where a binary search mispredicts at every step and was a sixth of the plan's time.
+class TeethCodes {
+ public:
+  std::size_t Size() const { return size_; }
+
+  // Where the count is or would go.
+  std::size_t Place(std::int32_t count) const {
+    std::size_t place = 0;
+    // A shifted comparison, which compilers keep free of branches where "? step : 0"
+    // would not be.
+    for (int shift = kSlotBits - 1; shift >= 0; --shift) {
+      const std::size_t step = std::size_t{1} << shift;
+      place += static_cast<std::size_t>(sorted_[place + step - 1] < count) << shift;
+    }
+    return place;
+  }
+  bool Holds(std::int32_t count, std::size_t place) const {
+    return place < size_ && sorted_[place] == count;
+  }
+
+  // False when there is no room left for a count that is new.
+  bool Add(std::int32_t count) {
+    const std::size_t place = Place(count);
+    if (Holds(count, place)) return true;
+    if (size_ == kPlanTeethCounts) return false;
+    std::copy_backward(sorted_.begin() + static_cast<std::ptrdiff_t>(place),
+                       sorted_.begin() + static_cast<std::ptrdiff_t>(size_),
+                       sorted_.begin() + static_cast<std::ptrdiff_t>(size_ + 1));
+    sorted_[place] = count;
+    ++size_;
+    return true;
+  }
+
+ private:
+  static constexpr int kSlotBits = 5;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static_assert(kPlanTeethCounts < kSlots);
+  std::array<std::int32_t, kSlots> sorted_ = Padding();
+  std::size_t size_ = 0;
+
+  static std::array<std::int32_t, kSlots> Padding() {
+    std::array<std::int32_t, kSlots> padding{};
+    padding.fill(std::numeric_limits<std::int32_t>::max());
+    return padding;
+  }
+};
+
 // Each place's teeth numbered among all the teeth counts the rows use, so that a set-up,
 // or the places of it in a subset, index one table.
 std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp>>& rows,
                                          std::uint32_t& base) {
-  std::vector<std::int32_t> teeth;
+  TeethCodes teeth;
   for (const auto& row : rows) {
     for (const PlanSetUp& setUp : row) {
       for (const std::int32_t count : setUp.places) {
-        if (std::find(teeth.begin(), teeth.end(), count) == teeth.end()) teeth.push_back(count);
+        if (!teeth.Add(count)) {
+          throw std::length_error("the fewest-changes plan takes at most 31 teeth counts");
+        }
       }
     }
   }
-  if (teeth.size() > kPlanTeethCounts) {
-    throw std::length_error("the fewest-changes plan takes at most 31 teeth counts");
-  }
-  std::sort(teeth.begin(), teeth.end());
   std::vector<std::vector<Codes>> coded(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
     coded[r].reserve(rows[r].size());
     for (const PlanSetUp& setUp : rows[r]) {
       Codes codes{};
       for (std::size_t place = 0; place < codes.size(); ++place) {
-        codes[place] = static_cast<std::uint8_t>(
-            std::lower_bound(teeth.begin(), teeth.end(), setUp.places[place]) - teeth.begin());
+        codes[place] = static_cast<std::uint8_t>(teeth.Place(setUp.places[place]));
       }
       coded[r].push_back(codes);
     }
   }
   // One more code stands for a place left out of a subset.
-  base = static_cast<std::uint32_t>(teeth.size()) + 1;
+  base = static_cast<std::uint32_t>(teeth.Size()) + 1;
   return coded;
 }
 
@@ -67,27 +116,62 @@ std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp
 // on a subset of the places changes at most the others, and exactly those for the subset
 // of all the places they agree on; so the least over the 16 subsets, each looked up by
 // the next set-up's teeth on it, is exact. Each subset's entry keeps the earliest set-up
-// of the least value. The entries live in a small open-addressed table, sized for one
-// row's keys, so that they stay in cache.
+// of the least value. A subset of one or two places has few keys: its entries sit in a
+// table indexed by them. The others live in a small open-addressed table sized for the
+// row's keys, probed by its keys alone. Keeping them in cache is most of the plan's time.
 class LeastChanges {
  public:
-  LeastChanges(std::uint32_t base, std::size_t largestRow) : base_(base) {
-    std::size_t capacity = 64;
-    while (capacity < std::size_t{2} * kSubsets * largestRow) capacity *= 2;
-    entries_.resize(capacity);
-    mask_ = capacity - 1;
+  // A subset's key (indexed or hashed) is its offset plus each place's code times the
+  // place's multiplier, 0 for the places left out: no branch on the subset.
+  LeastChanges(std::uint32_t base, std::size_t largestRow) {
+    std::uint32_t indexedSize = 0;
+    for (unsigned subset = 0; subset < kSubsets; ++subset) {
+      Weights& weights = weights_[subset];
+      std::uint32_t power = 1;
+      if (kSubsetSizes[subset] <= kIndexedPlaces) {
+        weights.offset = indexedSize;
+        for (int place = 0; place < kPlaceCount; ++place) {
+          if ((subset & (1u << place)) == 0) continue;
+          weights.multipliers[static_cast<std::size_t>(place)] = power;
+          power *= base;
+        }
+        indexedSize += power;
+        continue;
+      }
+      // One more code than the teeth stands for a place left out.
+      for (int place = 0; place < kPlaceCount; ++place) {
+        if ((subset & (1u << place)) != 0) {
+          weights.multipliers[static_cast<std::size_t>(place)] = power;
+        } else {
+          weights.offset += (base - 1) * power;
+        }
+        power *= base;
+      }
+    }
+    indexed_.resize(indexedSize);
+    const std::size_t capacity = HashedCapacity(largestRow);
+    hashedKeys_.assign(capacity, kFreeKey);
+    hashed_.resize(capacity);
   }
 
-  void Offer(const Codes& codes, const Value& value, std::uint32_t index) {
+  // Forgets every entry, for the next row, which offers `setUps` set-ups.
+  void Clear(std::size_t setUps) {
+    for (const std::uint32_t index : usedIndexed_) indexed_[index].changes = kUnreached;
+    for (const std::uint32_t slot : usedHashed_) hashedKeys_[slot] = kFreeKey;
+    usedIndexed_.clear();
+    usedHashed_.clear();
+    mask_ = HashedCapacity(setUps) - 1;
+  }
+
+  // `fewest`: the fewest changes of any set-up offered for this row. Through a subset of
+  // fewer places than it has changes more than that, a set-up gives more changes than
+  // the best set-up gives through no place at all: it is not offered there.
+  void Offer(const Codes& codes, const Value& value, std::uint32_t index, int fewest) {
     for (unsigned subset = 0; subset < kSubsets; ++subset) {
-      const std::uint32_t key = Key(codes, subset);
-      Entry& entry = entries_[Slot(key)];
-      if (entry.generation != generation_) {
-        entry = {value.measure, key, value.changes, index, generation_};
-      } else if (value < Value{entry.changes, entry.measure}) {
-        entry.measure = value.measure;
-        entry.changes = value.changes;
-        entry.from = index;
+      if (value.changes - fewest > kSubsetSizes[subset]) continue;
+      Entry& entry = Claim(codes, subset);
+      if (entry.changes == kUnreached || value < Value{entry.changes, entry.measure}) {
+        entry = {value.measure, value.changes, index};
       }
     }
   }
@@ -102,53 +186,95 @@ class LeastChanges {
     Least least;
     int size = kPlaceCount;
     for (const unsigned subset : kSubsetsByFallingSize) {
-      if (PlaceCount(subset) != size) {
-        size = PlaceCount(subset);
+      if (kSubsetSizes[subset] != size) {
+        size = kSubsetSizes[subset];
         if (least.value.changes < fewest + kPlaceCount - size) break;
       }
-      const Entry& entry = entries_[Slot(Key(codes, subset))];
-      if (entry.generation != generation_) continue;
-      const Value value{entry.changes + kPlaceCount - size, entry.measure};
-      if (value < least.value || (!(least.value < value) && entry.from < least.from)) {
-        least = {value, entry.from};
+      const Entry* entry = Find(codes, subset);
+      if (entry == nullptr) continue;
+      const Value value{entry->changes + kPlaceCount - size, entry->measure};
+      if (value < least.value || (!(least.value < value) && entry->from < least.from)) {
+        least = {value, entry->from};
       }
     }
     return least;
   }
 
-  // Forgets every entry, for the next row.
-  void Clear() { ++generation_; }
-
  private:
+  // Subsets of at most this many places are indexed by their keys.
+  static constexpr int kIndexedPlaces = 2;
+  static constexpr std::size_t kHashedSubsets = 5;  // of three and of four places
+  // No key reaches it: a key has four places of at most 32 codes.
+  static constexpr std::uint32_t kFreeKey = std::numeric_limits<std::uint32_t>::max();
+
+  // Free while changes is kUnreached.
   struct Entry {
     double measure = 0;
-    std::uint32_t key = 0;
-    int changes = 0;
+    int changes = kUnreached;
     std::uint32_t from = 0;
-    std::uint32_t generation = 0;  // the entry is in use while this is the table's
   };
 
+  struct Weights {
+    std::uint32_t offset = 0;
+    std::array<std::uint32_t, kPlaceCount> multipliers{};
+  };
+
+  // At most half full with every key of `setUps` set-ups.
+  static std::size_t HashedCapacity(std::size_t setUps) {
+    std::size_t capacity = 64;
+    while (capacity < 2 * kHashedSubsets * setUps) capacity *= 2;
+    return capacity;
+  }
+
   std::uint32_t Key(const Codes& codes, unsigned subset) const {
-    std::uint32_t key = 0;
-    for (std::size_t place = codes.size(); place-- > 0;) {
-      key = key * base_ + ((subset & (1u << place)) != 0 ? codes[place] : base_ - 1);
+    const Weights& weights = weights_[subset];
+    std::uint32_t key = weights.offset;
+    for (std::size_t place = 0; place < codes.size(); ++place) {
+      key += codes[place] * weights.multipliers[place];
     }
     return key;
   }
 
-  // The key's entry, or the free one where it goes; the table is at most half full.
+  // The key's slot, or the free one where it goes; the table is at most half full.
   std::size_t Slot(std::uint32_t key) const {
     std::size_t slot = static_cast<std::uint32_t>(key * 0x9E3779B1u) & mask_;
-    while (entries_[slot].generation == generation_ && entries_[slot].key != key) {
-      slot = (slot + 1) & mask_;
-    }
+    while (hashedKeys_[slot] != kFreeKey && hashedKeys_[slot] != key) slot = (slot + 1) & mask_;
     return slot;
   }
 
-  std::uint32_t base_;
-  std::vector<Entry> entries_;
+  const Entry* Find(const Codes& codes, unsigned subset) const {
+    const std::uint32_t key = Key(codes, subset);
+    if (kSubsetSizes[subset] <= kIndexedPlaces) {
+      return indexed_[key].changes == kUnreached ? nullptr : &indexed_[key];
+    }
+    const std::size_t slot = Slot(key);
+    return hashedKeys_[slot] == kFreeKey ? nullptr : &hashed_[slot];
+  }
+
+  // The subset's entry for the codes, taken for this row; free if nothing was offered to it.
+  Entry& Claim(const Codes& codes, unsigned subset) {
+    const std::uint32_t key = Key(codes, subset);
+    if (kSubsetSizes[subset] <= kIndexedPlaces) {
+      if (indexed_[key].changes == kUnreached) usedIndexed_.push_back(key);
+      return indexed_[key];
+    }
+    const std::size_t slot = Slot(key);
+    if (hashedKeys_[slot] == kFreeKey) {
+      hashedKeys_[slot] = key;
+      hashed_[slot].changes = kUnreached;
+      usedHashed_.push_back(static_cast<std::uint32_t>(slot));
+    }
+    return hashed_[slot];
+  }
+
+  std::array<Weights, kSubsets> weights_{};
+  std::vector<Entry> indexed_;
+  std::vector<std::uint32_t> hashedKeys_;
+  std::vector<Entry> hashed_;
+  // Taken since the last Clear.
+  std::vector<std::uint32_t> usedIndexed_;
+  std::vector<std::uint32_t> usedHashed_;
   std::size_t mask_ = 0;
-  std::uint32_t generation_ = 1;
 };
 
 struct PassResult {
@@ -167,11 +293,11 @@ PassResult Pass(const std::vector<std::vector<PlanSetUp>>& rows,
   for (std::size_t r = 0; r < rows.size(); ++r) {
     int fewest = kUnreached;
     if (r > 0) {
-      least.Clear();
+      least.Clear(previous.size());
+      for (const Value& value : previous) fewest = std::min(fewest, value.changes);
       for (std::size_t n = 0; n < previous.size(); ++n) {
         if (previous[n].changes != kUnreached) {
-          least.Offer(codes[r - 1][n], previous[n], static_cast<std::uint32_t>(n));
-          fewest = std::min(fewest, previous[n].changes);
+          least.Offer(codes[r - 1][n], previous[n], static_cast<std::uint32_t>(n), fewest);
         }
       }
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/best_trains.h"
+#include "calc/train_space.h"
 #include "chart/chart_texts.h"
 #include "chart/row_reach.h"
 #include "platform/exception.h"
@@ -18,51 +19,25 @@ namespace {
 // at worst. More is refused before the first round.
 constexpr std::uint64_t kMostTrials = 2000000;
 
-// Widens the double estimate of a window so that no train whose exact error passes is
-// left out; the exact test then decides.
-constexpr double kEstimateMargin = 1e-9;
-
-// Three gears of different slots and the double estimate of the ratio they make with a
-// gear added elsewhere in the train.
-struct Triple {
-  double ratio;
-  std::int32_t first, second, third;
-};
-
-// Which trains the row takes, and the bounds on the cut TPI that can be among them.
-struct Target {
-  RowReach reach;
-  double lowTpi;
-  double highTpi;
-};
-
-// Every ordered choice of three different slots, with `ratio` giving the estimate.
-template <typename Ratio>
-std::vector<Triple> Triples(const std::vector<std::int32_t>& gears, Ratio ratio) {
-  std::vector<Triple> triples;
-  for (std::size_t i = 0; i < gears.size(); ++i) {
-    for (std::size_t j = 0; j < gears.size(); ++j) {
-      if (j == i) continue;
-      for (std::size_t k = 0; k < gears.size(); ++k) {
-        if (k == i || k == j) continue;
-        triples.push_back({ratio(gears[i], gears[j], gears[k]), gears[i], gears[j], gears[k]});
-      }
-    }
-  }
-  std::sort(triples.begin(), triples.end(),
-            [](const Triple& left, const Triple& right) { return left.ratio < right.ratio; });
-  return triples;
-}
-
-// The trains one more gear makes possible, with the gears of the lathe and those added.
+// The trains one more gear makes possible, with the gears of the lathe and those added:
+// those that pair the new gear with one gear of the space on one side of the train, the
+// other side a pair of the space, or that drive or are driven by it alone.
 class AddedGearTrains {
  public:
-  AddedGearTrains(double leadTpi, std::vector<std::int32_t> gears)
-      : leadTpi_(leadTpi),
-        gears_(std::move(gears)),
-        // The added gear driven (A or B) beside B / (C x D), or driving (C or D) under A x B / D.
-        drivenTriples_(Triples(gears_, [](double b, double c, double d) { return b / c / d; })),
-        driverTriples_(Triples(gears_, [](double a, double b, double d) { return a * b / d; })) {}
+  AddedGearTrains(double leadTpi, const std::vector<std::int32_t>& gears)
+      : space_(leadTpi, gears) {}
+
+  // Which trains the row takes, and the teeth ratios that may be among them with gears of
+  // up to `largestAdded` teeth added; every ratio where the range may not hold.
+  struct Target {
+    RowReach reach;
+    RatioRange ratios;
+  };
+  Target TargetFor(const RowReach& reach, std::int32_t largestAdded) const {
+    return {reach, space_.CannotFault(reach.wantedTpi, largestAdded)
+                       ? space_.RatiosWithin(reach.wantedTpi, reach.SearchPercent())
+                       : RatioRange::All()};
+  }
 
   // True when a train that uses a gear of `teeth` teeth is within the row's reach.
   bool Reaches(std::int32_t teeth, const Target& target) const {
@@ -87,67 +62,67 @@ class AddedGearTrains {
   // until it returns true; returns whether it did.
   template <typename Visit>
   bool VisitTrainsWith(std::int32_t teeth, const Target& target, Visit visit) const {
+    const double leadTpi = space_.LeadTpi();
     const auto within = [&](TrainKind kind, std::int32_t a, std::int32_t b, std::int32_t c,
                             std::int32_t d) {
-      const double tpi = kind == TrainKind::kSimple ? SimpleTpi(leadTpi_, a, d)
-                                                    : CompoundTpi(leadTpi_, a, b, c, d);
+      const double tpi =
+          kind == TrainKind::kSimple ? SimpleTpi(leadTpi, a, d) : CompoundTpi(leadTpi, a, b, c, d);
       const double error = ThreadErrorPercent(target.reach.wantedTpi, tpi);
       return target.reach.Accepts(tpi, error) && visit(GearTrain{kind, a, b, c, d, tpi, error});
     };
-    for (const std::int32_t other : gears_) {
+    const std::vector<std::int32_t>& distinct = space_.DistinctTeeth();
+    const std::vector<double>& products = space_.Pairs().Products();
+    const RatioRange& ratios = target.ratios;
+    for (const std::int32_t other : distinct) {
       if (other == teeth) continue;
-      if (within(TrainKind::kSimple, teeth, 0, 0, other) ||
-          within(TrainKind::kSimple, other, 0, 0, teeth)) {
+      if ((ratios.Holds(teeth, other) && within(TrainKind::kSimple, teeth, 0, 0, other)) ||
+          (ratios.Holds(other, teeth) && within(TrainKind::kSimple, other, 0, 0, teeth))) {
         return true;
       }
     }
-    const double scale = leadTpi_ * teeth;
-    for (const Triple& t :
-         Candidates(drivenTriples_, target.lowTpi / scale, target.highTpi / scale)) {
-      if (within(TrainKind::kCompound, teeth, t.first, t.second, t.third) ||
-          within(TrainKind::kCompound, t.first, teeth, t.second, t.third)) {
-        return true;
+    for (std::size_t one = 0; one < distinct.size(); ++one) {
+      const std::int32_t gear = distinct[one];
+      const double withNew = static_cast<double>(teeth) * gear;
+      // The new gear driven (A or B) beside `gear`: driver products in range.
+      const auto driversFrom =
+          std::lower_bound(products.begin(), products.end(), ratios.LowestDriver(withNew));
+      const auto driversEnd =
+          std::upper_bound(driversFrom, products.end(), ratios.HighestDriver(withNew));
+      for (auto product = driversFrom; product != driversEnd; ++product) {
+        for (const GearPair& pair :
+             space_.Pairs().WithProduct(static_cast<std::size_t>(product - products.begin()))) {
+          if (!space_.OnHand({one, pair.first, pair.second})) continue;
+          const std::int32_t c = distinct[pair.first], d = distinct[pair.second];
+          if (within(TrainKind::kCompound, teeth, gear, c, d) ||
+              within(TrainKind::kCompound, gear, teeth, c, d)) {
+            return true;
+          }
+        }
       }
-    }
-    const double over = leadTpi_ / teeth;
-    for (const Triple& t :
-         Candidates(driverTriples_, target.lowTpi / over, target.highTpi / over)) {
-      if (within(TrainKind::kCompound, t.first, t.second, teeth, t.third) ||
-          within(TrainKind::kCompound, t.first, t.second, t.third, teeth)) {
-        return true;
+      // The new gear driving (C or D) beside `gear`: driven products whose range holds it.
+      const auto drivenFrom = std::partition_point(
+          products.begin(), products.end(),
+          [&](double driven) { return ratios.HighestDriver(driven) < withNew; });
+      const auto drivenEnd = std::partition_point(drivenFrom, products.end(), [&](double driven) {
+        return ratios.LowestDriver(driven) <= withNew;
+      });
+      for (auto product = drivenFrom; product < drivenEnd; ++product) {
+        for (const GearPair& pair :
+             space_.Pairs().WithProduct(static_cast<std::size_t>(product - products.begin()))) {
+          if (!space_.OnHand({one, pair.first, pair.second})) continue;
+          const std::int32_t a = distinct[pair.first], b = distinct[pair.second];
+          if (within(TrainKind::kCompound, a, b, teeth, gear) ||
+              within(TrainKind::kCompound, a, b, gear, teeth)) {
+            return true;
+          }
+        }
       }
     }
     return false;
   }
 
-  // The triples whose ratio may fall between low and high; all of them when a bound is
-  // not a number. An infinite bound is one no ratio passes: a lathe of a denormal
-  // leadscrew makes every bound +inf, and taking all the triples then would make a few
-  // rows take seconds each.
-  static std::span<const Triple> Candidates(const std::vector<Triple>& triples, double low,
-                                            double high) {
-    if (std::isnan(low) || std::isnan(high)) return triples;
-    if (low > high) std::swap(low, high);
-    const auto first =
-        std::lower_bound(triples.begin(), triples.end(), low,
-                         [](const Triple& triple, double value) { return triple.ratio < value; });
-    const auto last =
-        std::upper_bound(first, triples.end(), high,
-                         [](double value, const Triple& triple) { return value < triple.ratio; });
-    return {first, last};
-  }
-
-  double leadTpi_;
-  std::vector<std::int32_t> gears_;
-  std::vector<Triple> drivenTriples_;
-  std::vector<Triple> driverTriples_;
+  TrainSpace space_;
 };
-
-Target TargetFor(const RowReach& reach) {
-  const double bound =
-      std::fabs(reach.SearchPercent()) / 100 * (1 + kEstimateMargin) + kEstimateMargin;
-  return {reach, reach.wantedTpi * (1 - bound), reach.wantedTpi * (1 + bound)};
-}
 
 bool WithinNow(const BestTrainQuery& query, const RowReach& reach) {
   if (!reach.maxPitchError) {
@@ -166,13 +141,13 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
                               const ToleranceSettings& tolerance) {
   SuggestionResult result;
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
-  std::vector<Target> targets;
+  std::vector<RowReach> reaches;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<NamedTolerance> named =
         tolerance.within ? RowTolerances(rows[r], tolerance) : std::vector<NamedTolerance>{};
     const RowReach reach =
         ReachOf(rows[r].wantedTpi, lathe.maxErrorPercent, tolerance.within ? &named : nullptr);
-    targets.push_back(TargetFor(reach));
+    reaches.push_back(reach);
     if (!WithinNow(query, reach)) result.initiallyOutOfReach.push_back(r);
   }
   std::vector<std::int32_t> gears = GearsOnHand(lathe);
@@ -189,19 +164,22 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
   }
   for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
     const AddedGearTrains trains(lathe.leadTpi, gears);
+    std::vector<AddedGearTrains::Target> targets;
+    targets.reserve(outOfReach.size());
+    for (const std::size_t r : outOfReach)
+      targets.push_back(trains.TargetFor(reaches[r], range.to));
     GearSuggestion best;
     for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
       GearSuggestion candidate{teeth, {}, {}};
-      for (const std::size_t r : outOfReach) {
-        if (trains.Reaches(teeth, targets[r])) {
-          candidate.rowsReached.push_back(r);
-        }
+      for (std::size_t n = 0; n < outOfReach.size(); ++n) {
+        if (trains.Reaches(teeth, targets[n])) candidate.rowsReached.push_back(outOfReach[n]);
       }
       if (candidate.rowsReached.size() > best.rowsReached.size()) best = std::move(candidate);
     }
     if (best.rowsReached.empty()) break;
     for (const std::size_t r : best.rowsReached) {
-      best.trains.push_back(trains.BestTrainWith(best.teeth, targets[r]));
+      best.trains.push_back(
+          trains.BestTrainWith(best.teeth, trains.TargetFor(reaches[r], best.teeth)));
     }
     std::erase_if(outOfReach, [&best](std::size_t r) {
       return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=

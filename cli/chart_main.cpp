@@ -1,6 +1,5 @@
 // kestrova-chart: the thread chart of a lathe, or the gears to add to it.
 #include <iostream>
-#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -85,10 +84,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::cout.flush();
-    return kestrova::ReportOutOfMemory(kProgram);
-  }
+  return kestrova::RunReportingOutOfMemory(kProgram, Run, argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
 namespace kestrova {
@@ -144,6 +145,16 @@ int ReportOutOfMemory(std::string_view program) {
     [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kMessage.data(), kMessage.size());
   }
   return 1;
+}
+
+int RunReportingOutOfMemory(std::string_view program, int (*body)(int, char**), int argc,
+                            char** argv) {
+  try {
+    return body(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    return ReportOutOfMemory(program);
+  }
 }
 
 void UseCheckedStandardOutput() {

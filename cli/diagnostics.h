@@ -19,6 +19,11 @@ void ReportError(std::ostream& err, std::string_view program, std::string_view m
 // since it is called when allocation has just failed.
 int ReportOutOfMemory(std::string_view program);
 
+// Runs a program's body; if memory runs out, flushes what was written and reports it
+// instead of aborting with an uncaught exception.
+int RunReportingOutOfMemory(std::string_view program, int (*body)(int, char**), int argc,
+                            char** argv);
+
 // Sends std::cout straight to standard output through a buffer that keeps the reason of
 // the first failed write: a stream only says that it failed, and by the time the program
 // ends, errno tells nothing about a write that failed long before. Output after a failed

@@ -1,7 +1,6 @@
 // kestrova-calc: one calculation from entry texts, its result lines on standard output; or
 // the check of one train.
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -83,10 +82,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::cout.flush();
-    return kestrova::ReportOutOfMemory(kProgram);
-  }
+  return kestrova::RunReportingOutOfMemory(kProgram, Run, argc, argv);
 }
