@@ -88,16 +88,11 @@ class AddedGearTrains {
           std::lower_bound(products.begin(), products.end(), ratios.LowestDriver(withNew));
       const auto driversEnd =
           std::upper_bound(driversFrom, products.end(), ratios.HighestDriver(withNew));
-      for (auto product = driversFrom; product != driversEnd; ++product) {
-        for (const GearPair& pair :
-             space_.Pairs().WithProduct(static_cast<std::size_t>(product - products.begin()))) {
-          if (!space_.OnHand({one, pair.first, pair.second})) continue;
-          const std::int32_t c = distinct[pair.first], d = distinct[pair.second];
-          if (within(TrainKind::kCompound, teeth, gear, c, d) ||
-              within(TrainKind::kCompound, gear, teeth, c, d)) {
-            return true;
-          }
-        }
+      if (AnyPairBeside(one, driversFrom, driversEnd, [&](std::int32_t c, std::int32_t d) {
+            return within(TrainKind::kCompound, teeth, gear, c, d) ||
+                   within(TrainKind::kCompound, gear, teeth, c, d);
+          })) {
+        return true;
       }
       // The new gear driving (C or D) beside `gear`: driven products whose range holds it.
       const auto drivenFrom = std::partition_point(
@@ -106,15 +101,29 @@ class AddedGearTrains {
       const auto drivenEnd = std::partition_point(drivenFrom, products.end(), [&](double driven) {
         return ratios.LowestDriver(driven) <= withNew;
       });
-      for (auto product = drivenFrom; product < drivenEnd; ++product) {
-        for (const GearPair& pair :
-             space_.Pairs().WithProduct(static_cast<std::size_t>(product - products.begin()))) {
-          if (!space_.OnHand({one, pair.first, pair.second})) continue;
-          const std::int32_t a = distinct[pair.first], b = distinct[pair.second];
-          if (within(TrainKind::kCompound, a, b, teeth, gear) ||
-              within(TrainKind::kCompound, a, b, gear, teeth)) {
-            return true;
-          }
+      if (AnyPairBeside(one, drivenFrom, drivenEnd, [&](std::int32_t a, std::int32_t b) {
+            return within(TrainKind::kCompound, a, b, teeth, gear) ||
+                   within(TrainKind::kCompound, a, b, gear, teeth);
+          })) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // True when test(first, second) holds for a pair of the space, with a product in
+  // [from, end), that the gears can fill beside a gear at position `beside`.
+  template <typename Test>
+  bool AnyPairBeside(std::size_t beside, std::vector<double>::const_iterator from,
+                     std::vector<double>::const_iterator end, Test test) const {
+    const std::vector<std::int32_t>& distinct = space_.DistinctTeeth();
+    const auto first = space_.Pairs().Products().begin();
+    for (auto product = from; product < end; ++product) {
+      for (const GearPair& pair :
+           space_.Pairs().WithProduct(static_cast<std::size_t>(product - first))) {
+        if (space_.OnHand({beside, pair.first, pair.second}) &&
+            test(distinct[pair.first], distinct[pair.second])) {
+          return true;
         }
       }
     }
