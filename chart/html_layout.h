@@ -11,8 +11,8 @@ inline constexpr double kTitlePoints = 12;
 inline constexpr double kLineHeightMm = 3.4;
 // Above and below a row's text; 0.3 keeps the nine common sets on three Letter pages.
 inline constexpr double kCellPaddingMm = 0.3;
-inline constexpr double kColumnGapMm = 1.5;
-inline constexpr double kDrawingWidthMm = 34;
+inline constexpr double kColumnGapMm = 1.25;
+inline constexpr double kDrawingWidthMm = 30;
 inline constexpr double kDrawingHeightMm = 8.6;
 inline constexpr double kDrawingKeyWidthMm = 15;
 // 8 pt in mm, the size of the drawing's key.

@@ -4,6 +4,7 @@
 
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
+#include "chart/fixed_number.h"
 
 namespace kestrova::chart {
 
@@ -47,6 +48,62 @@ bool KeyShowsColumn(const std::string& header) {
          header == "Leadscrew";
 }
 
+// A portrait page has no room for a column that says the same on every line: the rank
+// without alternatives, the fit where every set-up shown fits.
+bool SaysNothing(const ChartTable& table, std::size_t column, const ChartDocument& document) {
+  if (table.header[column] == "#") return document.alternatives == 0;
+  return table.header[column] == "Fits" &&
+         std::all_of(
+             table.lines.begin(), table.lines.end(),
+             [column](const std::vector<std::string>& line) { return line[column] == "yes"; });
+}
+
+// Short headings and reach marks, which the legend spells out, keep the table within the
+// page's width once the machine's geometry adds its columns.
+std::string WallHeader(const std::string& header) {
+  if (header == kEngagementHeader) return kEngagementMarkHeader;
+  if (header == "SM mm") return "SM";
+  if (header == "ML mm") return "ML";
+  return header;
+}
+
+// A tenth of a millimetre, as a banjo is set by hand: two decimals would cost the names'
+// column its room.
+std::vector<std::string> CentreDistances(const ChartLine& line, std::size_t count, bool studSide,
+                                         char decimalSeparator) {
+  std::vector<std::string> lines(count);
+  for (std::size_t n = 0; n < count && n < line.fits.size(); ++n) {
+    const FitCheck& fit = line.fits[n];
+    lines[n] = FixedNumber(studSide ? fit.studToMiddle : fit.middleToLeadscrew, 1);
+    std::replace(lines[n].begin(), lines[n].end(), '.', decimalSeparator);
+  }
+  return Collapsed(std::move(lines));
+}
+
+std::string WallReachText(const std::string& text) {
+  if (text == kOutOfReachText) return "out";
+  if (text == kNoTrainFitsText) return "no fit";
+  return text;
+}
+
+std::string ReachLegend(const ChartTable& table, const ChartDocument& document) {
+  std::string legend;
+  if (document.geometry) {
+    legend += " SM, ML: centre distances in mm, stud to middle stud and middle stud to leadscrew.";
+  }
+  const bool out = std::any_of(table.lines.begin(), table.lines.end(),
+                               [&](const std::vector<std::string>& line) {
+                                 return line[table.reachColumn] == kOutOfReachText;
+                               });
+  const bool noFit = std::any_of(table.lines.begin(), table.lines.end(),
+                                 [&](const std::vector<std::string>& line) {
+                                   return line[table.reachColumn] == kNoTrainFitsText;
+                                 });
+  if (out) legend += " Reach: out, no train within the error.";
+  if (noFit) legend += std::string(out ? " No fit" : " Reach: no fit") + ", none of them fits.";
+  return legend;
+}
+
 std::string ShortPlaces(const std::string& places) {
   std::string text;
   std::size_t start = 0;
@@ -76,15 +133,17 @@ WallChart MakeWallChart(const ChartDocument& document) {
   chart.legend =
       "A, B driven and C, D driver gears; a simple train uses A and D. Set-up: S stud gear; M "
       "middle stud, gear meshing S / gear meshing L; L leadscrew gear; shafts in a line unless "
-      "the machine's geometry places them. Changes: S, Mi middle-in, Mo middle-out, L. " +
+      "the machine's geometry places them. Changes: S, Mi middle-in, Mo middle-out, L." +
+      ReachLegend(table, document) + " " +
       EngagementMarkLegend(document.tolerance, document.decimalSeparator);
   std::vector<std::size_t> columns;
   for (std::size_t column = 0; column < table.header.size(); ++column) {
     const std::string& header = table.header[column];
     if (KeyShowsColumn(header) || header == kLeadErrorHeader) continue;
+    if (SaysNothing(table, column, document)) continue;
     if (column == table.reachColumn) chart.reachColumn = columns.size();
     columns.push_back(column);
-    chart.header.push_back(header == kEngagementHeader ? kEngagementMarkHeader : header);
+    chart.header.push_back(WallHeader(header));
     chart.alignRight.push_back(table.alignRight[column]);
   }
   std::size_t first = 0;
@@ -96,11 +155,17 @@ WallChart MakeWallChart(const ChartDocument& document) {
         row.cells.push_back(EngagementMarks(line, document.decimalSeparator));
         continue;
       }
+      if (table.header[column] == "SM mm" || table.header[column] == "ML mm") {
+        row.cells.push_back(CentreDistances(line, count, table.header[column] == "SM mm",
+                                            document.decimalSeparator));
+        continue;
+      }
       std::vector<std::string> lines = ColumnLines(table, first, count, column);
       if (table.header[column] == "Changes") {
         for (std::string& places : lines) places = ShortPlaces(places);
       }
       if (column == table.reachColumn) {
+        for (std::string& text : lines) text = WallReachText(text);
         const auto reach = table.outOfReach.begin() + static_cast<std::ptrdiff_t>(first);
         row.outOfReach.assign(reach, reach + static_cast<std::ptrdiff_t>(lines.size()));
       }

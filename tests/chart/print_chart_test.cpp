@@ -134,17 +134,18 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
 
   // The texts of a row that must stand on one page: its label and names, and each train's
   // teeth, cut and error.
-  static std::vector<std::string> RowTexts(const ChartLine& line) {
+  static std::vector<std::string> RowTexts(const ChartLine& line, std::size_t alternatives) {
     std::vector<std::string> texts{RowLabel(line.row, '.') + " ", line.row.names.front()};
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
       const auto teeth = [](std::int32_t count) {
         return count == 0 ? std::string("-") : std::to_string(count);
       };
-      texts.push_back(std::to_string(n + 1) + " " + teeth(train.drivenA) + " " +
-                      teeth(train.drivenB) + " " + teeth(train.driverC) + " " +
-                      teeth(train.driverD) + " " + CutText(line.row, train, '.') + " " +
-                      ErrorText(train, '.'));
+      // Without alternatives the chart leaves out the rank, 1 on every line.
+      const std::string rank = alternatives == 0 ? "" : std::to_string(n + 1) + " ";
+      texts.push_back(rank + teeth(train.drivenA) + " " + teeth(train.drivenB) + " " +
+                      teeth(train.driverC) + " " + teeth(train.driverD) + " " +
+                      CutText(line.row, train, '.') + " " + ErrorText(train, '.'));
     }
     return texts;
   }
@@ -167,13 +168,15 @@ TEST_P(PrintedChart, FitsItsPagesWithEveryRowWholeOnOnePage) {
   std::vector<std::string> texts;
   for (int page = 1; page <= pages; ++page) {
     texts.push_back(PageText(pdf, page));
-    EXPECT_NE(texts.back().find("Thread # A B C D Cuts Error %"), std::string::npos)
+    const std::string header =
+        print.alternatives == 0 ? "Thread A B C D Cuts Error %" : "Thread # A B C D Cuts Error %";
+    EXPECT_NE(texts.back().find(header), std::string::npos)
         << "page " << page << " has no table header";
   }
   EXPECT_NE(texts.front().find("Thread chart: bench-lathe.toml"), std::string::npos);
   EXPECT_NE(texts.front().find("2026-12-16"), std::string::npos);
   for (const ChartLine& line : document.lines) {
-    const std::vector<std::string> rowTexts = RowTexts(line);
+    const std::vector<std::string> rowTexts = RowTexts(line, print.alternatives);
     const auto onPages = [&texts](const std::string& wanted) {
       std::vector<int> found;
       for (std::size_t page = 0; page < texts.size(); ++page) {

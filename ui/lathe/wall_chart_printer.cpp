@@ -10,7 +10,6 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/chart_table.h"
 #include "chart/html_layout.h"
 #include "chart/wall_chart.h"
 #include "ui/lathe/gear_painter.h"
@@ -81,8 +80,9 @@ class Printer {
     for (std::size_t column = 0; column < chart_.header.size(); ++column) {
       double widest = boldMetrics.horizontalAdvance(Text(chart_.header[column]));
       for (const chart::WallChartRow& row : chart_.rows) {
-        for (const std::string& text : row.cells[column]) {
-          widest = std::max(widest, metrics.horizontalAdvance(Text(text)));
+        for (std::size_t n = 0; n < row.cells[column].size(); ++n) {
+          const QFontMetricsF& used = OutOfReach(row, column, n) ? boldMetrics : metrics;
+          widest = std::max(widest, used.horizontalAdvance(Text(row.cells[column][n])));
         }
       }
       widths_[column + 1] = widest + gap_;
@@ -113,6 +113,11 @@ class Printer {
     for (const auto& cell : row.cells)
       text = std::max(text, line_ * static_cast<double>(cell.size()));
     return std::max(text, chart::kDrawingHeightMm * mm_) + 2 * padding_;
+  }
+
+  // Whether line n of the column is marked out of reach, and so stands out in bold.
+  bool OutOfReach(const chart::WallChartRow& row, std::size_t column, std::size_t n) const {
+    return column == chart_.reachColumn && n < row.outOfReach.size() && row.outOfReach[n];
   }
 
   // Texts from `left` in a column `width` wide, one per line from `top`.
@@ -157,12 +162,11 @@ class Printer {
                           Joined(row.cells[column]));
       } else {
         for (std::size_t n = 0; n < row.cells[column].size(); ++n) {
-          const std::string& text = row.cells[column][n];
-          const bool out = text == chart::kOutOfReachText;
+          const bool out = OutOfReach(row, column, n);
           painter_.setFont(out ? bold_ : font_);
           painter_.setPen(out ? QColor(chart::kOutOfReachColour) : QColor(Qt::black));
-          Lines({Text(text)}, x, width, y + padding_ + line_ * static_cast<double>(n),
-                chart_.alignRight[column]);
+          Lines({Text(row.cells[column][n])}, x, width,
+                y + padding_ + line_ * static_cast<double>(n), chart_.alignRight[column]);
         }
       }
       x += width;

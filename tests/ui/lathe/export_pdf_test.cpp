@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <utility>
 
 #include "chart/chart_texts.h"
+#include "chart/fixed_number.h"
 #include "cli/chart_command_line.h"
 #include "tests/cli/child_process.h"
 
@@ -30,7 +32,23 @@ struct PdfCase {
   const char* pageSize;
   int mostPages;
   bool fewestChanges;
+  bool exampleMachine;  // its geometry adds the centre distances' columns
 };
+
+// The right end of the rightmost word on any page, and the page's width, in points.
+std::pair<double, double> RightmostWordAndPageWidth(const std::string& pdf) {
+  const std::string boxes = RunProcess("/usr/bin/pdftotext", {"-bbox", pdf, "-"}).out;
+  std::smatch match;
+  EXPECT_TRUE(std::regex_search(boxes, match, std::regex("<page width=\"([\\d.]+)\"")));
+  const double width = std::stod(match[1]);
+  double rightmost = 0;
+  const std::regex word("xMax=\"([\\d.]+)\"");
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator(); ++it) {
+    rightmost = std::max(rightmost, std::stod((*it)[1]));
+  }
+  return {rightmost, width};
+}
 
 class ExportPdf : public ::testing::TestWithParam<PdfCase> {
  protected:
@@ -46,7 +64,12 @@ class ExportPdf : public ::testing::TestWithParam<PdfCase> {
 TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
   const PdfCase& test = GetParam();
   const std::string pdf = folder_ + "/chart.pdf";
-  std::vector<std::string> chartOptions{"--gears", kGears, "--threads", test.threads};
+  std::vector<std::string> chartOptions{"--threads", test.threads};
+  if (test.exampleMachine) {
+    chartOptions.insert(chartOptions.end(), {"--machine", KESTROVA_EXAMPLE_MACHINE});
+  } else {
+    chartOptions.insert(chartOptions.end(), {"--gears", kGears});
+  }
   if (test.fewestChanges) chartOptions.push_back("--fewest-changes");
   std::vector<std::string> arguments{"--export-pdf", pdf, "--page-size", test.pageSize};
   arguments.insert(arguments.end(), chartOptions.begin(), chartOptions.end());
@@ -58,13 +81,19 @@ TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
   ASSERT_TRUE(std::regex_search(info.out, match, std::regex("Pages:\\s+(\\d+)")));
   const int pages = std::stoi(match[1]);
   EXPECT_LE(pages, test.mostPages);
+  // The table stays within the page's 10 mm margin, the names' column included.
+  const auto [rightmost, pageWidth] = RightmostWordAndPageWidth(pdf);
+  EXPECT_LE(rightmost, pageWidth - 10 * 72 / 25.4);
   std::vector<std::string> texts;
   for (int page = 1; page <= pages; ++page) {
     texts.push_back(
         Collapsed(RunProcess("/usr/bin/pdftotext", {"-layout", "-f", std::to_string(page), "-l",
                                                     std::to_string(page), pdf, "-"})
                       .out));
-    EXPECT_NE(texts.back().find("Thread # A B C D Cuts"), std::string::npos) << "page " << page;
+    // Without alternatives the rank, 1 on every line, is left out.
+    const std::string header =
+        test.exampleMachine ? "Thread A B C D SM ML Cuts" : "Thread A B C D Cuts";
+    EXPECT_NE(texts.back().find(header), std::string::npos) << "page " << page;
   }
 
   const chart::ChartDocument document =
@@ -74,10 +103,15 @@ TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
     const auto teeth = [](std::int32_t count) {
       return count == 0 ? std::string("-") : std::to_string(count);
     };
-    const std::string first = chart::RowLabel(line.row, '.') + " 1 " + teeth(train.drivenA) + " " +
-                              teeth(train.drivenB) + " " + teeth(train.driverC) + " " +
-                              teeth(train.driverD) + " " + chart::CutText(line.row, train, '.') +
-                              " " + chart::ErrorText(train, '.');
+    std::string first = chart::RowLabel(line.row, '.') + " " + teeth(train.drivenA) + " " +
+                        teeth(train.drivenB) + " " + teeth(train.driverC) + " " +
+                        teeth(train.driverD) + " ";
+    if (test.exampleMachine) {
+      const FitCheck& fit = line.fits.front();
+      first += chart::FixedNumber(fit.studToMiddle, 1) + " " +
+               chart::FixedNumber(fit.middleToLeadscrew, 1) + " ";
+    }
+    first += chart::CutText(line.row, train, '.') + " " + chart::ErrorText(train, '.');
     const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) {
       return text.find(first) != std::string::npos;
     });
@@ -95,11 +129,14 @@ TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     WallChart, ExportPdf,
-    ::testing::Values(PdfCase{"MetricCoarseOnOneA4", "metric-coarse", "a4", 1, false},
-                      PdfCase{"MetricCoarseOnOneLetter", "metric-coarse", "letter", 1, false},
-                      PdfCase{"NineSetsOnThreeA4", kNineSets, "a4", 3, false},
-                      PdfCase{"NineSetsOnThreeLetter", kNineSets, "letter", 3, false},
-                      PdfCase{"FewestChangesOnThreeA4", kNineSets, "a4", 3, true}),
+    ::testing::Values(PdfCase{"MetricCoarseOnOneA4", "metric-coarse", "a4", 1, false, false},
+                      PdfCase{"MetricCoarseOnOneLetter", "metric-coarse", "letter", 1, false,
+                              false},
+                      PdfCase{"NineSetsOnThreeA4", kNineSets, "a4", 3, false, false},
+                      PdfCase{"NineSetsOnThreeLetter", kNineSets, "letter", 3, false, false},
+                      PdfCase{"FewestChangesOnThreeA4", kNineSets, "a4", 3, true, false},
+                      PdfCase{"MachineNineSetsOnThreeA4", kNineSets, "a4", 3, false, true},
+                      PdfCase{"MachineNineSetsOnThreeLetter", kNineSets, "letter", 3, false, true}),
     [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
 
 TEST(ExportPdfFailure, SaysWhatIsWrongAndWritesNothing) {
