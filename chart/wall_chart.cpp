@@ -89,7 +89,7 @@ std::string WallReachText(const std::string& text) {
 std::string ReachLegend(const ChartTable& table, const ChartDocument& document) {
   std::string legend;
   if (document.geometry) {
-    legend += " SM, ML: centre distances in mm, stud to middle stud and middle stud to leadscrew.";
+    legend += " SM, ML: centre distances S to M and M to L, mm.";
   }
   const bool out = std::any_of(table.lines.begin(), table.lines.end(),
                                [&](const std::vector<std::string>& line) {
@@ -132,9 +132,10 @@ WallChart MakeWallChart(const ChartDocument& document) {
                 GearSummary(document.lathe) + ". Date: " + document.date + ".";
   chart.legend =
       "A, B driven and C, D driver gears; a simple train uses A and D. Set-up: S stud gear; M "
-      "middle stud, gear meshing S / gear meshing L; L leadscrew gear; shafts in a line unless "
-      "the machine's geometry places them. Changes: S, Mi middle-in, Mo middle-out, L." +
-      ReachLegend(table, document) + " " +
+      "middle stud, gear meshing S / gear meshing L; L leadscrew gear" +
+      std::string(document.geometry ? ""
+                                    : "; shafts in a line, for want of the machine's geometry") +
+      ". Changes: S, Mi middle-in, Mo middle-out, L." + ReachLegend(table, document) + " " +
       EngagementMarkLegend(document.tolerance, document.decimalSeparator);
   std::vector<std::size_t> columns;
   for (std::size_t column = 0; column < table.header.size(); ++column) {
