@@ -86,21 +86,20 @@ std::string WallReachText(const std::string& text) {
   return text;
 }
 
+bool ReachColumnSays(const ChartTable& table, const char* text) {
+  return std::any_of(
+      table.lines.begin(), table.lines.end(),
+      [&](const std::vector<std::string>& line) { return line[table.reachColumn] == text; });
+}
+
 std::string ReachLegend(const ChartTable& table, const ChartDocument& document) {
   std::string legend;
-  if (document.geometry) {
-    legend += " SM, ML: centre distances S to M and M to L, mm.";
-  }
-  const bool out = std::any_of(table.lines.begin(), table.lines.end(),
-                               [&](const std::vector<std::string>& line) {
-                                 return line[table.reachColumn] == kOutOfReachText;
-                               });
-  const bool noFit = std::any_of(table.lines.begin(), table.lines.end(),
-                                 [&](const std::vector<std::string>& line) {
-                                   return line[table.reachColumn] == kNoTrainFitsText;
-                                 });
+  if (document.geometry) legend += " SM, ML: centre distances S to M and M to L, mm.";
+  const bool out = ReachColumnSays(table, kOutOfReachText);
   if (out) legend += " Reach: out, no train within the error.";
-  if (noFit) legend += std::string(out ? " No fit" : " Reach: no fit") + ", none of them fits.";
+  if (ReachColumnSays(table, kNoTrainFitsText)) {
+    legend += std::string(out ? " No fit" : " Reach: no fit") + ", none of them fits.";
+  }
   return legend;
 }
 
