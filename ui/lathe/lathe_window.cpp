@@ -352,10 +352,7 @@ bool LatheWindow::OpenGearset(const QString& path) {
       machine_->SetGear(slot, Message(texts[static_cast<std::size_t>(slot - 1)]));
     }
   }
-  machinePath_ = QFileInfo(path).absoluteFilePath();
-  AddRecent(machinePath_);
-  setWindowModified(false);
-  UpdateTitle();
+  BecomeFile(path);
   Recompute();
   return true;
 }
@@ -376,10 +373,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
-  machinePath_ = QFileInfo(path).absoluteFilePath();
-  AddRecent(machinePath_);
-  setWindowModified(false);
-  UpdateTitle();
+  BecomeFile(path);
   Recompute();
   return true;
 }
@@ -400,10 +394,7 @@ bool LatheWindow::SaveMachine(const QString& path) {
     statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.Message())));
     return false;
   }
-  machinePath_ = QFileInfo(path).absoluteFilePath();
-  AddRecent(machinePath_);
-  setWindowModified(false);
-  UpdateTitle();
+  BecomeFile(path);
   statusBar()->showMessage(tr("Saved %1").arg(machinePath_));
   return true;
 }
@@ -454,6 +445,13 @@ void LatheWindow::OpenDialog() {
       this, tr("Open Machine"), QString(),
       tr("Machine files (*.toml);;Gearset files (*.txt);;All files (*)"));
   if (!path.isEmpty() && MaySetMachineAside()) OpenFile(path);
+}
+
+void LatheWindow::BecomeFile(const QString& path) {
+  machinePath_ = QFileInfo(path).absoluteFilePath();
+  AddRecent(machinePath_);
+  setWindowModified(false);
+  UpdateTitle();
 }
 
 void LatheWindow::AddRecent(const QString& path) {

@@ -68,6 +68,9 @@ class LatheWindow : public QMainWindow {
   void ShowStale(const QString& message);
   void ShowSelection();
   void UpdateTitle();
+  // The window now shows the file at path, as it stands on disk: named in the title and
+  // among the recent files, with no unsaved changes.
+  void BecomeFile(const QString& path);
   void AddRecent(const QString& path);
   void FillRecentMenu();
   void OpenDialog();
