@@ -9,9 +9,11 @@ inline constexpr double kPageMarginMm = 10;
 inline constexpr double kTextPoints = 8;
 inline constexpr double kTitlePoints = 12;
 inline constexpr double kLineHeightMm = 3.4;
-// Above and below a row's text; 0.3 keeps the nine common sets on three Letter pages.
-inline constexpr double kCellPaddingMm = 0.3;
-inline constexpr double kColumnGapMm = 1.25;
+// Above and below a row's text, and between columns: these keep the nine common sets on
+// three Letter pages even with the centre distance columns, which narrow the names column
+// until its lines wrap.
+inline constexpr double kCellPaddingMm = 0.25;
+inline constexpr double kColumnGapMm = 1.0;
 inline constexpr double kDrawingWidthMm = 30;
 inline constexpr double kDrawingHeightMm = 8.6;
 inline constexpr double kDrawingKeyWidthMm = 15;

@@ -45,7 +45,18 @@ struct PrintCase {
   const char* pageSize;  // the CSS name
   double pageHeightMm;
   int mostPages;  // 0: as many as it takes
+  // With the example machine's geometry the chart gains its centre distance columns.
+  bool withGeometry = false;
 };
+
+// doc/examples/lathe.toml's geometry.
+constexpr Geometry kExampleGeometry{.module = 1.5,
+                                    .studToLeadscrew = 110,
+                                    .reachMin = 50,
+                                    .reachMax = 130,
+                                    .studKeepOut = 12,
+                                    .leadscrewKeepOut = 14,
+                                    .largestGear = 127};
 
 std::ostream& operator<<(std::ostream& out, const PrintCase& print) {
   return out << print.name;
@@ -74,13 +85,15 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
     window.SetGears({"20", "24", "25", "28", "30", "32", "35", "36", "40", "44", "45", "48",
                      "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
     const Lathe lathe = ReadLathe(window.entries, '.');
+    const std::optional<Geometry> geometry =
+        print.withGeometry ? std::optional(kExampleGeometry) : std::nullopt;
     return {lathe,
             BuildChart(lathe, MergeRows(ParseThreadList(print.threads)),
-                       {.alternatives = print.alternatives}),
+                       {.alternatives = print.alternatives, .geometry = geometry}),
             print.alternatives,
             "2026-12-16",
             '.',
-            std::nullopt,
+            geometry,
             "bench-lathe.toml"};
   }
 
@@ -133,8 +146,9 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
   }
 
   // The texts of a row that must stand on one page: its label and names, and each train's
-  // teeth, cut and error.
-  static std::vector<std::string> RowTexts(const ChartLine& line, std::size_t alternatives) {
+  // teeth, cut and error (with geometry, the centre distances stand between the two).
+  static std::vector<std::string> RowTexts(const ChartLine& line, std::size_t alternatives,
+                                           bool withGeometry) {
     std::vector<std::string> texts{RowLabel(line.row, '.') + " ", line.row.names.front()};
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
@@ -143,9 +157,15 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
       };
       // Without alternatives the chart leaves out the rank, 1 on every line.
       const std::string rank = alternatives == 0 ? "" : std::to_string(n + 1) + " ";
-      texts.push_back(rank + teeth(train.drivenA) + " " + teeth(train.drivenB) + " " +
-                      teeth(train.driverC) + " " + teeth(train.driverD) + " " +
-                      CutText(line.row, train, '.') + " " + ErrorText(train, '.'));
+      const std::string gears = rank + teeth(train.drivenA) + " " + teeth(train.drivenB) + " " +
+                                teeth(train.driverC) + " " + teeth(train.driverD) + " ";
+      const std::string cut = CutText(line.row, train, '.') + " " + ErrorText(train, '.');
+      if (withGeometry) {
+        texts.push_back(gears);
+        texts.push_back(cut);
+      } else {
+        texts.push_back(gears + cut);
+      }
     }
     return texts;
   }
@@ -169,14 +189,16 @@ TEST_P(PrintedChart, FitsItsPagesWithEveryRowWholeOnOnePage) {
   for (int page = 1; page <= pages; ++page) {
     texts.push_back(PageText(pdf, page));
     const std::string header =
-        print.alternatives == 0 ? "Thread A B C D Cuts Error %" : "Thread # A B C D Cuts Error %";
+        std::string(print.alternatives == 0 ? "Thread A B C D " : "Thread # A B C D ") +
+        (print.withGeometry ? "SM ML Cuts Error %" : "Cuts Error %");
     EXPECT_NE(texts.back().find(header), std::string::npos)
         << "page " << page << " has no table header";
   }
   EXPECT_NE(texts.front().find("Thread chart: bench-lathe.toml"), std::string::npos);
   EXPECT_NE(texts.front().find("2026-12-16"), std::string::npos);
   for (const ChartLine& line : document.lines) {
-    const std::vector<std::string> rowTexts = RowTexts(line, print.alternatives);
+    const std::vector<std::string> rowTexts =
+        RowTexts(line, print.alternatives, print.withGeometry);
     const auto onPages = [&texts](const std::string& wanted) {
       std::vector<int> found;
       for (std::size_t page = 0; page < texts.size(); ++page) {
@@ -201,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintCase{"MetricCoarseOnOneLetter", "metric-coarse", 0, "letter", 279.4, 1},
                       PrintCase{"NineSetsOnThreeA4", kNineSets, 0, "A4", 297, 3},
                       PrintCase{"NineSetsOnThreeLetter", kNineSets, 0, "letter", 279.4, 3},
-                      PrintCase{"AlternativesKeepRowsWhole", kNineSets, 3, "A4", 297, 0}),
+                      PrintCase{"AlternativesKeepRowsWhole", kNineSets, 3, "A4", 297, 0},
+                      PrintCase{"NineSetsWithGeometryOnThreeA4", kNineSets, 0, "A4", 297, 3, true},
+                      PrintCase{"NineSetsWithGeometryOnThreeLetter", kNineSets, 0, "letter", 279.4,
+                                3, true}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

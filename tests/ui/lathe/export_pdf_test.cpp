@@ -22,6 +22,10 @@ constexpr const char* kGears =
     "20,24,25,28,30,32,35,36,40,44,45,48,50,52,55,56,60,63,65,70,72,75,80,127";
 constexpr const char* kNineSets = "metric-coarse,metric-fine,unc,unf,bsw,bsf,bsp,ba,me";
 
+// pdftotext's layout grid in points per character: finer than it guesses, so that a
+// column gap of a few points still comes out as a space.
+constexpr const char* kLayoutPitch = "4";
+
 std::string Collapsed(const std::string& text) {
   return std::regex_replace(text, std::regex("\\s+"), " ");
 }
@@ -86,10 +90,10 @@ TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
   EXPECT_LE(rightmost, pageWidth - 10 * 72 / 25.4);
   std::vector<std::string> texts;
   for (int page = 1; page <= pages; ++page) {
-    texts.push_back(
-        Collapsed(RunProcess("/usr/bin/pdftotext", {"-layout", "-f", std::to_string(page), "-l",
-                                                    std::to_string(page), pdf, "-"})
-                      .out));
+    texts.push_back(Collapsed(RunProcess("/usr/bin/pdftotext", {"-layout", "-fixed", kLayoutPitch,
+                                                                "-f", std::to_string(page), "-l",
+                                                                std::to_string(page), pdf, "-"})
+                                  .out));
     // Without alternatives the rank, 1 on every line, is left out.
     const std::string header =
         test.exampleMachine ? "Thread A B C D SM ML Cuts" : "Thread A B C D Cuts";
