@@ -43,8 +43,10 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
   entries.metricLeadscrew = options.metricLeadscrew || file.metricLeadscrew.value_or(false);
   if (options.gears || options.gearsetPath) {
     entries.gears = FillGears(options.gearsetPath, options.gears);
+    if (!options.gears) setUp.gearsetPath = options.gearsetPath;
   } else if (file.gears || file.gearsetPath) {
     entries.gears = FillGears(file.gearsetPath, file.gears);
+    setUp.gearsetPath = file.gearsetPath;
   } else {
     std::copy(kInitialGears.begin(), kInitialGears.end(), entries.gears.begin());
   }

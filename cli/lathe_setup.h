@@ -29,6 +29,9 @@ struct LatheSetUp {
   std::optional<Geometry> geometry;
   std::optional<double> diametralPitch;  // as given, where the geometry's size was one
   MachineTolerance tolerance;            // the machine file's classes, as written
+  // The gearset file that alone filled the gear boxes, as the machine file or --gearset
+  // named it, so that a saved machine can name it again.
+  std::optional<std::string> gearsetPath;
 };
 
 // Each entry from the option, else from the machine file, else the window's initial entry.

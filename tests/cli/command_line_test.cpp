@@ -149,6 +149,17 @@ TEST_F(MachineOptions, GearOptionsReplaceTheFilesGears) {
   EXPECT_EQ(gears({}), "72 36 ");
 }
 
+// Only a gearset that filled every box on its own is named as the gears' source.
+TEST_F(MachineOptions, NamesTheGearsetThatAloneGaveTheGears) {
+  const std::string gearset = folder_.Path("gears.txt");
+  EXPECT_EQ(SetUp({}).gearsetPath, std::nullopt);
+  EXPECT_EQ(SetUp({"--gearset", gearset}).gearsetPath, gearset);
+  EXPECT_EQ(SetUp({"--gearset", gearset, "--gears", "40"}).gearsetPath, std::nullopt);
+  std::ofstream(path_) << "[lathe]\ngearset = \"gears.txt\"\n";
+  EXPECT_EQ(SetUp({}).gearsetPath, gearset);
+  EXPECT_EQ(SetUp({"--gears", "40"}).gearsetPath, std::nullopt);
+}
+
 TEST(GeometryOptions, GivenInPartNamesWhatIsMissing) {
   try {
     SetUpLathe(ParseCommandLine({"--module", "1.5", "--reach", "50-130"}).lathe);

@@ -352,6 +352,7 @@ bool LatheWindow::OpenGearset(const QString& path) {
       machine_->SetGear(slot, Message(texts[static_cast<std::size_t>(slot - 1)]));
     }
   }
+  gearsetPath_.reset();
   BecomeFile(path);
   Recompute();
   return true;
@@ -373,6 +374,8 @@ bool LatheWindow::OpenMachine(const QString& path) {
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
+  gearsetPath_ = setUp.gearsetPath;
+  gearsetGears_ = setUp.entries.gears;
   BecomeFile(path);
   Recompute();
   return true;
@@ -389,6 +392,10 @@ bool LatheWindow::SaveMachine(const QString& path) {
   try {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
+    if (gearsetPath_ && machine_->Entries().gears == gearsetGears_) {
+      machine.lathe.gears.reset();
+      machine.lathe.gearsetPath = gearsetPath_;
+    }
     WriteMachineFile(machine, path.toStdString());
   } catch (const Exception& error) {
     statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.Message())));

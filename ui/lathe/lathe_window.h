@@ -3,9 +3,13 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTableView>
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "calc/entry_texts.h"
 #include "chart/chart_document.h"
 #include "chart/chart_formats.h"
 #include "gearset/machine_file.h"
@@ -101,6 +105,10 @@ class LatheWindow : public QMainWindow {
   QString machinePath_;
   chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
   MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
+  // The gearset file the opened machine file named and the gears it gave: while the gear
+  // entries still hold those, a save names the file again rather than listing the gears.
+  std::optional<std::string> gearsetPath_;
+  std::array<std::string, kGearCount> gearsetGears_;
   bool current_ = false;
 };
 

@@ -262,6 +262,31 @@ class LatheWindowTest : public QObject {
     QVERIFY(opened.Machine()->Geometry().diametralPitch);
   }
 
+  // A machine file that names a gearset keeps naming it while the gears are the gearset's;
+  // once they are edited, the file lists them and the gearset file is left as it was.
+  void saveNamesTheGearsetWhileItsGearsStand() {
+    const QString gearset = settings_.filePath(QStringLiteral("gears.txt"));
+    std::string gearsetText = "20\r\n40\r\n127\r\n";
+    for (int n = 3; n < 24; ++n) gearsetText += "\r\n";
+    std::ofstream(gearset.toStdString(), std::ios::binary) << gearsetText;
+    const QString machine = settings_.filePath(QStringLiteral("named.toml"));
+    std::ofstream(machine.toStdString()) << "[lathe]\ngearset = \"gears.txt\"\n";
+
+    LatheWindow window;
+    QVERIFY(window.OpenMachine(machine));
+    QCOMPARE(window.Machine()->Entries().gears[2], std::string("127"));
+    const QString saved = settings_.filePath(QStringLiteral("saved-named.toml"));
+    QVERIFY(window.SaveMachine(saved));
+    QVERIFY(FileText(saved).find("gearset = \"gears.txt\"\n") != std::string::npos);
+    QVERIFY(FileText(saved).find("gears =") == std::string::npos);
+
+    window.Machine()->Field(kFirstGearField + 1)->setText(QStringLiteral("44"));
+    QVERIFY(window.SaveMachine(saved));
+    QVERIFY(FileText(saved).find("gears = [ 20, 44, 127 ]\n") != std::string::npos);
+    QVERIFY(FileText(saved).find("gearset") == std::string::npos);
+    QCOMPARE(FileText(gearset), gearsetText);
+  }
+
   // With KESTROVA_SCREENSHOT set, the window after loading the example machine, for a
   // person to look at.
   void screenshot() {
