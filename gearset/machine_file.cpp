@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "calc/geometry_entry.h"
 #include "gearset/file_layer.h"
 #include "gearset/in_out_error.h"
 
@@ -233,7 +235,10 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
     } else if (name == "largest_gear") {
       const auto teeth = value.value_exact<std::int64_t>();
       if (!teeth) report.Fail(kName, key, "must be a whole number of teeth");
-      if (*teeth < 1 || *teeth > INT32_MAX) report.Fail(kName, key, "must be above 0");
+      if (*teeth < 1) report.Fail(kName, key, "must be above 0");
+      if (*teeth > kMaxLargestGear) {
+        report.Fail(kName, key, "must be at most " + std::to_string(kMaxLargestGear));
+      }
       geometry.largestGear = static_cast<int>(*teeth);
       largestGear = true;
     } else {

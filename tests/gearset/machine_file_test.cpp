@@ -102,6 +102,8 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "lathe.toml:7: [geometry] largest_gear: must be a whole number of teeth"},
       {GeometryWith("largest", "largest_gear = 0"),
        "lathe.toml:7: [geometry] largest_gear: must be above 0"},
+      {GeometryWith("largest", "largest_gear = 100001"),
+       "lathe.toml:7: [geometry] largest_gear: must be at most 100000"},
       {GeometryWith("largest", "largest = 127"),
        "lathe.toml:7: [geometry] largest: unknown key; [geometry] takes module, diametral_pitch, "
        "stud_to_leadscrew, reach, stud_keep_out, leadscrew_keep_out, largest_gear"},
