@@ -50,7 +50,7 @@ chart::TeethRange TeethRange(const std::string& text) {
 }
 
 // Sets the class of the standard that `text` names: one class per standard.
-void ReadClass(const std::string& text, ClassOptions& classes) {
+void ReadClass(const std::string& text, chart::ClassOptions& classes) {
   const std::optional<chart::ToleranceClass> parsed = chart::ParseToleranceClass(text);
   if (!parsed) {
     throw UsageError{
@@ -219,8 +219,8 @@ Lathe ReadCheckedLathe(const LatheSetUp& setUp, char decimalSeparator) {
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
   return {ReadCheckedLathe(setUp, decimalSeparator),
-          WithClasses(command.tolerance, command.classes, setUp.tolerance,
-                      command.lathe.machinePath.value_or(""))};
+          chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
+                             command.lathe.machinePath.value_or(""))};
 }
 
 chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,
@@ -228,7 +228,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
   const Lathe lathe = ReadCheckedLathe(setUp, decimalSeparator);
-  const chart::ToleranceSettings tolerance = WithClasses(
+  const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));
   std::vector<chart::ChartLine> lines = chart::BuildChart(lathe, chart::MergeRows(command.threads),
                                                           {.alternatives = command.alternatives,

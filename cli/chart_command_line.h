@@ -9,9 +9,9 @@
 #include "chart/chart_formats.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
+#include "chart/tolerance_classes.h"
 #include "chart/train_tolerance.h"
 #include "cli/command_line.h"
-#include "cli/tolerance_setup.h"
 
 namespace kestrova {
 
@@ -29,7 +29,7 @@ struct ChartCommandLine {
   chart::TeethRange teeth;
   chart::ChartFormat format = chart::ChartFormat::kText;
   chart::ToleranceSettings tolerance;  // --length, --within-tolerance
-  ClassOptions classes;                // --class, which takes the place of the machine file's
+  chart::ClassOptions classes;         // --class, which takes the place of the machine file's
 };
 
 // Throws UsageError for a malformed command line, and chart::ThreadListError for a bad

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "calc/calc_inputs.h"
+#include "calc/initial_entries.h"
 #include "cli/geometry_options.h"
 #include "cli/option_reader.h"
-#include "ui/initial_entries.h"
 
 namespace kestrova {
 

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
-#include "calc/entry_texts.h"
-#include "calc/geometry.h"
 #include "cli/command_line.h"
-#include "gearset/machine_file.h"
+#include "gearset/machine_setup.h"
 
 namespace kestrova {
 
@@ -24,16 +21,6 @@ inline constexpr std::string_view kGeometryUsage =
 )";
 
 // The lathe a command line asks for: its entry texts and, where given, its geometry.
-struct LatheSetUp {
-  EntryTexts entries;  // the required thread and its switch are left as they are
-  std::optional<Geometry> geometry;
-  std::optional<double> diametralPitch;  // as given, where the geometry's size was one
-  MachineTolerance tolerance;            // the machine file's classes, as written
-  // The gearset file that alone filled the gear boxes, as the machine file or --gearset
-  // named it, so that a saved machine can name it again.
-  std::optional<std::string> gearsetPath;
-};
-
 // Each entry from the option, else from the machine file, else the window's initial entry.
 // The gears come from --gears and --gearset when either is given (the boxes --gears names
 // replace the gearset's leading ones; without a gearset the others hold "0"), else from

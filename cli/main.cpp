@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "calc/gear_search.h"
+#include "chart/tolerance_classes.h"
 #include "cli/command_line.h"
 #include "cli/diagnostics.h"
 #include "cli/lathe_setup.h"
 #include "cli/stream_window.h"
-#include "cli/tolerance_setup.h"
 #include "cli/train_check.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
@@ -41,8 +41,8 @@ int Check(const kestrova::CommandLine& command) {
     const char separator = kestrova::SystemDecimalSeparator();
     const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
     const kestrova::Lathe lathe = kestrova::ReadLathe(setUp.entries, separator);
-    const kestrova::chart::ToleranceSettings tolerance =
-        kestrova::WithClasses({}, {}, setUp.tolerance, command.lathe.machinePath.value_or(""));
+    const kestrova::chart::ToleranceSettings tolerance = kestrova::chart::WithClasses(
+        {}, {}, setUp.tolerance, command.lathe.machinePath.value_or(""));
     std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,
                                       tolerance);
     return 0;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "calc/gear_search.h"
+#include "calc/initial_entries.h"
 #include "gearset/gearset_file.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
@@ -24,7 +25,6 @@
 #include "ui/form_label.h"
 #include "ui/form_look.h"
 #include "ui/gear_entry_filter.h"
-#include "ui/initial_entries.h"
 #include "ui/radio_tab_stop.h"
 #include "ui/results_lines.h"
 #include "ui/single_line_entry.h"

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
+#include "calc/initial_entries.h"
 #include "cli/lathe_setup.h"
 #include "platform/exception.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/initial_entries.h"
 
 namespace kestrova {
 namespace {

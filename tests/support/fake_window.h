@@ -7,7 +7,7 @@
 
 #include "calc/calc_window.h"
 #include "calc/entry_texts.h"
-#include "ui/initial_entries.h"
+#include "calc/initial_entries.h"
 
 namespace kestrova::testing {
 

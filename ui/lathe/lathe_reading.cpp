@@ -1,7 +1,7 @@
 #include "ui/lathe/lathe_reading.h"
 
+#include "calc/initial_entries.h"
 #include "platform/exception.h"
-#include "ui/initial_entries.h"
 
 namespace kestrova::lathe {
 

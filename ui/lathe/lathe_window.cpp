@@ -24,11 +24,11 @@
 #include "chart/gear_suggestion.h"
 #include "chart/html_layout.h"
 #include "chart/thread_list.h"
+#include "chart/tolerance_classes.h"
 #include "chart/wall_chart.h"
-#include "cli/lathe_setup.h"
-#include "cli/tolerance_setup.h"
 #include "gearset/gearset_file.h"
 #include "gearset/machine_file_writer.h"
+#include "gearset/machine_setup.h"
 #include "platform/chart_date.h"
 #include "platform/decimal_separator.h"
 #include "platform/exception.h"
@@ -359,13 +359,12 @@ bool LatheWindow::OpenGearset(const QString& path) {
 }
 
 bool LatheWindow::OpenMachine(const QString& path) {
-  LatheOptions options;
-  options.machinePath = path.toStdString();
+  const std::string machinePath = path.toStdString();
   LatheSetUp setUp;
   chart::ToleranceSettings tolerance;
   try {
-    setUp = SetUpLathe(options);
-    tolerance = WithClasses({}, {}, setUp.tolerance, *options.machinePath);
+    setUp = SetUpMachine(ReadMachineFile(machinePath));
+    tolerance = chart::WithClasses({}, {}, setUp.tolerance, machinePath);
   } catch (const Exception& error) {
     statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
     return false;

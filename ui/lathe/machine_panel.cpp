@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/initial_entries.h"
+#include "calc/initial_entries.h"
 #include "ui/lathe/lathe_reading.h"
 
 namespace kestrova::lathe {

@@ -1,16 +1,16 @@
 // The classes a chart or a check judges by: the option, else the machine file, else 6g, 2A.
-#include "cli/tolerance_setup.h"
+#include "chart/tolerance_classes.h"
 
 #include <gtest/gtest.h>
 
-namespace kestrova {
+namespace kestrova::chart {
 namespace {
 
 chart::ToleranceClass Class(const char* name) {
   return chart::ParseToleranceClass(name).value();
 }
 
-TEST(ToleranceSetup, OptionBeforeMachineFileBeforeDefault) {
+TEST(ToleranceClasses, OptionBeforeMachineFileBeforeDefault) {
   const MachineTolerance file{MachineText{"6H", 12}, MachineText{"3B", 13}};
   const chart::ToleranceSettings none = WithClasses({}, {}, {}, "");
   EXPECT_EQ(none.metric, Class("6g"));
@@ -31,7 +31,7 @@ TEST(ToleranceSetup, OptionBeforeMachineFileBeforeDefault) {
   EXPECT_TRUE(kept.within);
 }
 
-TEST(ToleranceSetup, AClassTheKeysStandardLacksNamesFileLineAndKey) {
+TEST(ToleranceClasses, AClassTheKeysStandardLacksNamesFileLineAndKey) {
   struct Case {
     MachineTolerance file;
     std::string message;
@@ -60,4 +60,4 @@ TEST(ToleranceSetup, AClassTheKeysStandardLacksNamesFileLineAndKey) {
 }
 
 }  // namespace
-}  // namespace kestrova
+}  // namespace kestrova::chart

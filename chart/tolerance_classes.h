@@ -6,9 +6,9 @@
 #include "chart/train_tolerance.h"
 #include "gearset/machine_file.h"
 
-namespace kestrova {
+namespace kestrova::chart {
 
-// The classes asked for on the command line, per standard.
+// The classes asked for, per standard, in place of the machine file's.
 struct ClassOptions {
   std::optional<chart::ToleranceClass> metric;
   std::optional<chart::ToleranceClass> unified;
@@ -21,4 +21,4 @@ struct ClassOptions {
 chart::ToleranceSettings WithClasses(chart::ToleranceSettings settings, const ClassOptions& options,
                                      const MachineTolerance& file, const std::string& machinePath);
 
-}  // namespace kestrova
+}  // namespace kestrova::chart

@@ -1,6 +1,6 @@
-#include "cli/tolerance_setup.h"
+#include "chart/tolerance_classes.h"
 
-namespace kestrova {
+namespace kestrova::chart {
 namespace {
 
 chart::ToleranceClass ClassOf(const std::optional<chart::ToleranceClass>& option,
@@ -35,4 +35,4 @@ chart::ToleranceSettings WithClasses(chart::ToleranceSettings settings, const Cl
   return settings;
 }
 
-}  // namespace kestrova
+}  // namespace kestrova::chart
