@@ -14,6 +14,7 @@
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
 #include "chart/thread_list.h"
+#include "gearset/machine_file.h"
 #include "tests/cli/child_process.h"
 #include "tests/support/fake_window.h"
 
@@ -49,15 +50,6 @@ struct PrintCase {
   bool withGeometry = false;
 };
 
-// doc/examples/lathe.toml's geometry.
-constexpr Geometry kExampleGeometry{.module = 1.5,
-                                    .studToLeadscrew = 110,
-                                    .reachMin = 50,
-                                    .reachMax = 130,
-                                    .studKeepOut = 12,
-                                    .leadscrewKeepOut = 14,
-                                    .largestGear = 127};
-
 std::ostream& operator<<(std::ostream& out, const PrintCase& print) {
   return out << print.name;
 }
@@ -86,7 +78,7 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
                      "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
     const Lathe lathe = ReadLathe(window.entries, '.');
     const std::optional<Geometry> geometry =
-        print.withGeometry ? std::optional(kExampleGeometry) : std::nullopt;
+        print.withGeometry ? ReadMachineFile(KESTROVA_EXAMPLE_MACHINE).geometry : std::nullopt;
     return {lathe,
             BuildChart(lathe, MergeRows(ParseThreadList(print.threads)),
                        {.alternatives = print.alternatives, .geometry = geometry}),
