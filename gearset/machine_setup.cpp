@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -20,7 +21,9 @@ LatheSetUp SetUpMachine(const Machine& machine) {
   entries.metricLeadscrew = lathe.metricLeadscrew.value_or(false);
   if (lathe.gearsetPath) {
     LoadGearset(
-        [&entries](int slot, std::string text) { entries.gears[slot - 1] = std::move(text); },
+        [&entries](int slot, std::string text) {
+          entries.gears[static_cast<std::size_t>(slot - 1)] = std::move(text);
+        },
         *lathe.gearsetPath);
     if (!lathe.gears) setUp.gearsetPath = lathe.gearsetPath;
   } else if (lathe.gears) {
