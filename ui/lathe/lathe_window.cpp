@@ -352,7 +352,7 @@ bool LatheWindow::OpenGearset(const QString& path) {
       machine_->SetGear(slot, Message(texts[static_cast<std::size_t>(slot - 1)]));
     }
   }
-  gearsetPath_.reset();
+  gearset_.reset();
   BecomeFile(path);
   Recompute();
   return true;
@@ -373,8 +373,8 @@ bool LatheWindow::OpenMachine(const QString& path) {
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
-  gearsetPath_ = setUp.gearsetPath;
-  gearsetGears_ = setUp.entries.gears;
+  gearset_.reset();
+  if (setUp.gearsetPath) gearset_ = NamedGearset{*setUp.gearsetPath, setUp.entries.gears};
   BecomeFile(path);
   Recompute();
   return true;
@@ -391,9 +391,9 @@ bool LatheWindow::SaveMachine(const QString& path) {
   try {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
-    if (gearsetPath_ && machine_->Entries().gears == gearsetGears_) {
+    if (gearset_ && machine_->Entries().gears == gearset_->gears) {
       machine.lathe.gears.reset();
-      machine.lathe.gearsetPath = gearsetPath_;
+      machine.lathe.gearsetPath = gearset_->path;
     }
     WriteMachineFile(machine, path.toStdString());
   } catch (const Exception& error) {

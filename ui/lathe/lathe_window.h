@@ -107,8 +107,11 @@ class LatheWindow : public QMainWindow {
   MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
   // The gearset file the opened machine file named and the gears it gave: while the gear
   // entries still hold those, a save names the file again rather than listing the gears.
-  std::optional<std::string> gearsetPath_;
-  std::array<std::string, kGearCount> gearsetGears_;
+  struct NamedGearset {
+    std::string path;
+    std::array<std::string, kGearCount> gears;
+  };
+  std::optional<NamedGearset> gearset_;
   bool current_ = false;
 };
 
