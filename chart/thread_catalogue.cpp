@@ -48,6 +48,35 @@ constexpr CatalogueThread kMetricFine[] = {
     {"M60x4", "4", 60},       {"M64x4", "4", 64},
 };
 
+// ISO 261:1998, table 1: the fine pitches of the coarse sizes above that ISO 262 leaves out
+// of its selection (so of the metric-fine set). With that set they make every fine pitch the
+// general plan lists for these sizes; "(3)" of M30 and M33, to be avoided, and M14x1.25, for
+// spark plugs, are listed too.
+constexpr CatalogueThread kMetricFineOther[] = {
+    {"M1x0.2", "0.2", 1},     {"M1.1x0.2", "0.2", 1.1},   {"M1.2x0.2", "0.2", 1.2},
+    {"M1.4x0.2", "0.2", 1.4}, {"M1.6x0.2", "0.2", 1.6},   {"M1.8x0.2", "0.2", 1.8},
+    {"M2x0.25", "0.25", 2},   {"M2.2x0.25", "0.25", 2.2}, {"M2.5x0.35", "0.35", 2.5},
+    {"M3x0.35", "0.35", 3},   {"M3.5x0.35", "0.35", 3.5}, {"M4x0.5", "0.5", 4},
+    {"M4.5x0.5", "0.5", 4.5}, {"M5x0.5", "0.5", 5},       {"M6x0.75", "0.75", 6},
+    {"M7x0.75", "0.75", 7},   {"M8x0.75", "0.75", 8},     {"M10x0.75", "0.75", 10},
+    {"M12x1", "1", 12},       {"M14x1.25", "1.25", 14},   {"M14x1", "1", 14},
+    {"M16x1", "1", 16},       {"M18x2", "2", 18},         {"M18x1", "1", 18},
+    {"M20x2", "2", 20},       {"M20x1", "1", 20},         {"M22x2", "2", 22},
+    {"M22x1", "1", 22},       {"M24x1.5", "1.5", 24},     {"M24x1", "1", 24},
+    {"M27x1.5", "1.5", 27},   {"M27x1", "1", 27},         {"M30x3", "3", 30},
+    {"M30x1.5", "1.5", 30},   {"M30x1", "1", 30},         {"M33x3", "3", 33},
+    {"M33x1.5", "1.5", 33},   {"M36x2", "2", 36},         {"M36x1.5", "1.5", 36},
+    {"M39x2", "2", 39},       {"M39x1.5", "1.5", 39},     {"M42x4", "4", 42},
+    {"M42x2", "2", 42},       {"M42x1.5", "1.5", 42},     {"M45x4", "4", 45},
+    {"M45x2", "2", 45},       {"M45x1.5", "1.5", 45},     {"M48x4", "4", 48},
+    {"M48x2", "2", 48},       {"M48x1.5", "1.5", 48},     {"M52x3", "3", 52},
+    {"M52x2", "2", 52},       {"M52x1.5", "1.5", 52},     {"M56x3", "3", 56},
+    {"M56x2", "2", 56},       {"M56x1.5", "1.5", 56},     {"M60x3", "3", 60},
+    {"M60x2", "2", 60},       {"M60x1.5", "1.5", 60},     {"M64x3", "3", 64},
+    {"M64x2", "2", 64},       {"M64x1.5", "1.5", 64},     {"M68x4", "4", 68},
+    {"M68x3", "3", 68},       {"M68x2", "2", 68},         {"M68x1.5", "1.5", 68},
+};
+
 // ASME B1.1 coarse series (threads per inch).
 constexpr CatalogueThread kUnc[] = {
     {"#1-64 UNC", "64", Numbered(1)},
@@ -364,29 +393,20 @@ const ThreadSet* FindThreadSet(std::string_view name) {
   return found == kSets.end() ? nullptr : &*found;
 }
 
-namespace {
-
-// "1/4-20" names "1/4-20 UNC": the whole designation but its last word, the series.
-bool NamesWithoutSeries(std::string_view designation, std::string_view name) {
-  if (designation.find('-') == std::string_view::npos) return false;
-  if (name.size() <= designation.size() + 1 || name[designation.size()] != ' ') return false;
-  if (name.find(' ', designation.size() + 1) != std::string_view::npos) return false;
-  return SameIgnoringCase(name.substr(0, designation.size()), designation);
+std::span<const CatalogueThread> OtherMetricFineThreads() {
+  return kMetricFineOther;
 }
 
-}  // namespace
-
-std::vector<CatalogueMatch> FindDesignation(std::string_view designation) {
-  std::vector<CatalogueMatch> matches;
+std::optional<CatalogueMatch> CatalogueThreadNamed(std::string_view name) {
   for (const ThreadSet& set : kSets) {
     for (const CatalogueThread& thread : set.threads) {
-      if (SameIgnoringCase(thread.name, designation) ||
-          NamesWithoutSeries(designation, thread.name)) {
-        matches.push_back({&set, &thread});
-      }
+      if (thread.name == name) return CatalogueMatch{&set, &thread};
     }
   }
-  return matches;
+  for (const CatalogueThread& thread : kMetricFineOther) {
+    if (thread.name == name) return CatalogueMatch{FindThreadSet("metric-fine"), &thread};
+  }
+  return std::nullopt;
 }
 
 }  // namespace kestrova::chart

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace kestrova::chart {
 
@@ -56,9 +56,13 @@ struct CatalogueMatch {
   const CatalogueThread* thread = nullptr;
 };
 
-// Every catalogue thread of that designation, written in any case. A designation that states
-// its threads per inch may leave out its series: "1/4-20" is "1/4-20 UNC".
-std::vector<CatalogueMatch> FindDesignation(std::string_view designation);
+// The fine pitches ISO 261 lists for the metric-coarse sizes beyond those of the metric-fine
+// set ("M14x1.25"). No set holds them: a list names them one by one.
+std::span<const CatalogueThread> OtherMetricFineThreads();
+
+// The catalogue thread of that name, exactly as the catalogue writes it, in a set or among
+// the other metric fine threads (whose set is metric-fine); nullopt for any other name.
+std::optional<CatalogueMatch> CatalogueThreadNamed(std::string_view name);
 
 // Whether two texts are equal when their ASCII letters are compared without case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "chart/thread_designation.h"
+
 namespace kestrova::chart {
 
 namespace {
@@ -139,6 +141,12 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && SameIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 constexpr std::string_view kHowToWrite =
     "write a set name (unc), a designation (M8, 1/4-20), a pitch with its unit (1.25mm, "
     "11.5tpi) or a range (tpi:8-40)";
@@ -147,33 +155,30 @@ constexpr std::string_view kHowToWrite =
 // point.
 void AddItem(std::string_view item, std::string_view text, std::vector<WantedThread>& threads) {
   if (const ThreadSet* set = FindThreadSet(text)) return AddSet(*set, threads);
-  if (const auto matches = FindDesignation(text); !matches.empty()) {
-    for (const CatalogueMatch& match : matches) {
-      threads.push_back(
-          {std::string(match.thread->name), match.set->unit, std::string(match.thread->pitch)});
-    }
-    return;
+  const DesignationReading designation = ReadDesignation(text);
+  for (const CatalogueMatch& match : designation.matches) {
+    threads.push_back(
+        {std::string(match.thread->name), match.set->unit, std::string(match.thread->pitch)});
+  }
+  if (!designation.matches.empty()) return;
+  if (!designation.refusal.empty()) {
+    throw ThreadListError{"cannot read thread '" + std::string(item) + "': " + designation.refusal};
   }
   if (StartsWithIgnoringCase(text, "tpi:")) return AddTpiRange(item, text.substr(4), threads);
   if (StartsWithIgnoringCase(text, "mm:")) return AddMillimetreRange(item, text.substr(3), threads);
+  // The unit may stand apart from its number, as in "1 mm".
   if (EndsWithIgnoringCase(text, "mm")) {
     threads.push_back(
-        {"", PitchUnit::kMillimetre, Normalised(item, text.substr(0, text.size() - 2))});
+        {"", PitchUnit::kMillimetre, Normalised(item, Trimmed(text.substr(0, text.size() - 2)))});
     return;
   }
   if (EndsWithIgnoringCase(text, "tpi")) {
-    threads.push_back(
-        {"", PitchUnit::kThreadsPerInch, Normalised(item, text.substr(0, text.size() - 3))});
+    threads.push_back({"", PitchUnit::kThreadsPerInch,
+                       Normalised(item, Trimmed(text.substr(0, text.size() - 3)))});
     return;
   }
   throw ThreadListError{"cannot read thread '" + std::string(item) +
                         "': " + std::string(kHowToWrite)};
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
 // The items between the separators, each without the spaces around it.
@@ -243,9 +248,10 @@ std::string ThreadListForms() {
   forms +=
       "\n"
       "                     every thread of a set (in any case: UNC)\n"
-      "  M8x1, 1/4-20, G1/2  one thread of a set by its designation (2BA, Tr20x4)\n"
-      "  PITCHmm             one metric thread, pitch in mm (1.25mm)\n"
-      "  TPItpi              one inch thread, threads per inch (11.5tpi)\n"
+      "  M8x1, 1/4-20, G1/2  one thread by its designation (2BA, Tr20x4, 10-32, 1/4 UNC,\n"
+      "                     1/2-12 BSW); an M size takes any pitch ISO 261 lists (M14x1.25)\n"
+      "  PITCHmm             one metric thread, pitch in mm (1.25mm, 1 mm)\n"
+      "  TPItpi              one inch thread, threads per inch (11.5tpi, 8 tpi)\n"
       "  tpi:FROM-TO         every whole TPI from FROM to TO (tpi:8-40)\n"
       "  mm:FROM-TO:STEP     pitches from FROM to TO in mm, STEP apart (mm:0.5-3:0.25)\n"
       "In a list holding a \";\", a \",\" is a decimal point (1,25mm;M10). A list holds at "

@@ -21,11 +21,13 @@ struct ThreadListError {
   std::string reason;
 };
 
-// Reads a list of set names ("unc", in any case), designations from the sets ("M8x1",
-// "1/4-20", "G1/2"), single threads ("1.25mm", "11.5tpi") and ranges ("tpi:FROM-TO",
-// "mm:FROM-TO:STEP"). Items are separated by ","; a list that holds a ";" is separated by
-// ";" alone, and a "," in its items is a decimal comma ("1,25mm;M10"). Spaces around an item
-// are dropped. Throws ThreadListError, naming the item whole with how to write it.
+// Reads a list of set names ("unc", in any case), designations as ReadDesignation reads
+// them ("M8x1", "M12x1.75", "1/4-20", "10-32", "1/4 UNC", "G1/2"), single threads ("1.25mm",
+// "11.5 tpi") and ranges ("tpi:FROM-TO", "mm:FROM-TO:STEP"). Items are separated by ","; a
+// list that holds a ";" is separated by ";" alone, and a "," in its items is a decimal comma
+// ("1,25mm;M10"). Spaces around an item are dropped. Throws ThreadListError, naming the item
+// whole with how to write it, or with the pitches its size has when the pitch written is not
+// among them.
 std::vector<WantedThread> ParseThreadList(std::string_view list);
 
 // Every thread of every built-in set.

@@ -11,24 +11,10 @@ namespace {
 
 constexpr double kMillimetresPerInchValue = 25.4;
 
-struct CatalogueEntry {
-  const ThreadSet* set = nullptr;
-  const CatalogueThread* thread = nullptr;
-};
-
-// The catalogue thread a row's name comes from: rows carry the catalogue's own names.
-std::optional<CatalogueEntry> CatalogueThreadNamed(const std::string& name) {
-  for (const ThreadSet& set : BuiltInThreadSets()) {
-    for (const CatalogueThread& thread : set.threads) {
-      if (thread.name == name) return CatalogueEntry{&set, &thread};
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<NamedTolerance> Judged(const std::string& name, const ChartRow& row,
                                      const ToleranceSettings& settings) {
-  const std::optional<CatalogueEntry> entry = CatalogueThreadNamed(name);
+  // Rows carry the catalogue's own names.
+  const std::optional<CatalogueMatch> entry = CatalogueThreadNamed(name);
   if (!entry) return std::nullopt;
   const bool inches = entry->set->unit == PitchUnit::kThreadsPerInch;
   const double diameter = entry->thread->diameter;

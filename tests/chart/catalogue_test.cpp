@@ -5,6 +5,7 @@
 
 #include "chart/chart_rows.h"
 #include "chart/thread_catalogue.h"
+#include "chart/thread_designation.h"
 #include "chart/thread_list.h"
 
 namespace kestrova::chart {
@@ -79,7 +80,7 @@ TEST(Catalogue, EveryThreadIsWellFormed) {
   for (const ThreadSet& set : BuiltInThreadSets()) {
     for (const CatalogueThread& thread : set.threads) {
       EXPECT_GT(thread.diameter, 0) << thread.name;
-      EXPECT_EQ(FindDesignation(thread.name).size(), 1u) << thread.name;
+      EXPECT_EQ(ReadDesignation(thread.name).matches.size(), 1u) << thread.name;
       if (thread.name.starts_with("#")) {
         const int number = std::stoi(std::string(thread.name.substr(1)));
         EXPECT_DOUBLE_EQ(thread.diameter, 0.060 + 0.013 * number) << thread.name;
@@ -210,7 +211,7 @@ TEST(ThreadList, RejectsMalformedItems) {
   for (const char* list :
        {"", "unc,", "M11", "1,5mm", "1.2.3mm", "0mm", "-1mm", "1e3tpi", "tpi:8", "tpi:11-8",
         "tpi:8.5-10", "tpi:1-20000", "mm:0.5-1", "mm:1-0.5:0.1", "mm:0.5-1:0", "mm:0.001-100:0.001",
-        "1.25 mm", "mm:1-2:0.000000000000001", "1/4", "M8x", "1/4-19", "1,5", " , ",
+        "mm:1-2:0.000000000000001", "1/4", "M8x", "1/4-19", "1,5", " , ",
         // The cap holds for the whole list, not each range.
         "tpi:1-6000,tpi:1-6000", "tpi:1-10000,1tpi"}) {
     EXPECT_THROW(ParseThreadList(list), ThreadListError) << list;
