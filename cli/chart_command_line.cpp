@@ -165,8 +165,8 @@ brackets).
   --threads LIST        sets and threads separated by "," (by ";" when "," is a
                         decimal comma)  [every built-in set]: metric-coarse,
                         metric-fine, unc, unf, unef, bsw, bsf, bsp, bspt, npt, ba,
-                        me, cycle, tr, acme, M8x1, 1/4-20, 1.25mm, 11.5tpi,
-                        tpi:FROM-TO, mm:FROM-TO:STEP
+                        me, cycle, tr, acme, M8x1, M12x1.75, 1/4-20, 10-32,
+                        1/4 UNC, 1.25mm, 11.5tpi, tpi:FROM-TO, mm:FROM-TO:STEP
   --alternatives N      show N more trains on each row  [0]
   --fewest-changes      set up each row for the fewest gear changes over the
                         whole chart, among the trains within the error; of plans
