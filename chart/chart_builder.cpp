@@ -10,6 +10,8 @@
 
 #include "chart/fewest_changes.h"
 #include "chart/row_reach.h"
+#include "chart/shown_trains.h"
+#include "platform/exception.h"
 
 namespace kestrova::chart {
 
@@ -314,6 +316,9 @@ std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mou
 
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options, const ToleranceSettings& tolerance) {
+  if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
+    throw Exception(*tooMany);
+  }
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
   const Mounting mounting(lathe, options);
   std::vector<std::vector<NamedTolerance>> tolerances;

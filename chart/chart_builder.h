@@ -71,8 +71,10 @@ class ChartTooLargeToPlan : public std::runtime_error {
 };
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
-// are within. Throws the window's EMathError where computing a train's values faults, and
-// ChartTooLargeToPlan for a fewest-changes plan over too many rows.
+// are within. Throws the window's EMathError where computing a train's values faults, an
+// Exception naming the limit, before any work, for a chart that would show more trains than
+// kMostShownTrains (chart/shown_trains.h), and ChartTooLargeToPlan for a fewest-changes
+// plan over too many rows.
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options,
                                   const ToleranceSettings& tolerance = {});
