@@ -279,14 +279,11 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
   return plan;
 }
 
+// The most rows a chart shows still leave each a choice worth planning.
+static_assert(kPlanSetUpsPerChart / kMostShownTrains >= 16);
+
 std::size_t PlanSetUpsPerRow(std::size_t rows) {
-  const std::size_t perRow = std::min(kPlanSetUpsPerRow, kPlanSetUpsPerChart / rows);
-  if (perRow < kLeastPlanSetUpsPerRow) {
-    throw ChartTooLargeToPlan("the chart has " + std::to_string(rows) +
-                              " rows; --fewest-changes plans at most " +
-                              std::to_string(kPlanSetUpsPerChart / kLeastPlanSetUpsPerRow));
-  }
-  return perRow;
+  return std::min(kPlanSetUpsPerRow, kPlanSetUpsPerChart / rows);
 }
 
 // The plan's set-up for each row, and how many set-ups it weighed where it cut a row;
