@@ -82,8 +82,8 @@ BENCHMARK(ChartOfAllSets)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// 1 to 10000 TPI, most rows out of reach, with three and four alternatives: each more
-// alternative should cost about as much as the one before.
+// 1 to 10000 TPI, most rows out of reach, with two to four alternatives (the most a chart
+// of 10000 rows may show): each more alternative should cost about as much as the one before.
 void AlternativesOutOfReach(benchmark::State& state) {
   const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
   const auto rows = kestrova::chart::MergeRows(kestrova::chart::ParseThreadList("tpi:1-10000"));
@@ -95,7 +95,7 @@ void AlternativesOutOfReach(benchmark::State& state) {
 }
 BENCHMARK(AlternativesOutOfReach)
     ->ArgName("alternatives")
-    ->DenseRange(2, 5)
+    ->DenseRange(2, 4)
     ->Unit(benchmark::kMillisecond);
 
 // The plan where every train is within the error (1e300), and over the finest metric

@@ -10,6 +10,8 @@
 
 #include "chart/fewest_changes.h"
 #include "chart/row_reach.h"
+#include "chart/shown_trains.h"
+#include "platform/exception.h"
 
 namespace kestrova::chart {
 
@@ -277,14 +279,11 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
   return plan;
 }
 
+// The most rows a chart shows still leave each a choice worth planning.
+static_assert(kPlanSetUpsPerChart / kMostShownTrains >= 16);
+
 std::size_t PlanSetUpsPerRow(std::size_t rows) {
-  const std::size_t perRow = std::min(kPlanSetUpsPerRow, kPlanSetUpsPerChart / rows);
-  if (perRow < kLeastPlanSetUpsPerRow) {
-    throw ChartTooLargeToPlan("the chart has " + std::to_string(rows) +
-                              " rows; --fewest-changes plans at most " +
-                              std::to_string(kPlanSetUpsPerChart / kLeastPlanSetUpsPerRow));
-  }
-  return perRow;
+  return std::min(kPlanSetUpsPerRow, kPlanSetUpsPerChart / rows);
 }
 
 // The plan's set-up for each row, and how many set-ups it weighed where it cut a row;
@@ -314,6 +313,9 @@ std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mou
 
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options, const ToleranceSettings& tolerance) {
+  if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
+    throw Exception(*tooMany);
+  }
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
   const Mounting mounting(lathe, options);
   std::vector<std::vector<NamedTolerance>> tolerances;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "calc/best_trains.h"
@@ -62,17 +61,11 @@ struct ChartLine {
 // chart of many rows so that all of them together stay within kPlanSetUpsPerChart.
 inline constexpr std::size_t kPlanSetUpsPerRow = 1024;
 inline constexpr std::size_t kPlanSetUpsPerChart = std::size_t{1} << 21;
-// A chart whose rows would leave fewer per row is not planned.
-inline constexpr std::size_t kLeastPlanSetUpsPerRow = 16;
-
-class ChartTooLargeToPlan : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
 // are within. Throws the window's EMathError where computing a train's values faults, and
-// ChartTooLargeToPlan for a fewest-changes plan over too many rows.
+// an Exception naming the limit, before any work, for a chart that would show more trains
+// than kMostShownTrains (chart/shown_trains.h).
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options,
                                   const ToleranceSettings& tolerance = {});

@@ -167,7 +167,8 @@ brackets).
                         metric-fine, unc, unf, unef, bsw, bsf, bsp, bspt, npt, ba,
                         me, cycle, tr, acme, M8x1, M12x1.75, 1/4-20, 10-32,
                         1/4 UNC, 1.25mm, 11.5tpi, tpi:FROM-TO, mm:FROM-TO:STEP
-  --alternatives N      show N more trains on each row  [0]
+  --alternatives N      show N more trains on each row  [0]; a chart shows at
+                        most 50000 trains, rows x (1 + N)
   --fewest-changes      set up each row for the fewest gear changes over the
                         whole chart, among the trains within the error; of plans
                         as good, the one of the smallest largest error, then of
@@ -199,8 +200,9 @@ lead error only: no tolerance of theirs is judged.
 Options taking a value also accept --option=VALUE.
 
 Exit status: 0 when the chart was written, 1 when a lathe entry, the arithmetic, the
-gearset or machine file, the output or memory failed, or the advice would take too
-long (the message goes to standard error), 2 for a malformed command line.
+gearset or machine file, the output or memory failed, the chart would show too many
+trains or the advice would take too long (the message goes to standard error), 2 for a
+malformed command line.
 )";
 }
 

@@ -74,9 +74,6 @@ int Run(int argc, char** argv) {
   } catch (const kestrova::Exception& error) {
     kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
     return kExitFailure;
-  } catch (const kestrova::chart::ChartTooLargeToPlan& error) {
-    kestrova::ReportError(std::cerr, kProgram, error.what());
-    return kExitFailure;
   }
   return kestrova::FinishStandardOutput(kProgram, 0);
 }

@@ -8,6 +8,8 @@
 #include <random>
 
 #include "chart/chart_builder.h"
+#include "chart/shown_trains.h"
+#include "platform/exception.h"
 #include "tests/chart/random_lathes.h"
 #include "tests/support/brute_force_trains.h"
 #include "tests/support/fake_window.h"
@@ -142,11 +144,17 @@ TEST(FewestChanges, RowsWithMoreSetUpsThanThePlanWeighs) {
   for (const ChartLine& line : lines) EXPECT_EQ(line.planSetUps, kPlanSetUpsPerRow);
 }
 
-TEST(FewestChanges, ChartTooLargeToPlanIsRefused) {
+// A chart of more rows than shown is refused before the plan, naming the limit.
+TEST(FewestChanges, ChartOfMoreRowsThanShownIsRefused) {
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
-  std::vector<ChartRow> rows(kPlanSetUpsPerChart / kLeastPlanSetUpsPerRow + 1,
-                             MergeRows(ParseThreadList("8tpi")).front());
-  EXPECT_THROW(BuildChart(lathe, rows, {.fewestChanges = true}), ChartTooLargeToPlan);
+  std::vector<ChartRow> rows(kMostShownTrains + 1, MergeRows(ParseThreadList("8tpi")).front());
+  try {
+    BuildChart(lathe, rows, {.fewestChanges = true});
+    ADD_FAILURE() << "the chart was made";
+  } catch (const Exception& error) {
+    EXPECT_TRUE(error.Message().starts_with("Too many trains to show: 50001 rows"))
+        << error.Message();
+  }
 }
 
 }  // namespace

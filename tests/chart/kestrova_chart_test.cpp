@@ -315,6 +315,21 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: --kludge must not be 0"},
+        // A chart shows at most 50000 trains, rows x (1 + alternatives): 2500 x 20 is made,
+        // 2381 x 21 refused before any work, with the limit named.
+        Invocation{"AsManyTrainsAsAChartShows",
+                   {"--threads", "tpi:1-2500", "--alternatives", "19"},
+                   kPlainLocale,
+                   0,
+                   "Thread chart:",
+                   ""},
+        Invocation{"OneTrainTooMany",
+                   {"--threads", "tpi:1-2381", "--alternatives", "20", "--format", "json"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: Too many trains to show: 2381 rows x (1 + 20 alternatives) "
+                   "is more than 50000 trains; ask for fewer threads or alternatives.\n"},
         // With a geometry: the centre distances and the fit of each set-up.
         Invocation{
             "GeometryInCsv",
@@ -366,10 +381,28 @@ TEST(KestrovaChartOutput, OutOfMemoryExitsOneWithTheReason) {
   const auto result =
       RunProcess("/bin/sh",
                  {"-c", "ulimit -v 16000 && exec " + std::string(KESTROVA_CHART_PATH) +
-                            " --threads tpi:1-10000 --alternatives 100"},
+                            " --threads tpi:1-10000 --alternatives 4"},
                  kPlainLocale);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "kestrova-chart: out of memory\n");
+}
+
+// The largest chart accepted, in the form that takes the most memory per train: every
+// train within the error, a geometry, the fewest-changes plan over every set-up, as JSON.
+// It is made within 500 MB of address space.
+TEST(KestrovaChartOutput, TheLargestChartFitsInFiveHundredMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap";
+#endif
+  std::string command = "ulimit -v 500000 && exec " + std::string(KESTROVA_CHART_PATH) +
+                        " --threads mm:0.001-10:0.001 --alternatives 4 --gears " +
+                        kTwentyFourGears +
+                        " --max-error 1e300 --fewest-changes --all-trains --format json"
+                        " --largest-gear 127";
+  for (const std::string& argument : kGeometry) command += " " + argument;
+  const auto result = RunProcess("/bin/sh", {"-c", command + " >/dev/null"}, kPlainLocale);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "chart/chart_builder.h"
 #include "chart/gear_suggestion.h"
 #include "chart/html_layout.h"
+#include "chart/shown_trains.h"
 #include "chart/thread_list.h"
 #include "chart/tolerance_classes.h"
 #include "chart/wall_chart.h"
@@ -223,6 +224,13 @@ void LatheWindow::Recompute() {
   const Lathe lathe = *reading.lathe;
   std::vector<chart::ChartRow> rows = chart::MergeRows(threads);
   const auto alternatives = static_cast<std::size_t>(options_->Alternatives()->value());
+  if (const auto tooMany = chart::TooManyShownTrains(rows.size(), alternatives)) {
+    // Refused before any work, as a bad entry: a plan still running must not show.
+    chartJob_.Drop();
+    options_->MarkCustomBad(Message(*tooMany));
+    ShowStale(Message(*tooMany));
+    return;
+  }
   const bool fewest = options_->FewestChanges()->isChecked();
   const std::string machine =
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();

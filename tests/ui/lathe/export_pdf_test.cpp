@@ -157,7 +157,11 @@ TEST(ExportPdfFailure, SaysWhatIsWrongAndWritesNothing) {
         Case{{"--export-pdf", "/tmp/x.pdf", "--format", "csv"}, 2, "--export-pdf prints the chart"},
         Case{{"--export-pdf", "/tmp/x.pdf", "--threads", "nonsense"}, 2, "nonsense"},
         Case{{"--export-pdf", "/tmp/kestrova-no-such-folder/x.pdf"}, 1, "cannot write"},
-        Case{{"--export-pdf", "/tmp/x.pdf", "--leadscrew", "x"}, 1, "kestrova-lathe: "}}) {
+        Case{{"--export-pdf", "/tmp/x.pdf", "--leadscrew", "x"}, 1, "kestrova-lathe: "},
+        Case{{"--export-pdf", "/tmp/x.pdf", "--threads", "tpi:1-2381", "--alternatives", "20"},
+             1,
+             "kestrova-lathe: Too many trains to show: 2381 rows x (1 + 20 alternatives) is "
+             "more than 50000 trains"}}) {
     const auto run =
         RunProcess(KESTROVA_LATHE_PATH, test.arguments, {"QT_QPA_PLATFORM=", "DISPLAY="});
     EXPECT_EQ(run.exitCode, test.exitCode) << test.message;

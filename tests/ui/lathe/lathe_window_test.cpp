@@ -93,6 +93,29 @@ class LatheWindowTest : public QObject {
     QCOMPARE(gear->toolTip(), usualTip);
   }
 
+  // More trains than a chart shows are refused before any work, on the thread list's
+  // field as a bad entry, while the last chart stays greyed.
+  void tooManyTrainsAreMarkedAndTheLastChartStays() {
+    LatheWindow window;
+    window.Options()->SetCheckedSets({});
+    window.Options()->Custom()->setText(QStringLiteral("mm:0.1-9:0.001"));
+    QVERIFY(window.ChartIsCurrent());
+    const QString usualTip = window.Options()->Custom()->toolTip();
+    window.Options()->Alternatives()->setValue(100);
+    const QString message = QStringLiteral(
+        "Too many trains to show: 8901 rows x (1 + 100 alternatives) is more than 50000 "
+        "trains; ask for fewer threads or alternatives");
+    QVERIFY(!window.ChartIsCurrent());
+    QVERIFY(!window.Table()->isEnabled());
+    QCOMPARE(window.Options()->Custom()->toolTip(), message);
+    QCOMPARE(window.statusBar()->currentMessage(), message);
+    QCOMPARE(window.Model()->Document().alternatives, std::size_t{0});
+    window.Options()->Alternatives()->setValue(4);
+    QVERIFY(window.ChartIsCurrent());
+    QCOMPARE(window.Model()->Document().alternatives, std::size_t{4});
+    QCOMPARE(window.Options()->Custom()->toolTip(), usualTip);
+  }
+
   // The first bad entry in reading order is the one marked, as the window reports it.
   void theFirstBadEntryInReadingOrderIsNamed() {
     struct Case {
