@@ -453,6 +453,7 @@ class LatheWindowTest : public QObject {
     window.resize(1280, 800);
     QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
     window.show();
+    QVERIFY(ChartSettles(window));
     window.Table()->selectRow(12);
     QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
     QVERIFY(window.grab().save(path));
