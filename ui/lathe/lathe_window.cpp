@@ -392,7 +392,7 @@ bool LatheWindow::OpenGearset(const QString& path) {
   {
     const QSignalBlocker blocker(machine_);
     for (int slot = 1; slot <= kGearsetEntries; ++slot) {
-      machine_->SetGear(slot, Message(texts[static_cast<std::size_t>(slot - 1)]));
+      machine_->SetGear(slot, QString::fromStdString(texts[static_cast<std::size_t>(slot - 1)]));
     }
   }
   gearsetPath_.reset();

@@ -193,7 +193,7 @@ class LatheWindowTest : public QObject {
     const int limit = ChartOptionsPanel::kCustomMaxLength;
     custom->setText(QStringLiteral("1mm") + QString(limit - 3, QLatin1Char(' ')));
     QVERIFY(ChartSettles(window));
-    custom->setText(QStringLiteral("1mm,") + QString(2 * limit, QLatin1Char('4')));
+    custom->setText(QStringLiteral("1mm,") + QString(qsizetype{2} * limit, QLatin1Char('4')));
     QCOMPARE(custom->text().size(), limit + 1);
     QVERIFY(!window.ChartIsCurrent());
     const QString message = QStringLiteral("Custom threads take at most %1 characters, not %2")
@@ -218,6 +218,12 @@ class LatheWindowTest : public QObject {
     gear->setText(QStringLiteral("20"));
     QVERIFY(window.Options()->Custom()->toolTip().contains(QStringLiteral("\\u202e")));
     QVERIFY(!window.Options()->Custom()->toolTip().contains(QChar(0x202e)));
+    // Only the message is escaped: a gear loaded from a gearset file is the text it holds.
+    const QString gearset = settings_.filePath(QStringLiteral("tab.txt"));
+    std::ofstream(gearset.toStdString(), std::ios::binary) << "2\t0\r\n";
+    QVERIFY(window.OpenGearset(gearset));
+    QCOMPARE(gear->text(), QStringLiteral("2\t0"));
+    QVERIFY(gear->toolTip().contains(QStringLiteral("2\\t0")));
   }
 
   // An edit while the plan runs supersedes it: the chart shown is the newest entries'.
