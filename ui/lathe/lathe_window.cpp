@@ -16,9 +16,12 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "chart/chart_builder.h"
 #include "chart/gear_suggestion.h"
@@ -32,6 +35,7 @@
 #include "gearset/machine_setup.h"
 #include "platform/chart_date.h"
 #include "platform/decimal_separator.h"
+#include "platform/escaped_text.h"
 #include "platform/exception.h"
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
@@ -48,8 +52,14 @@ namespace {
 
 constexpr int kMostRecent = 8;
 
+// A message as the window shows it: control and bidirectional characters escaped, as
+// the command lines show them, so that an entry's text cannot turn the message around.
 QString Message(const std::string& text) {
-  return QString::fromStdString(text);
+  return QString::fromStdString(EscapeControlCharacters(text));
+}
+
+QString Message(const QString& text) {
+  return Message(text.toStdString());
 }
 
 // The export formats by the name filters of the save dialog.
@@ -82,6 +92,32 @@ Machine MachineOf(const EntryTexts& entries, const GeometryReading& geometry) {
   machine.geometry = geometry.geometry;
   machine.diametralPitch = geometry.diametralPitch;
   return machine;
+}
+
+// The path from the working folder, with no "." or ".." left, so that the gearset's
+// name can be made relative to a machine file's folder; as given when the working
+// folder cannot be found.
+std::filesystem::path AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::filesystem::path(path) : absolute.lexically_normal();
+}
+
+// Whether the gearset file at `path` can be read and holds these texts, so that a machine
+// file naming it gives them back.
+bool GearsetHolds(const std::filesystem::path& path,
+                  const std::array<std::string, kGearCount>& gears) {
+  GearsetTexts texts;
+  try {
+    LoadGearset(
+        [&texts](int slot, std::string text) {
+          texts[static_cast<std::size_t>(slot - 1)] = std::move(text);
+        },
+        path.string());
+  } catch (const Exception&) {
+    return false;
+  }
+  return std::equal(texts.begin(), texts.end(), gears.begin(), gears.end());
 }
 
 }  // namespace
@@ -194,6 +230,9 @@ void LatheWindow::BuildMenus() {
 }
 
 void LatheWindow::Recompute() {
+  // Whatever still runs for older entries is stale now: its result is never shown.
+  chartJob_.Drop();
+  adviceJob_.Drop();
   const char separator = SystemDecimalSeparator();
   const LatheReading reading = ReadLatheEntries(machine_->Entries(), separator);
   const GeometryReading geometryReading = ReadGeometryEntries(machine_->Geometry());
@@ -211,14 +250,25 @@ void LatheWindow::Recompute() {
   } else {
     machine_->MarkBad(-1, QString());
   }
+  const auto refuseThreads = [this](const QString& reason) {
+    options_->MarkCustomBad(reason);
+    ShowStale(reason);
+    advisor_->ShowProblem(reason);
+  };
+  if (const auto length = options_->Custom()->text().size();
+      length > ChartOptionsPanel::kCustomMaxLength) {
+    refuseThreads(tr("Custom threads take at most %1 characters, not %2")
+                      .arg(ChartOptionsPanel::kCustomMaxLength)
+                      .arg(length));
+    return;
+  }
   std::vector<chart::WantedThread> threads;
   const QString list = options_->ThreadList();
   try {
     if (!list.isEmpty()) threads = chart::ParseThreadList(list.toStdString());
     options_->MarkCustomBad(QString());
   } catch (const chart::ThreadListError& error) {
-    options_->MarkCustomBad(Message(error.reason));
-    ShowStale(Message(error.reason));
+    refuseThreads(Message(error.reason));
     return;
   }
   const Lathe lathe = *reading.lathe;
@@ -251,9 +301,9 @@ void LatheWindow::Recompute() {
         machine,
         tolerance};
   };
-  if (geometryReading.badField >= 0) {
-    chartJob_.Drop();
-  } else if (fewest) {
+  // Even the plain chart may take seconds for a long thread list: it runs on the worker
+  // like the plan, and the window stays responsive.
+  if (geometryReading.badField < 0) {
     chartJob_.Run([this, build]() -> std::function<void()> {
       try {
         return [this, document = build()]() mutable { ShowChart(std::move(document)); };
@@ -261,14 +311,6 @@ void LatheWindow::Recompute() {
         return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
       }
     });
-  } else {
-    // A plan still running for older entries must not replace this chart.
-    chartJob_.Drop();
-    try {
-      ShowChart(build());
-    } catch (const Exception& error) {
-      ShowStale(Message(ErrorBoxText(error.Message())));
-    }
   }
 
   advisor_->ShowBusy();
@@ -351,16 +393,17 @@ bool LatheWindow::OpenGearset(const QString& path) {
         },
         path.toStdString());
   } catch (const Exception& error) {
-    statusBar()->showMessage(tr("%1: %2").arg(path, Message(ErrorBoxText(error.Message()))));
+    statusBar()->showMessage(
+        tr("%1: %2").arg(Message(path), Message(ErrorBoxText(error.Message()))));
     return false;
   }
   {
     const QSignalBlocker blocker(machine_);
     for (int slot = 1; slot <= kGearsetEntries; ++slot) {
-      machine_->SetGear(slot, Message(texts[static_cast<std::size_t>(slot - 1)]));
+      machine_->SetGear(slot, QString::fromStdString(texts[static_cast<std::size_t>(slot - 1)]));
     }
   }
-  gearset_.reset();
+  gearsetPath_.reset();
   BecomeFile(path);
   Recompute();
   return true;
@@ -381,8 +424,9 @@ bool LatheWindow::OpenMachine(const QString& path) {
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
-  gearset_.reset();
-  if (setUp.gearsetPath) gearset_ = NamedGearset{*setUp.gearsetPath, setUp.entries.gears};
+  // Taken from the working folder now: a save names it relative to the file saved.
+  gearsetPath_.reset();
+  if (setUp.gearsetPath) gearsetPath_ = AbsolutePath(*setUp.gearsetPath);
   BecomeFile(path);
   Recompute();
   return true;
@@ -399,17 +443,17 @@ bool LatheWindow::SaveMachine(const QString& path) {
   try {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
-    if (gearset_ && machine_->Entries().gears == gearset_->gears) {
+    if (gearsetPath_ && GearsetHolds(*gearsetPath_, machine_->Entries().gears)) {
       machine.lathe.gears.reset();
-      machine.lathe.gearsetPath = gearset_->path;
+      machine.lathe.gearsetPath = gearsetPath_->string();
     }
-    WriteMachineFile(machine, path.toStdString());
+    WriteMachineFile(machine, AbsolutePath(path.toStdString()).string());
   } catch (const Exception& error) {
     statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.Message())));
     return false;
   }
   BecomeFile(path);
-  statusBar()->showMessage(tr("Saved %1").arg(machinePath_));
+  statusBar()->showMessage(tr("Saved %1").arg(Message(machinePath_)));
   return true;
 }
 
