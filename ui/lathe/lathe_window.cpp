@@ -275,10 +275,7 @@ void LatheWindow::Recompute() {
   std::vector<chart::ChartRow> rows = chart::MergeRows(threads);
   const auto alternatives = static_cast<std::size_t>(options_->Alternatives()->value());
   if (const auto tooMany = chart::TooManyShownTrains(rows.size(), alternatives)) {
-    // Refused before any work, as a bad entry: a plan still running must not show.
-    chartJob_.Drop();
-    options_->MarkCustomBad(Message(*tooMany));
-    ShowStale(Message(*tooMany));
+    refuseThreads(Message(*tooMany));  // before any work, as a bad entry
     return;
   }
   const bool fewest = options_->FewestChanges()->isChecked();
