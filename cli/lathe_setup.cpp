@@ -10,7 +10,7 @@ namespace {
 // "lathe.toml:2: [lathe] leadscrew: " where the machine file did.
 std::string EntryNamed(const LatheSetUp& setUp, Entry entry) {
   const bool leadscrew = entry == Entry::kLeadscrew;
-  const std::string place = setUp.places.Of(leadscrew ? "leadscrew" : "kludge");
+  std::string place = setUp.places.Of(leadscrew ? "leadscrew" : "kludge");
   if (!place.empty()) return place;
   return leadscrew ? "--leadscrew " : "--kludge ";
 }
