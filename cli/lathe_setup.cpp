@@ -2,6 +2,7 @@
 
 #include "calc/number_text.h"
 #include "gearset/machine_file.h"
+#include "platform/decimal_separator.h"
 
 namespace kestrova {
 namespace {
@@ -39,7 +40,9 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
   machine.diametralPitch = options.geometry.module           ? std::nullopt
                            : options.geometry.diametralPitch ? options.geometry.diametralPitch
                                                              : machine.diametralPitch;
-  return SetUpMachine(machine);
+  LatheSetUp setUp = SetUpMachine(machine);
+  CheckMachineEntries(setUp, SystemDecimalSeparator());
+  return setUp;
 }
 
 }  // namespace kestrova

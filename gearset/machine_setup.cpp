@@ -13,46 +13,8 @@
 #include "gearset/gearset_file.h"
 
 namespace kestrova {
-namespace {
 
-// Converts the entries in the window's order, as ReadLathe will, until the first that
-// fails. That one is reported at its key when the file gave it; when the command line gave
-// it, the calculation reports it as the window does.
-void CheckFileEntries(const EntryTexts& entries, const MachineLathe& lathe,
-                      const MachinePlaces& places, char decimalSeparator) {
-  const auto passes = [&places](std::string_view key, const std::string& where,
-                                const auto& convert) {
-    try {
-      convert();
-      return true;
-    } catch (const Exception& error) {
-      const std::string place = places.Of(key);
-      if (place.empty()) return false;
-      throw MachineFileError(place + where + error.Message());
-    }
-  };
-  const auto aboveZero = [decimalSeparator](const std::string& text) {
-    // A leadscrew or kludge factor of 0 cuts no thread; the calculation would divide by it.
-    if (StoreDouble(TextToDecimal(text, decimalSeparator)) == 0) {
-      throw EConvertError("must not be 0");
-    }
-  };
-  if (!passes("leadscrew", "", [&] { aboveZero(entries.leadscrew); })) return;
-  for (std::size_t slot = 0; slot < entries.gears.size(); ++slot) {
-    const bool listed = lathe.gears && slot < lathe.gears->size();
-    const std::string where = (listed || !lathe.gearsetPath ? "" : *lathe.gearsetPath + ": ") +
-                              "gear " + std::to_string(slot + 1) + ": ";
-    if (!passes(listed ? "gears" : "gearset", where, [&] { TextToInteger(entries.gears[slot]); })) {
-      return;
-    }
-  }
-  if (!passes("kludge", "", [&] { aboveZero(entries.kludge); })) return;
-  passes("max_error", "", [&] { TextToDecimal(entries.maxError, decimalSeparator); });
-}
-
-}  // namespace
-
-LatheSetUp SetUpMachine(const Machine& machine, char decimalSeparator) {
+LatheSetUp SetUpMachine(const Machine& machine) {
   const MachineLathe& lathe = machine.lathe;
   LatheSetUp setUp;
   EntryTexts& entries = setUp.entries;
@@ -79,12 +41,47 @@ LatheSetUp SetUpMachine(const Machine& machine, char decimalSeparator) {
     std::copy(kInitialGears.begin(), kInitialGears.end(), entries.gears.begin());
   }
   if (lathe.gears) std::copy(lathe.gears->begin(), lathe.gears->end(), entries.gears.begin());
-  CheckFileEntries(entries, lathe, machine.places, decimalSeparator);
   setUp.places = machine.places;
+  setUp.listedGears = lathe.gears ? lathe.gears->size() : 0;
+  setUp.gearsetFile = lathe.gearsetPath;
   setUp.geometry = machine.geometry;
   setUp.diametralPitch = machine.diametralPitch;
   setUp.tolerance = machine.tolerance;
   return setUp;
+}
+
+// The entries are converted until the first that fails, as ReadLathe will convert them.
+void CheckMachineEntries(const LatheSetUp& setUp, char decimalSeparator) {
+  const EntryTexts& entries = setUp.entries;
+  const MachinePlaces& places = setUp.places;
+  const auto passes = [&places](std::string_view key, const std::string& where,
+                                const auto& convert) {
+    try {
+      convert();
+      return true;
+    } catch (const Exception& error) {
+      const std::string place = places.Of(key);
+      if (place.empty()) return false;
+      throw MachineFileError(place + where + error.Message());
+    }
+  };
+  const auto aboveZero = [decimalSeparator](const std::string& text) {
+    // A leadscrew or kludge factor of 0 cuts no thread; the calculation would divide by it.
+    if (StoreDouble(TextToDecimal(text, decimalSeparator)) == 0) {
+      throw EConvertError("must not be 0");
+    }
+  };
+  if (!passes("leadscrew", "", [&] { aboveZero(entries.leadscrew); })) return;
+  for (std::size_t slot = 0; slot < entries.gears.size(); ++slot) {
+    const bool listed = slot < setUp.listedGears;
+    const std::string where = (listed || !setUp.gearsetFile ? "" : *setUp.gearsetFile + ": ") +
+                              "gear " + std::to_string(slot + 1) + ": ";
+    if (!passes(listed ? "gears" : "gearset", where, [&] { TextToInteger(entries.gears[slot]); })) {
+      return;
+    }
+  }
+  if (!passes("kludge", "", [&] { aboveZero(entries.kludge); })) return;
+  passes("max_error", "", [&] { TextToDecimal(entries.maxError, decimalSeparator); });
 }
 
 }  // namespace kestrova

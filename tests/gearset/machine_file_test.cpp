@@ -221,7 +221,7 @@ TEST(MachineSetUp, EachFaultNamesFileLineAndKey) {
   const auto fault = [&machine](const std::string& text) {
     std::ofstream(machine) << "[lathe]\n" << text;
     try {
-      SetUpMachine(ReadMachineFile(machine), '.');
+      CheckMachineEntries(SetUpMachine(ReadMachineFile(machine)), '.');
     } catch (const MachineFileError& error) {
       return error.Message();
     }
