@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <iterator>
+
+#include "calc/number_writer.h"
 
 namespace kestrova {
 namespace {
@@ -27,7 +28,20 @@ std::string ReadGeometryLength(std::string_view name, const std::string& text, d
 }
 
 std::string ReadDiametralPitch(std::string_view name, const std::string& text, double& value) {
-  return ReadAboveZero(name, text, "teeth per inch of pitch diameter", value);
+  double read = 0;
+  std::string fault = ReadAboveZero(name, text, "teeth per inch of pitch diameter", read);
+  if (!fault.empty()) return fault;
+  if (!std::isfinite(ModuleOfDiametralPitch(read))) {
+    return std::string(name) + " '" + text + "' is so small that its module, 25.4 / DP, is " +
+           "beyond any number";
+  }
+  value = read;
+  return "";
+}
+
+double ModuleOfDiametralPitch(double diametralPitch) {
+  constexpr double kMillimetresPerInch = 25.4;
+  return kMillimetresPerInch / diametralPitch;
 }
 
 std::string ReadLargestGear(std::string_view name, const std::string& text, int& value) {
@@ -43,9 +57,7 @@ std::string ReadLargestGear(std::string_view name, const std::string& text, int&
 }
 
 std::string GeometryNumberText(double value) {
-  char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  return {digits, static_cast<std::size_t>(end - digits)};
+  return ShortestText(value);
 }
 
 }  // namespace kestrova

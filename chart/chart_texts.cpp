@@ -1,12 +1,11 @@
 #include "chart/chart_texts.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <filesystem>
 
 #include "calc/extended_arithmetic.h"
 #include "calc/number_text.h"
+#include "calc/number_writer.h"
 
 namespace kestrova::chart {
 
@@ -38,9 +37,7 @@ double RowPitchMillimetres(const ChartRow& row) {
 }
 
 std::string ExactNumber(double value) {
-  std::array<char, 32> buffer;
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-  return {buffer.data(), end};
+  return ShortestText(value);
 }
 
 std::vector<std::int32_t> GearsOnHand(const Lathe& lathe) {
@@ -110,11 +107,7 @@ constexpr double kMillimetresPerInchValue = 25.4;
 
 // `value` with `decimals` places, "+" before a positive value when `signed` is set.
 std::string Fixed(double value, int decimals, char decimalSeparator, bool withSign = false) {
-  std::array<char, 64> buffer;
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::fixed, decimals)
-                       .ptr;
-  std::string text(buffer.data(), end);
+  std::string text = FixedPlacesText(value, decimals);
   if (text.find_first_not_of("-0.") == std::string::npos) text.erase(0, text[0] == '-');
   std::replace(text.begin(), text.end(), '.', decimalSeparator);
   return withSign && text[0] != '-' && value > 0 ? "+" + text : text;

@@ -58,8 +58,13 @@ void ReadClass(const std::string& text, chart::ClassOptions& classes) {
         "class 1A, 2A, 3A, 1B, 2B or 3B, not '" +
         text + "'"};
   }
-  (parsed->standard == chart::ToleranceStandard::kIsoMetric ? classes.metric : classes.unified) =
-      *parsed;
+  std::optional<chart::ToleranceClass>& standard =
+      parsed->standard == chart::ToleranceStandard::kIsoMetric ? classes.metric : classes.unified;
+  if (standard) {
+    throw UsageError{"--class takes one class per standard; " + text + " follows " +
+                     chart::ToleranceClassName(*standard)};
+  }
+  standard = *parsed;
 }
 
 double LengthMm(const std::string& text) {
@@ -206,21 +211,9 @@ malformed command line.
 )";
 }
 
-namespace {
-
-Lathe ReadCheckedLathe(const LatheSetUp& setUp, char decimalSeparator) {
-  if (const auto zero = ZeroLatheEntry(setUp.entries, decimalSeparator)) {
-    throw Exception(std::string(*zero == Entry::kLeadscrew ? "--leadscrew" : "--kludge") +
-                    " must not be 0");
-  }
-  return ReadLathe(setUp.entries, decimalSeparator);
-}
-
-}  // namespace
-
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
-  return {ReadCheckedLathe(setUp, decimalSeparator),
+  return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or(""))};
 }
@@ -229,7 +222,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
-  const Lathe lathe = ReadCheckedLathe(setUp, decimalSeparator);
+  const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));
   std::vector<chart::ChartLine> lines = chart::BuildChart(lathe, chart::MergeRows(command.threads),

@@ -11,8 +11,6 @@
 namespace kestrova {
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
 // The shared readers' message, as a malformed command line.
 void Check(const std::string& message) {
   if (!message.empty()) throw UsageError{message};
@@ -73,7 +71,7 @@ bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
 std::optional<Geometry> ApplyGeometryOptions(std::optional<Geometry> fromFile,
                                              const GeometryOptions& options) {
   std::optional<double> module = options.module;
-  if (options.diametralPitch) module = kMmPerInch / *options.diametralPitch;
+  if (options.diametralPitch) module = ModuleOfDiametralPitch(*options.diametralPitch);
   if (!fromFile) {
     std::string missing;
     const auto need = [&missing](bool given, const char* option) {

@@ -29,4 +29,10 @@ inline constexpr std::string_view kGeometryUsage =
 // file, or an Exception for a geometry given in part.
 LatheSetUp SetUpLathe(const LatheOptions& options);
 
+// The lathe of `setUp` for a chart or a check, whose figures must be numbers: a leadscrew
+// or kludge factor of 0, or one that takes the lead beyond kLeastFigureLead to
+// kMostFigureLead, is refused with an Exception naming the option or the machine file's key.
+// Otherwise as ReadLathe.
+Lathe ReadFigureLathe(const LatheSetUp& setUp, char decimalSeparator);
+
 }  // namespace kestrova

@@ -40,7 +40,7 @@ int Check(const kestrova::CommandLine& command) {
   try {
     const char separator = kestrova::SystemDecimalSeparator();
     const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
-    const kestrova::Lathe lathe = kestrova::ReadLathe(setUp.entries, separator);
+    const kestrova::Lathe lathe = kestrova::ReadFigureLathe(setUp, separator);
     const kestrova::chart::ToleranceSettings tolerance = kestrova::chart::WithClasses(
         {}, {}, setUp.tolerance, command.lathe.machinePath.value_or(""));
     std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,

@@ -1,8 +1,6 @@
 #include "cli/train_check.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "calc/best_trains.h"
 #include "calc/extended_arithmetic.h"
@@ -19,13 +17,11 @@ namespace {
 
 // A length to the hundredth of a mm, without trailing zeros.
 std::string Millimetres(double length, char decimalSeparator) {
-  std::array<char, 64> buffer;
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), length,
-                                 std::chars_format::fixed, 2)
-                       .ptr;
-  std::string text(buffer.data(), end);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
+  std::string text = FixedPlacesText(length, 2);
+  if (text.find('.') != std::string::npos && text.find('E') == std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
   std::replace(text.begin(), text.end(), '.', decimalSeparator);
   return text + " mm";
 }

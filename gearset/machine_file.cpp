@@ -138,12 +138,13 @@ std::string Text(const Reporter& report, std::string_view table, const toml::key
 }
 
 void ReadLathe(const Reporter& report, const toml::table& table, const std::string& path,
-               MachineLathe& lathe) {
+               MachineLathe& lathe, MachinePlaces& places) {
   constexpr std::string_view kName = "lathe";
   for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
+    places.latheLines[std::string(name)] = key.source().begin.line;
     if (name == "leadscrew") {
       lathe.leadscrew = Text(report, kName, key, value);
     } else if (name == "kludge") {
@@ -182,7 +183,11 @@ void ReadLathe(const Reporter& report, const toml::table& table, const std::stri
 // A length in mm: a number above 0.
 double Length(const Reporter& report, const toml::key& key, const toml::node& value) {
   if (!value.is_number()) report.Fail("geometry", key, "must be a number of mm");
-  const double length = value.value<double>().value_or(0);
+  // toml++ gives no double for a whole number a double cannot hold exactly.
+  const std::optional<double> exact = value.value<double>();
+  if (!exact)
+    report.Fail("geometry", key, "is out of range for a whole number of mm (at most 2^53)");
+  const double length = *exact;
   if (!std::isfinite(length)) report.Fail("geometry", key, "must be a finite number of mm");
   if (length <= 0) report.Fail("geometry", key, "must be above 0");
   return length;
@@ -210,7 +215,11 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
       }
       const double given = Length(report, key, value);
       (name == "module" ? module : diametralPitch) = true;
-      geometry.module = name == "module" ? given : 25.4 / given;
+      geometry.module = name == "module" ? given : ModuleOfDiametralPitch(given);
+      if (!std::isfinite(geometry.module)) {
+        report.Fail(kName, key,
+                    "is so small that its module, 25.4 / diametral_pitch, is beyond any number");
+      }
       if (diametralPitch) givenPitch = given;
     } else if (name == "stud_to_leadscrew") {
       geometry.studToLeadscrew = Length(report, key, value);
@@ -282,6 +291,12 @@ MachineTolerance ReadTolerance(const Reporter& report, const toml::table& table)
 
 }  // namespace
 
+std::string MachinePlaces::Of(std::string_view key) const {
+  const auto found = latheLines.find(key);
+  if (found == latheLines.end()) return "";
+  return path + ":" + std::to_string(found->second) + ": [lathe] " + std::string(key) + ": ";
+}
+
 Machine ParseMachineFile(std::string_view text, const std::string& path) {
   const Reporter report(path);
   if (const int line = MishandledLine(text); line != 0) {
@@ -297,6 +312,7 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     report.Fail(error.source(), std::string(error.description()));
   }
   Machine machine;
+  machine.places.path = path;
   for (const auto& [keyAt, valueAt] : InFileOrder(document)) {
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
@@ -308,7 +324,7 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     }
     if (table == nullptr) report.Fail(key.source(), std::string(name) + " must be a table");
     if (name == "lathe") {
-      ReadLathe(report, *table, path, machine.lathe);
+      ReadLathe(report, *table, path, machine.lathe, machine.places);
     } else if (name == "geometry") {
       machine.geometry = ReadGeometry(report, *table, machine.diametralPitch);
     } else {

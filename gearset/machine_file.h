@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,12 +67,26 @@ struct MachineTolerance {
   friend bool operator==(const MachineTolerance&, const MachineTolerance&) = default;
 };
 
+// Where a file's [lathe] keys stand, for messages about their values that only a reader
+// above this one can judge. No part of the lathe the file describes: a machine written out
+// and read back is the same machine, wherever its keys then stand.
+struct MachinePlaces {
+  std::string path;
+  std::map<std::string, std::size_t, std::less<>> latheLines;  // a key's name to its line
+
+  // "PATH:LINE: [lathe] KEY: ", or "" when the file gave no such key.
+  std::string Of(std::string_view key) const;
+
+  friend bool operator==(const MachinePlaces&, const MachinePlaces&) { return true; }
+};
+
 struct Machine {
   MachineLathe lathe;
   std::optional<Geometry> geometry;  // module already in mm where a diametral pitch was given
   // The diametral pitch as the file gave it, so that it is written back as it was.
   std::optional<double> diametralPitch;
   MachineTolerance tolerance;
+  MachinePlaces places;
 
   friend bool operator==(const Machine&, const Machine&) = default;
 };

@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
 class MachineOptions : public ::testing::Test {
  protected:
   MachineOptions() {
-    std::ofstream(folder_.Path("gears.txt")) << "72\r\n36\r\n";
+    std::ofstream gearset(folder_.Path("gears.txt"));
+    gearset << "72\r\n36\r\n";
+    for (int slot = 3; slot <= 24; ++slot) gearset << "0\r\n";
     std::ofstream(path_) << "[lathe]\nleadscrew = \"3\"\nmetric_leadscrew = true\n"
                             "max_error = \"2\"\ngears = [20, 30]\n"
                             "[geometry]\nmodule = 1.5\nstud_to_leadscrew = 110\n"
@@ -143,10 +145,10 @@ TEST_F(MachineOptions, GearOptionsReplaceTheFilesGears) {
     return boxes[0] + " " + boxes[1] + " " + boxes[2];
   };
   EXPECT_EQ(gears({"--gears", "40"}), "40 0 0");
-  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt")}), "72 36 ");
-  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt"), "--gears", "40"}), "40 36 ");
+  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt")}), "72 36 0");
+  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt"), "--gears", "40"}), "40 36 0");
   std::ofstream(path_) << "[lathe]\ngearset = \"gears.txt\"\n";
-  EXPECT_EQ(gears({}), "72 36 ");
+  EXPECT_EQ(gears({}), "72 36 0");
 }
 
 // Only a gearset that filled every box on its own is named as the gears' source.

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "gearset/machine_setup.h"
 #include "tests/support/scratch_folder.h"
 
 namespace kestrova {
@@ -88,6 +90,13 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "lathe.toml:2: [geometry] module: must be a number of mm"},
       {GeometryWith("module", "module = inf"),
        "lathe.toml:2: [geometry] module: must be a finite number of mm"},
+      // toml++ gives no double for a whole number a double cannot hold.
+      {GeometryWith("module", "module = 9007199254740993"),
+       "lathe.toml:2: [geometry] module: is out of range for a whole number of mm (at most "
+       "2^53)"},
+      {GeometryWith("module", "diametral_pitch = 5e-324"),
+       "lathe.toml:2: [geometry] diametral_pitch: is so small that its module, 25.4 / "
+       "diametral_pitch, is beyond any number"},
       {GeometryWith("stud_to", "stud_to_leadscrew = -110"),
        "lathe.toml:3: [geometry] stud_to_leadscrew: must be above 0"},
       {GeometryWith("stud_keep", "stud_keep_out = 0"),
@@ -197,6 +206,48 @@ TEST(MachineFile, ReadsOnlyARegularFileOfSensibleSize) {
   const std::string large = folder.Path("large.toml");
   std::ofstream(large) << "# " << std::string(kMachineFileMaxBytes, 'x') << "\n";
   EXPECT_EQ(fault(large), large + ": larger than 64 KiB, which is no machine file");
+}
+
+// An entry or gearset of the file that the calculation could not take is reported at the
+// key that gave it, in the window's order of entries.
+TEST(MachineSetUp, EachFaultNamesFileLineAndKey) {
+  const testing::ScratchFolder folder;
+  const std::string machine = folder.Path("lathe.toml");
+  const std::string gearset = folder.Path("kestrova.txt");
+  mkfifo(folder.Path("fifo.txt").c_str(), 0600);
+  std::filesystem::create_directory(folder.Path("folder.txt"));
+  std::filesystem::create_symlink("loop.txt", folder.Path("loop.txt"));
+  std::ofstream(folder.Path("text.txt")) << "20\r\nvm\n\r\n";
+  const auto fault = [&machine](const std::string& text) {
+    std::ofstream(machine) << "[lathe]\n" << text;
+    try {
+      CheckMachineEntries(SetUpMachine(ReadMachineFile(machine)), '.');
+    } catch (const MachineFileError& error) {
+      return error.Message();
+    }
+    return std::string("no fault");
+  };
+  const std::string at = machine + ":2: [lathe] ";
+  const std::vector<FaultCase> cases = {
+      {"gearset = \"none.txt\"\n", at + "gearset: " + folder.Path("none.txt") + ": File not found"},
+      {"gearset = \"fifo.txt\"\n",
+       at + "gearset: " + folder.Path("fifo.txt") + ": File access denied"},
+      {"gearset = \"folder.txt\"\n",
+       at + "gearset: " + folder.Path("folder.txt") + ": File access denied"},
+      {"gearset = \"loop.txt\"\n", at + "gearset: " + folder.Path("loop.txt") + ": I/O error 40"},
+      {"gearset = \"text.txt\"\n", at + "gearset: " + folder.Path("text.txt") +
+                                       ": gear 2: 'vm\n' is not a valid integer value"},
+      {"gears = [20, 2147483648]\n",
+       at + "gears: gear 2: '2147483648' is not a valid integer value"},
+      {"kludge = \"0\"\n", at + "kludge: must not be 0"},
+      {"leadscrew = \"1e-400\"\n", at + "leadscrew: must not be 0"},
+      {"leadscrew = \"8,\"\n", at + "leadscrew: '8,' is not a valid floating point value"},
+      {"max_error = \"x\"\n", at + "max_error: 'x' is not a valid floating point value"},
+      // The first entry in the window's order is the one reported.
+      {"max_error = \"x\"\nkludge = \"0\"\n", machine + ":3: [lathe] kludge: must not be 0"},
+      {"leadscrew = \"8\"\nkludge = \"0.5\"\ngears = [20, 40]\n", "no fault"},
+  };
+  for (const FaultCase& each : cases) EXPECT_EQ(fault(each.text), each.message) << each.text;
 }
 
 }  // namespace

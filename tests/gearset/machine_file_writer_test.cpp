@@ -55,7 +55,7 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
   const auto machine = [](MachineLathe lathe, std::optional<Geometry> geometry = std::nullopt,
                           std::optional<double> diametralPitch = std::nullopt,
                           MachineTolerance tolerance = {}) {
-    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance)};
+    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance), {}};
   };
   const auto gears = [](std::vector<std::string> teeth) { return std::optional(std::move(teeth)); };
   const std::vector<RoundTrip> cases = {
@@ -83,7 +83,8 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
   const Machine machine{{"8", false, "1", "1", std::vector<std::string>{"20", "127"}, {}},
                         kBanjo,
                         {},
-                        {MachineText{"6g", 0}, std::nullopt}};
+                        {MachineText{"6g", 0}, std::nullopt},
+                        {}};
   EXPECT_EQ(MachineFileText(machine, "lathe.toml"),
             "# A Kestrova machine file: one lathe, its change gears and where they go.\n"
             "\n[lathe]\n"
