@@ -16,6 +16,8 @@ inline constexpr int kMaxLargestGear = 100000;
 std::string ReadGeometryLength(std::string_view name, const std::string& text, double& value);
 std::string ReadDiametralPitch(std::string_view name, const std::string& text, double& value);
 std::string ReadLargestGear(std::string_view name, const std::string& text, int& value);
+// 0 for no smallest gear.
+std::string ReadSmallestGear(std::string_view name, const std::string& text, int& value);
 
 // The shortest text of `value` that reads back as it, "." for the decimal point.
 std::string GeometryNumberText(double value);

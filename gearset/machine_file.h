@@ -27,6 +27,7 @@ namespace kestrova {
 //   stud_keep_out = 12
 //   leadscrew_keep_out = 14
 //   largest_gear = 127
+//   smallest_gear = 18         # optional; 0 or absent is no limit
 //
 //   [tolerance]
 //   metric = "6g"              # the classes charts and checks judge threads by

@@ -199,11 +199,12 @@ void LatheWindow::Recompute() {
   if (!reading.lathe) {
     machine_->MarkBad(reading.badField, Message(reading.message));
     ShowStale(Message(reading.message));
+    adviceJob_.Drop();
     advisor_->ShowProblem(Message(reading.message));
     return;
   }
   if (geometryReading.badField >= 0) {
-    // The gears to buy do not depend on the geometry, so the advisor still runs.
+    // The gears to buy depend on the geometry as the chart does.
     machine_->MarkBad(MachinePanel::kFirstGeometryField + geometryReading.badField,
                       Message(geometryReading.message));
     ShowStale(Message(geometryReading.message));
@@ -218,6 +219,8 @@ void LatheWindow::Recompute() {
   } catch (const chart::ThreadListError& error) {
     options_->MarkCustomBad(Message(error.reason));
     ShowStale(Message(error.reason));
+    adviceJob_.Drop();
+    advisor_->ShowProblem(Message(error.reason));
     return;
   }
   const Lathe lathe = *reading.lathe;
@@ -263,12 +266,20 @@ void LatheWindow::Recompute() {
     }
   }
 
+  if (geometryReading.badField >= 0) {
+    adviceJob_.Drop();
+    advisor_->ShowProblem(Message(geometryReading.message));
+    return;
+  }
   advisor_->ShowBusy();
   const std::size_t rounds = advisor_->Rounds();
   const chart::TeethRange teeth = advisor_->Teeth();
-  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator]() -> std::function<void()> {
+  // The advice judges rows from the chart's inputs, so that both count the same rows.
+  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator, tolerance,
+                  geometry]() -> std::function<void()> {
     try {
-      chart::SuggestionResult result = chart::SuggestGears(lathe, rows, rounds, teeth);
+      chart::SuggestionResult result =
+          chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry);
       return [this, rows, result = std::move(result), separator] {
         advisor_->ShowResult(rows, result, separator);
       };
