@@ -166,17 +166,29 @@ enum class Standing { kWithin, kOutOfReach, kNoTrainFits };
 
 Standing StandingNow(const BestTrainQuery& query, const RowReach& reach, const Mounting& mounting,
                      const std::vector<std::int32_t>& gears) {
-  if (!mounting.Filters() && !reach.maxPitchError) {
-    const std::vector<GearTrain> best = query.Best(reach.wantedTpi, 1);
-    return !best.empty() && reach.Accepts(best.front()) ? Standing::kWithin : Standing::kOutOfReach;
+  // The trains tied for the best, which cost no more to find than the best, decide most
+  // rows; under the window's rule without a geometry, every one.
+  const std::vector<GearTrain> ties = query.BestWithTies(reach.wantedTpi, 1).tiedWithFirst;
+  if (std::any_of(ties.begin(), ties.end(), [&](const GearTrain& train) {
+        return reach.Accepts(train) && mounting.GoesOn(train, gears);
+      })) {
+    return Standing::kWithin;
   }
-  std::vector<GearTrain> trains = query.Within(reach.wantedTpi, reach.SearchPercent());
-  std::erase_if(trains, [&reach](const GearTrain& train) { return !reach.Accepts(train); });
-  if (trains.empty()) return Standing::kOutOfReach;
-  return std::any_of(trains.begin(), trains.end(),
-                     [&](const GearTrain& train) { return mounting.GoesOn(train, gears); })
-             ? Standing::kWithin
-             : Standing::kNoTrainFits;
+  if (!mounting.Filters() && !reach.maxPitchError) return Standing::kOutOfReach;
+  // The trains in the query's order, more at a time, until one within goes on or none of
+  // those left can be within.
+  bool anyWithin = false;
+  const auto keep = [&](const GearTrain& train) {
+    const bool within = reach.Accepts(train);
+    anyWithin = anyWithin || within;
+    return within && mounting.GoesOn(train, gears);
+  };
+  for (std::size_t asked = 16;; asked *= 4) {
+    const BestTrainQuery::KeptTrains trains = query.BestKept(reach.wantedTpi, asked, keep, 0);
+    if (!trains.kept.empty()) return Standing::kWithin;
+    if (trains.looked < asked || !(trains.last.errorPercent < reach.SearchPercent())) break;
+  }
+  return anyWithin ? Standing::kNoTrainFits : Standing::kOutOfReach;
 }
 
 bool Holds(const std::vector<std::size_t>& rows, std::size_t row) {
