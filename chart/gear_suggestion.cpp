@@ -247,7 +247,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
   // No train is within an error of 0 or below, whatever gears are added; trying them all
   // would take hours for a long list. Within tolerance, the rows a standard judges can be.
   if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || notWithin.empty()) return result;
-  const auto sizes = static_cast<std::uint64_t>(tried.to - tried.from + 1);
+  const std::uint64_t sizes = static_cast<std::uint64_t>(tried.to - tried.from) + 1;
   if (sizes * notWithin.size() * rounds > kMostTrials) {
     throw Exception("Too much to weigh: " + std::to_string(sizes) + " gear sizes x " +
                     std::to_string(notWithin.size()) + " threads out of reach x " +
