@@ -117,16 +117,28 @@ BENCHMARK(PlanOfLargeCharts)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// One round of the gear advisor over 18 to 127 teeth on that chart.
+// One round of the gear advisor over 18 to 127 teeth on that chart, with the 24 gears and
+// with the window's initial nine, of which 41 rows of 88 are out of reach; with the
+// example's banjo, whose range of gears is the same, so that the ratio is what judging the
+// trains that go on costs.
 void SuggestOneGear(benchmark::State& state) {
-  const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
+  const kestrova::Lathe lathe =
+      kestrova::ReadLathe((state.range(0) != 0 ? TwentyFourGears() : FakeWindow()).entries, '.');
   const auto rows = kestrova::chart::MergeRows(kestrova::chart::AllBuiltInThreads());
+  std::optional<kestrova::Geometry> geometry;
+  if (state.range(1) != 0) geometry = ExampleGeometry();
+  std::size_t notWithin = 0;
   for (auto _ : state) {
-    const auto result = kestrova::chart::SuggestGears(lathe, rows, 1, {18, 127});
+    const auto result = kestrova::chart::SuggestGears(lathe, rows, 1, {18, 127}, {}, geometry);
+    notWithin = result.initiallyOutOfReach.size() + result.initiallyNoTrainFits.size();
     benchmark::DoNotOptimize(result.rounds.data());
   }
+  state.counters["not_within"] = static_cast<double>(notWithin);
 }
-BENCHMARK(SuggestOneGear)->Unit(benchmark::kMillisecond);
+BENCHMARK(SuggestOneGear)
+    ->ArgNames({"gears24", "geometry"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

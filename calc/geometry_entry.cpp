@@ -21,6 +21,18 @@ std::string ReadAboveZero(std::string_view name, const std::string& text, std::s
   return "";
 }
 
+std::string ReadTeeth(std::string_view name, const std::string& text, int least, int& value) {
+  int read = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (error != std::errc() || end != text.data() + text.size() || read < least ||
+      read > kMaxLargestGear) {
+    return std::string(name) + " takes a whole number of teeth from " + std::to_string(least) +
+           " to " + std::to_string(kMaxLargestGear) + ", not '" + text + "'";
+  }
+  value = read;
+  return "";
+}
+
 }  // namespace
 
 std::string ReadGeometryLength(std::string_view name, const std::string& text, double& value) {
@@ -45,15 +57,11 @@ double ModuleOfDiametralPitch(double diametralPitch) {
 }
 
 std::string ReadLargestGear(std::string_view name, const std::string& text, int& value) {
-  int read = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
-  if (error != std::errc() || end != text.data() + text.size() || read < 1 ||
-      read > kMaxLargestGear) {
-    return std::string(name) + " takes a whole number of teeth from 1 to " +
-           std::to_string(kMaxLargestGear) + ", not '" + text + "'";
-  }
-  value = read;
-  return "";
+  return ReadTeeth(name, text, 1, value);
+}
+
+std::string ReadSmallestGear(std::string_view name, const std::string& text, int& value) {
+  return ReadTeeth(name, text, 0, value);
 }
 
 std::string GeometryNumberText(double value) {

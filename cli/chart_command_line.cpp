@@ -215,7 +215,8 @@ JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator)
   const LatheSetUp setUp = SetUpLathe(command.lathe);
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
-                             command.lathe.machinePath.value_or(""))};
+                             command.lathe.machinePath.value_or("")),
+          setUp.geometry};
 }
 
 chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,

@@ -62,6 +62,10 @@ bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
     int teeth = 0;
     Check(ReadLargestGear(name, options.Value(), teeth));
     geometry.largestGear = teeth;
+  } else if (name == "--smallest-gear") {
+    int teeth = 0;
+    Check(ReadSmallestGear(name, options.Value(), teeth));
+    geometry.smallestGear = teeth;
   } else {
     return false;
   }
@@ -86,7 +90,7 @@ std::optional<Geometry> ApplyGeometryOptions(std::optional<Geometry> fromFile,
     if (missing.empty()) {
       fromFile = Geometry{};
     } else if (module || options.studToLeadscrew || options.reach || options.studKeepOut ||
-               options.leadscrewKeepOut || options.largestGear) {
+               options.leadscrewKeepOut || options.largestGear || options.smallestGear) {
       throw Exception("the lathe's geometry is given only in part: " + missing +
                       " missing (or give a machine file with [geometry])");
     } else {
@@ -100,6 +104,12 @@ std::optional<Geometry> ApplyGeometryOptions(std::optional<Geometry> fromFile,
   geometry.studKeepOut = options.studKeepOut.value_or(geometry.studKeepOut);
   geometry.leadscrewKeepOut = options.leadscrewKeepOut.value_or(geometry.leadscrewKeepOut);
   geometry.largestGear = options.largestGear.value_or(geometry.largestGear);
+  geometry.smallestGear = options.smallestGear.value_or(geometry.smallestGear);
+  if (geometry.smallestGear > geometry.largestGear) {
+    throw Exception("the smallest gear (" + std::to_string(geometry.smallestGear) +
+                    " teeth) is above the largest gear (" + std::to_string(geometry.largestGear) +
+                    ")");
+  }
   return geometry;
 }
 

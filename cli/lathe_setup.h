@@ -18,6 +18,8 @@ inline constexpr std::string_view kGeometryUsage =
   --stud-keep-out MM    radius around the stud no other gear may enter
   --leadscrew-keep-out MM  the same around the leadscrew
   --largest-gear TEETH  the most teeth a gear may have and still go on
+  --smallest-gear TEETH  the fewest teeth a gear may have and still be bored
+                        for its shaft; 0 (the default) for no limit
 )";
 
 // The lathe a command line asks for: its entry texts and, where given, its geometry.

@@ -28,6 +28,7 @@ void CheckRead(const Machine& machine) {
   }
   Require(g.reachMin <= g.reachMax, "the reach is in order");
   Require(g.largestGear > 0, "the largest gear has teeth");
+  Require(g.smallestGear >= 0 && g.smallestGear <= g.largestGear, "the smallest gear fits below");
 }
 
 }  // namespace

@@ -205,6 +205,7 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
   bool studKeepOut = false;
   bool leadscrewKeepOut = false;
   bool largestGear = false;
+  const toml::key* smallestGear = nullptr;  // optional: 0 or absent is no limit
   for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
@@ -250,10 +251,18 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
       }
       geometry.largestGear = static_cast<int>(*teeth);
       largestGear = true;
+    } else if (name == "smallest_gear") {
+      const auto teeth = value.value_exact<std::int64_t>();
+      if (!teeth || *teeth < 0) report.Fail(kName, key, "must be a whole number of teeth, or 0");
+      if (*teeth > kMaxLargestGear) {
+        report.Fail(kName, key, "must be at most " + std::to_string(kMaxLargestGear));
+      }
+      geometry.smallestGear = static_cast<int>(*teeth);
+      smallestGear = &key;
     } else {
       report.Fail(kName, key,
                   "unknown key; [geometry] takes module, diametral_pitch, stud_to_leadscrew, "
-                  "reach, stud_keep_out, leadscrew_keep_out, largest_gear");
+                  "reach, stud_keep_out, leadscrew_keep_out, largest_gear, smallest_gear");
     }
   }
   std::string missing;
@@ -267,6 +276,9 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
   }
   if (!missing.empty()) {
     report.Fail(table.source(), "[geometry] is missing " + missing + "; give all or none");
+  }
+  if (smallestGear && geometry.smallestGear > geometry.largestGear) {
+    report.Fail(kName, *smallestGear, "must not be above largest_gear");
   }
   return geometry;
 }

@@ -29,12 +29,14 @@ namespace kestrova {
 //   stud_keep_out = 12
 //   leadscrew_keep_out = 14
 //   largest_gear = 127
+//   smallest_gear = 18         # optional; 0 or absent is no limit
 //
 //   [tolerance]
 //   metric = "6g"              # the classes charts and checks judge threads by
 //   unified = "2A"
 //
-// Every key is optional, but geometry is all or nothing. Lengths are in mm.
+// Every key is optional, but geometry is all or nothing (save smallest_gear). Lengths are
+// in mm.
 inline constexpr std::size_t kMachineFileMaxBytes = std::size_t{64} * 1024;
 
 // The lathe's entries a machine file gives; each is absent when the file leaves it out.

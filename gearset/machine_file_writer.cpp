@@ -109,6 +109,8 @@ void WriteGeometry(TomlText& file, const Geometry& geometry,
   file.Key("leadscrew_keep_out", geometry.leadscrewKeepOut);
   if (geometry.largestGear < 1) file.Fail("largest_gear", "must be above 0");
   file.Key("largest_gear", toml::value<std::int64_t>(geometry.largestGear));
+  if (geometry.smallestGear > 0)
+    file.Key("smallest_gear", toml::value<std::int64_t>(geometry.smallestGear));
 }
 
 void WriteTolerance(TomlText& file, const MachineTolerance& tolerance) {

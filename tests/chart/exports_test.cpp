@@ -368,26 +368,46 @@ TEST(Exports, SuggestionJsonListsTheRounds) {
   std::vector<ChartRow> rows;
   for (const auto& line : chart.lines) rows.push_back(line.row);
   const GearTrain simple{TrainKind::kSimple, 127, 0, 0, 40, 25.4, 0};
-  SuggestionResult result{{0, 1}, {{127, {1}, {simple}}}};
+  // Row 0 stays out of reach, row 2 has trains within that do not go on.
+  const SuggestionResult result{{0, 1}, {2}, {{127, {1}, {simple}}}, {0}, {2}};
+  const SuggestionDocument document{chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'};
   std::ostringstream out;
-  WriteSuggestions(out, {chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'},
-                   ChartFormat::kJson);
+  WriteSuggestions(out, document, ChartFormat::kJson);
   const auto json = nlohmann::json::parse(out.str());
+  EXPECT_EQ(json["out_of_reach_before"], 2);
+  EXPECT_EQ(json["no_train_fits_before"], 1);
   EXPECT_EQ(json["rounds"][0]["teeth"], 127);
   EXPECT_EQ(json["rounds"][0]["rows"][0]["label"], "0.21 mm");
   EXPECT_EQ(json["rounds"][0]["rows"][0]["train"]["driven_a"], 127);
   EXPECT_TRUE(json["rounds"][0]["rows"][0]["train"]["driven_b"].is_null());
   EXPECT_EQ(json["still_out_of_reach"][0]["names"][0], "16BA");
-  // The CSV holds the same: the reached row with its train, then the one still out of reach.
+  EXPECT_EQ(json["still_no_train_fits"][0]["label"], RowLabel(rows[2], '.'));
+  // The CSV holds the same: the reached row with its train, then those still not within,
+  // each saying why.
   std::ostringstream csv;
-  WriteSuggestions(csv, {chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'},
-                   ChartFormat::kCsv);
+  WriteSuggestions(csv, document, ChartFormat::kCsv);
   const auto records = ReadCsv(csv.str());
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].back(), "still");
   EXPECT_EQ(records[1][0] + "|" + records[1][1] + "|" + records[1][6] + "|" + records[1][7] + "|" +
-                records[1][9],
-            "1|127|127||40");
-  EXPECT_EQ(records[2][0] + "|" + records[2][4] + "|" + records[2][6], "|16BA|");
+                records[1][9] + "|" + records[1][14],
+            "1|127|127||40|");
+  EXPECT_EQ(records[2][0] + "|" + records[2][4] + "|" + records[2][6] + "|" + records[2][14],
+            "|16BA||out of reach");
+  EXPECT_EQ(records[3][14], "no train fits");
+  // The text, Markdown and HTML name both kinds in their count and their lists.
+  for (const ChartFormat format :
+       {ChartFormat::kText, ChartFormat::kMarkdown, ChartFormat::kHtml}) {
+    std::ostringstream written;
+    WriteSuggestions(written, document, format);
+    const std::string text = written.str();
+    EXPECT_NE(text.find("2 of " + std::to_string(rows.size()) +
+                        " rows out of reach and 1 where no train fits; gears of 18 to 127 teeth"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Still out of reach"), std::string::npos) << text;
+    EXPECT_NE(text.find("Still no train fits"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -115,7 +115,17 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "lathe.toml:7: [geometry] largest_gear: must be at most 100000"},
       {GeometryWith("largest", "largest = 127"),
        "lathe.toml:7: [geometry] largest: unknown key; [geometry] takes module, diametral_pitch, "
-       "stud_to_leadscrew, reach, stud_keep_out, leadscrew_keep_out, largest_gear"},
+       "stud_to_leadscrew, reach, stud_keep_out, leadscrew_keep_out, largest_gear, "
+       "smallest_gear"},
+      {std::string(kGeometry) + "smallest_gear = -1\n",
+       "lathe.toml:8: [geometry] smallest_gear: must be a whole number of teeth, or 0"},
+      {std::string(kGeometry) + "smallest_gear = 18.0\n",
+       "lathe.toml:8: [geometry] smallest_gear: must be a whole number of teeth, or 0"},
+      {"[geometry]\nsmallest_gear = 128\n" + std::string(kGeometry).substr(11),
+       "lathe.toml:2: [geometry] smallest_gear: must not be above largest_gear"},
+      {"[geometry]\nsmallest_gear = 18\n",
+       "lathe.toml:1: [geometry] is missing module or diametral_pitch, stud_to_leadscrew, reach, "
+       "stud_keep_out, leadscrew_keep_out, largest_gear; give all or none"},
   };
   for (const FaultCase& each : cases) EXPECT_EQ(Fault(each.text), each.message) << each.text;
 }
@@ -153,11 +163,11 @@ TEST(MachineFile, ReadsEveryValue) {
       "[lathe]\nleadscrew = \"2,5\"\nmetric_leadscrew = true\nkludge = \"\"\n"
       "max_error = \"0.5\"\ngears = [20, 0, 127]\n"
       "[geometry]\ndiametral_pitch = 16\nstud_to_leadscrew = 95.5\nreach = [40, 40]\n"
-      "stud_keep_out = 10\nleadscrew_keep_out = 11\nlargest_gear = 100\n",
+      "stud_keep_out = 10\nleadscrew_keep_out = 11\nlargest_gear = 100\nsmallest_gear = 100\n",
       "lathe.toml");
   const MachineLathe lathe{"2,5", true, "", "0.5", std::vector<std::string>{"20", "0", "127"}, {}};
   EXPECT_EQ(machine.lathe, lathe);
-  EXPECT_EQ(machine.geometry, (Geometry{25.4 / 16, 95.5, 40, 40, 10, 11, 100}));
+  EXPECT_EQ(machine.geometry, (Geometry{25.4 / 16, 95.5, 40, 40, 10, 11, 100, 100}));
   EXPECT_EQ(machine.diametralPitch, 16.0);
   EXPECT_EQ(ParseMachineFile("", "lathe.toml"), Machine{});
   // Only the programs that judge by them know the classes: the file keeps the text and its

@@ -52,6 +52,8 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
   Geometry awkward = kBanjo;
   awkward.module = 0.1 + 0.2;  // no short decimal reads back as it
   awkward.reachMin = awkward.reachMax = 1e-7;
+  Geometry boredFrom18 = kBanjo;
+  boredFrom18.smallestGear = 18;
   const auto machine = [](MachineLathe lathe, std::optional<Geometry> geometry = std::nullopt,
                           std::optional<double> diametralPitch = std::nullopt,
                           MachineTolerance tolerance = {}) {
@@ -63,6 +65,7 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
       {"lathe, no geometry", machine({"8", false, "1", "1", gears({"20", "0", "127"}), {}})},
       {"module", machine({"1.5", true, "2", "0.5", gears({"20", "40"}), {}}, kBanjo)},
       {"diametral pitch", machine({"8", {}, {}, {}, {}, {}}, byPitch, 16)},
+      {"smallest gear", machine({"8", {}, {}, {}, {}, {}}, boredFrom18)},
       {"gearset beside the file",
        machine({{}, {}, {}, {}, {}, folder.Path("kestrova.txt")}, awkward)},
       {"gearset in a folder below", machine({{}, {}, {}, {}, {}, folder.Path("gears/old.txt")})},

@@ -243,7 +243,7 @@ void LatheWindow::Recompute() {
     return;
   }
   if (geometryReading.badField >= 0) {
-    // The gears to buy do not depend on the geometry, so the advisor still runs.
+    // The gears to buy depend on the geometry as the chart does.
     machine_->MarkBad(MachinePanel::kFirstGeometryField + geometryReading.badField,
                       Message(geometryReading.message));
     ShowStale(Message(geometryReading.message));
@@ -300,22 +300,27 @@ void LatheWindow::Recompute() {
   };
   // Even the plain chart may take seconds for a long thread list: it runs on the worker
   // like the plan, and the window stays responsive.
-  if (geometryReading.badField < 0) {
-    chartJob_.Run([this, build]() -> std::function<void()> {
-      try {
-        return [this, document = build()]() mutable { ShowChart(std::move(document)); };
-      } catch (const Exception& error) {
-        return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
-      }
-    });
+  if (geometryReading.badField >= 0) {
+    advisor_->ShowProblem(Message(geometryReading.message));
+    return;
   }
+  chartJob_.Run([this, build]() -> std::function<void()> {
+    try {
+      return [this, document = build()]() mutable { ShowChart(std::move(document)); };
+    } catch (const Exception& error) {
+      return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
+    }
+  });
 
   advisor_->ShowBusy();
   const std::size_t rounds = advisor_->Rounds();
   const chart::TeethRange teeth = advisor_->Teeth();
-  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator]() -> std::function<void()> {
+  // The advice judges rows from the chart's inputs, so that both count the same rows.
+  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator, tolerance,
+                  geometry]() -> std::function<void()> {
     try {
-      chart::SuggestionResult result = chart::SuggestGears(lathe, rows, rounds, teeth);
+      chart::SuggestionResult result =
+          chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry);
       return [this, rows, result = std::move(result), separator] {
         advisor_->ShowResult(rows, result, separator);
       };

@@ -334,6 +334,8 @@ class LatheWindowTest : public QObject {
          kLargestGearField, kLargestGearField},
         {"reach reversed", "140", "Greatest reach is below least reach", kReachMinField,
          kReachMaxField},
+        {"smallest above largest", "128", "Smallest gear is above largest gear", kSmallestGearField,
+         kSmallestGearField},
         {"in part", "",
          "The geometry is given only in part: Stud to leadscrew missing (fill every geometry "
          "field, or empty them all)",
@@ -361,6 +363,45 @@ class LatheWindowTest : public QObject {
       QVERIFY2(!window.SaveMachine(settings_.filePath(QStringLiteral("partial.toml"))), test.name);
       QVERIFY2(!QFile::exists(settings_.filePath(QStringLiteral("partial.toml"))), test.name);
     }
+  }
+
+  // The advisor judges rows as the chart does, geometry included: after an edit its count of
+  // rows not within is the status bar's, and it suggests only gears the banjo takes.
+  void theAdvisorAndTheStatusBarCountTheSameRows() {
+    LatheWindow window;
+    QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
+    window.Options()->SetCheckedSets({QStringLiteral("metric-coarse"), QStringLiteral("ba")});
+    const auto field = [&window](int geometryField) {
+      return window.Machine()->Field(MachinePanel::kFirstGeometryField + geometryField);
+    };
+    // Without the 127 many rows have trains within the error, none of which goes on.
+    field(kLargestGearField)->setText(QStringLiteral("65"));
+    field(kSmallestGearField)->setText(QStringLiteral("20"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    QVERIFY(window.ChartIsCurrent());
+    const QRegularExpression status(QStringLiteral("(\\d+) out of reach"));
+    const QRegularExpressionMatch charted = status.match(window.statusBar()->currentMessage());
+    QVERIFY(charted.hasMatch());
+    const QString summary = window.Advisor()->Summary()->text();
+    const QRegularExpression counts(
+        QStringLiteral("^(\\d+) row\\S* out of reach and (\\d+) where no train fits"));
+    const QRegularExpressionMatch advised = counts.match(summary);
+    QVERIFY2(advised.hasMatch(), qPrintable(summary));
+    QVERIFY(advised.captured(2).toInt() > 0);
+    QCOMPARE(advised.captured(1).toInt() + advised.captured(2).toInt(),
+             charted.captured(1).toInt());
+    const QRegularExpression gear(QStringLiteral("^Add a (\\d+)-tooth gear"));
+    QTreeWidget* list = window.Advisor()->List();
+    QVERIFY(list->topLevelItemCount() > 0);
+    for (int n = 0; n < list->topLevelItemCount(); ++n) {
+      const QRegularExpressionMatch added = gear.match(list->topLevelItem(n)->text(0));
+      QVERIFY2(added.hasMatch(), qPrintable(list->topLevelItem(n)->text(0)));
+      QVERIFY(added.captured(1).toInt() >= 20 && added.captured(1).toInt() <= 65);
+    }
+    // A geometry that cannot be read stops the advice as it stops the chart.
+    field(kSmallestGearField)->setText(QStringLiteral("66"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    QCOMPARE(window.Advisor()->Summary()->text(), window.statusBar()->currentMessage());
   }
 
   void saveThenOpenGivesTheSameMachine() {
