@@ -24,6 +24,7 @@ enum class Step {
   kCreate,
   kFchmod,
   kWrite,
+  kTruncate,
   kFsync,
   kClose,
   kRename
@@ -69,6 +70,9 @@ class FailingFiles : public PosixFileLayer {
     return Fails(Step::kWrite) ? -1 : PosixFileLayer::Write(fd, data, size);
   }
   int Fsync(int fd) override { return Fails(Step::kFsync) ? -1 : PosixFileLayer::Fsync(fd); }
+  int Ftruncate(int fd, off_t length) override {
+    return Fails(Step::kTruncate) ? -1 : PosixFileLayer::Ftruncate(fd, length);
+  }
   int ReadLink(const char* path, std::string& text) override {
     return Fails(Step::kReadLink) ? -1 : PosixFileLayer::ReadLink(path, text);
   }
@@ -235,8 +239,9 @@ TEST_F(SaveFailureTest, NoRoomForANewFileAndNoOldFileIsAccessDenied) {
   EXPECT_TRUE(DirectoryNames().empty());
 }
 
-// In place, a failure once the file is open cannot leave the old contents; it must still
-// be reported, and leave nothing else behind.
+// In place, a failure once the file is open puts the old contents back; it must still be
+// reported, and leave nothing else behind. Only a failing close, once the new contents are
+// complete on disk, leaves those.
 struct InPlaceCase {
   StepCase step;
   bool oldFileKept;
@@ -261,9 +266,10 @@ TEST_P(InPlaceFailureTest, IsReportedAndLeavesNoOtherFile) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, InPlaceFailureTest,
     ::testing::Values(InPlaceCase{{"Open", Step::kOpen, EACCES, "5 File access denied"}, true},
-                      InPlaceCase{{"WriteDiskFull", Step::kWrite, ENOSPC, "28 I/O error 28"},
-                                  false},
-                      InPlaceCase{{"Flush", Step::kFsync, EIO, "5 I/O error 5"}, false},
+                      InPlaceCase{{"ReadOld", Step::kRead, EIO, "5 I/O error 5"}, true},
+                      InPlaceCase{{"WriteDiskFull", Step::kWrite, ENOSPC, "28 I/O error 28"}, true},
+                      InPlaceCase{{"CutToLength", Step::kTruncate, EIO, "5 I/O error 5"}, true},
+                      InPlaceCase{{"Flush", Step::kFsync, EIO, "5 I/O error 5"}, true},
                       InPlaceCase{{"Close", Step::kClose, EIO, "5 I/O error 5"}, false}),
     [](const auto& info) { return info.param.step.name; });
 
@@ -294,6 +300,26 @@ TEST_F(SaveFailureTest, FailureAtEachWriteLeavesTheOldFile) {
   }
   EXPECT_GT(writes, 2);
   EXPECT_EQ(LoadAll().texts, Padded(std::vector<std::string>(24, "7777777777")));
+}
+
+// In place, the new text is written over the old one block by block; a full disk at any
+// block after the first must still give back the old file, longer or shorter than the new.
+TEST_F(SaveFailureTest, InPlaceFailureAtEachWritePutsTheOldFileBack) {
+  GearsetTexts texts;
+  texts.fill(std::string(kGearsetLongestText, '7'));
+  const auto inode = [] {
+    struct stat info {};
+    stat("kestrova.txt", &info);
+    return info.st_ino;
+  };
+  const ino_t before = inode();
+  for (int failAt = 1; failAt <= 4; ++failAt) {
+    FailingSmallWrites files(Step::kWrite, failAt, ENOSPC);
+    files.DenyNewFiles();
+    EXPECT_EQ(SaveError(texts, files), "28 I/O error 28") << "write " << failAt;
+    ExpectOldFileIntactAlone();
+    EXPECT_EQ(inode(), before) << "not written in place";
+  }
 }
 
 TEST_F(SaveFailureTest, FailureWithNoOldFileLeavesNoFile) {
