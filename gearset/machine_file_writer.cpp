@@ -75,15 +75,17 @@ std::optional<std::string> Gears(const Source& from) {
 }
 
 // The gearset's name as the reader finds it again from a file in `folder`: relative when
-// it lies in that folder or below, so that the two may move together.
+// it lies in that folder or below, so that the two may move together, else absolute.
 std::optional<std::string> GearsetName(const Source& from) {
   if (!from.machine.lathe.gearsetPath) return std::nullopt;
   const std::string& path = *from.machine.lathe.gearsetPath;
   std::string name = path;
-  const std::filesystem::path gearset(path);
-  if (!from.folder.empty() && gearset.is_absolute() == from.folder.is_absolute()) {
-    const std::filesystem::path relative = gearset.lexically_relative(from.folder);
-    if (!relative.empty() && *relative.begin() != "..") name = relative.string();
+  if (!from.folder.empty()) {
+    const std::filesystem::path gearset = std::filesystem::absolute(path).lexically_normal();
+    const std::filesystem::path relative =
+        gearset.lexically_relative(std::filesystem::absolute(from.folder).lexically_normal());
+    const bool below = !relative.empty() && *relative.begin() != "..";
+    name = below ? relative.string() : gearset.string();
   }
   return Formatted(toml::value<std::string>(name));
 }

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "gearset/file_layer.h"
+#include "gearset/file_write.h"
 #include "tests/gearset/working_directory.h"
 
 namespace kestrova {
@@ -303,22 +305,37 @@ TEST_F(SaveFailureTest, FailureAtEachWriteLeavesTheOldFile) {
 }
 
 // In place, the new text is written over the old one block by block; a full disk at any
-// block after the first must still give back the old file, longer or shorter than the new.
+// block after the first must still give back the old file, longer or shorter than the new,
+// whichever reason made the save write in place.
 TEST_F(SaveFailureTest, InPlaceFailureAtEachWritePutsTheOldFileBack) {
-  GearsetTexts texts;
-  texts.fill(std::string(kGearsetLongestText, '7'));
-  const auto inode = [] {
+  const std::string text(150 * 1024, '7');
+  const auto inode = [](const char* name) {
     struct stat info {};
-    stat("kestrova.txt", &info);
+    stat(name, &info);
     return info.st_ino;
   };
-  const ino_t before = inode();
-  for (int failAt = 1; failAt <= 4; ++failAt) {
-    FailingSmallWrites files(Step::kWrite, failAt, ENOSPC);
-    files.DenyNewFiles();
-    EXPECT_EQ(SaveError(texts, files), "28 I/O error 28") << "write " << failAt;
-    ExpectOldFileIntactAlone();
-    EXPECT_EQ(inode(), before) << "not written in place";
+  for (const bool twoNames : {false, true}) {
+    SCOPED_TRACE(twoNames ? "a file with two names" : "a folder without room");
+    if (twoNames) {
+      ASSERT_EQ(link("kestrova.txt", "other.txt"), 0);
+    }
+    const ino_t before = inode("kestrova.txt");
+    // Three writes of at most 64 KiB each.
+    for (int failAt = 1; failAt <= 3; ++failAt) {
+      FailingSmallWrites files(Step::kWrite, failAt, ENOSPC);
+      if (!twoNames) files.DenyNewFiles();
+      try {
+        WriteFileSafely("kestrova.txt", text, files);
+        ADD_FAILURE() << "no failure at write " << failAt;
+      } catch (const EInOutError& error) {
+        EXPECT_EQ(error.InWords(), "I/O error 28: no space left on device");
+      }
+      EXPECT_TRUE(ReadBytes("kestrova.txt") == kOldFile) << "write " << failAt;
+      EXPECT_EQ(inode("kestrova.txt"), before) << "not written in place";
+    }
+    if (twoNames) {
+      EXPECT_EQ(ReadBytes("other.txt"), kOldFile);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,7 +18,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <array>
-#include <fstream>
 #include <sstream>
 
 #include "chart/chart_builder.h"
@@ -26,6 +26,7 @@
 #include "chart/thread_list.h"
 #include "chart/tolerance_classes.h"
 #include "chart/wall_chart.h"
+#include "gearset/file_write.h"
 #include "gearset/gearset_file.h"
 #include "gearset/machine_file_writer.h"
 #include "gearset/machine_setup.h"
@@ -493,11 +494,11 @@ bool LatheWindow::ExportTo(const QString& path, chart::ChartFormat format) {
     statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
     return false;
   }
-  std::ofstream file(path.toStdString(), std::ios::binary);
-  file << text.str();
-  file.close();
-  if (!file) {
-    statusBar()->showMessage(tr("Could not write %1").arg(path));
+  try {
+    WriteFileSafely(QFile::encodeName(path).toStdString(), text.view());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(
+        tr("Could not write %1: %2").arg(path, Message(ErrorBoxText(error.InWords()))));
     return false;
   }
   statusBar()->showMessage(tr("Exported %1").arg(path));
@@ -529,8 +530,11 @@ void LatheWindow::ExportPdfDialog() {
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   QPrinter printer(QPrinter::HighResolution);
-  if (!WriteWallChartPdf(model_->Document(), path, printer.pageLayout().pageSize())) {
-    statusBar()->showMessage(tr("Could not write %1").arg(path));
+  try {
+    WriteWallChartPdf(model_->Document(), path, printer.pageLayout().pageSize());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(
+        tr("Could not write %1: %2").arg(path, Message(ErrorBoxText(error.InWords()))));
     return;
   }
   statusBar()->showMessage(tr("Exported %1").arg(path));
