@@ -72,7 +72,7 @@ int Run(int argc, char** argv) {
   try {
     std::cout << Render(command);
   } catch (const kestrova::Exception& error) {
-    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
     return kExitFailure;
   } catch (const kestrova::chart::ChartTooLargeToPlan& error) {
     kestrova::ReportError(std::cerr, kProgram, error.what());
