@@ -268,7 +268,8 @@ bool ReadsAs(const std::string& value, const toml::node& old) {
 std::string EditedText(std::string_view oldText, const std::vector<KeyValue>& values) {
   const toml::table old = toml::parse(oldText);
   TextEditor editor(oldText);
-  std::string appended;
+  std::string appended;  // tables the old text lacks, for its end
+  std::string_view appendedTable;
   std::string_view table;
   const toml::table* oldTable = nullptr;
   std::size_t insertAt = 0;  // where a new key of the table goes
@@ -305,7 +306,8 @@ std::string EditedText(std::string_view oldText, const std::vector<KeyValue>& va
       if (oldTable != nullptr) {
         editor.Change(insertAt, insertAt, line);
       } else {
-        if (appended.find("[" + std::string(table) + "]") == std::string::npos) {
+        if (appendedTable != table) {
+          appendedTable = table;
           appended += "\n[" + std::string(table) + "]\n";
         }
         appended += line;

@@ -153,7 +153,7 @@ TEST(MachineFileWriter, KeepsTheCommentsOfTheFileItReplaces) {
        },
        nullptr},
       {"a table taken out", [](Machine& m) { m.tolerance = {}; }, nullptr},
-      {"a table added",
+      {"a table and a key taken out",
        [](Machine& m) {
          m.geometry.reset();
          m.lathe.metricLeadscrew.reset();
@@ -181,6 +181,27 @@ TEST(MachineFileWriter, KeepsTheCommentsOfTheFileItReplaces) {
       }
     }
   }
+}
+
+// Keys new to the old text go at the end of their table, tables new to it at its end.
+TEST(MachineFileWriter, AddsWhatTheOldTextLacksAtTheEndOfItsTable) {
+  Machine machine;
+  machine.lathe.leadscrew = "8";
+  machine.lathe.kludge = "2";
+  machine.geometry = kBanjo;
+  machine.tolerance.metric = MachineText{"6g", 0};
+  const std::string old = "# mine\n[lathe]\nleadscrew = \"8\"  # tpi\n\n# the end";
+  EXPECT_EQ(MachineFileText(machine, "m.toml", old),
+            "# mine\n[lathe]\nleadscrew = \"8\"  # tpi\nkludge = \"2\"\n\n# the end\n"
+            "\n[geometry]\n"
+            "module = 1.5\n"
+            "stud_to_leadscrew = 110\n"
+            "reach = [50, 130.25]\n"
+            "stud_keep_out = 12\n"
+            "leadscrew_keep_out = 14\n"
+            "largest_gear = 127\n"
+            "\n[tolerance]\n"
+            "metric = \"6g\"\n");
 }
 
 // Where the old text is no machine file, or its layout would not take the edit, the
