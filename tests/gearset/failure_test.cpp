@@ -308,7 +308,7 @@ TEST_F(SaveFailureTest, FailureAtEachWriteLeavesTheOldFile) {
 // block after the first must still give back the old file, longer or shorter than the new,
 // whichever reason made the save write in place.
 TEST_F(SaveFailureTest, InPlaceFailureAtEachWritePutsTheOldFileBack) {
-  const std::string text(150 * 1024, '7');
+  const std::string text(std::size_t{150} * 1024, '7');
   const auto inode = [](const char* name) {
     struct stat info {};
     stat(name, &info);
