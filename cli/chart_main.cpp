@@ -73,7 +73,7 @@ int Run(int argc, char** argv) {
   try {
     std::cout << Render(command);
   } catch (const kestrova::Exception& error) {
-    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
     return kExitFailure;
   }
   return kestrova::FinishStandardOutput(kProgram, 0);

@@ -31,7 +31,7 @@ int Calculate(const kestrova::CommandLine& command) {
   } catch (const kestrova::Exception& error) {
     // Lines already listed go out before the message, as the window keeps them.
     std::cout.flush();
-    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
     return kExitFailure;
   }
 }
@@ -47,7 +47,7 @@ int Check(const kestrova::CommandLine& command) {
                                       tolerance);
     return 0;
   } catch (const kestrova::Exception& error) {
-    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
     return kExitFailure;
   }
 }

@@ -57,7 +57,7 @@ class OpenFile {
 std::string ReadWhole(const std::string& path) {
   PosixFileLayer files;
   const auto fail = [&path](int err) {
-    throw MachineFileError(path + ": " + EInOutError::FromErrno(err).Message());
+    throw MachineFileError(path + ": " + EInOutError::FromErrno(err).InWords());
   };
   // Opening a FIFO without O_NONBLOCK would wait for a writer that may never come.
   const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
@@ -348,6 +348,10 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
 
 Machine ReadMachineFile(const std::string& path) {
   return ParseMachineFile(ReadWhole(path), path);
+}
+
+std::string ReadMachineFileText(const std::string& path) {
+  return ReadWhole(path);
 }
 
 }  // namespace kestrova

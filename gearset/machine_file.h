@@ -105,6 +105,9 @@ class MachineFileError : public Exception {
 // MachineFileError.
 Machine ReadMachineFile(const std::string& path);
 
+// The text of the file at `path`, read as ReadMachineFile reads it, not yet parsed.
+std::string ReadMachineFileText(const std::string& path);
+
 // The same for text already read; `path` names the file in messages and gives the folder a
 // gearset name is taken from.
 Machine ParseMachineFile(std::string_view text, const std::string& path);

@@ -278,6 +278,14 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: "},
+        // Reading one's own memory from address 0 fails as no file does: a bare number in
+        // the window, said in words here.
+        Invocation{"GearsetErrorInWords",
+                   {"--gearset", "/proc/self/mem"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: I/O error 5: input/output error.\n"},
         // M10 on the default lathe: 86.4 µm too long over 25 mm, within 6g up to 22 mm, so
         // its normal nut (up to 15 mm) goes on; 6H allows 30.1 mm, not a 40 mm nut.
         Invocation{"Tolerance",

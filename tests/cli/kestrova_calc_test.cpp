@@ -281,5 +281,19 @@ TEST(KestrovaCalcFigures, DiametralPitchWithoutAFiniteModuleIsRefused) {
       << result.err;
 }
 
+// Where the window's message is a bare error number, the command line says it in words.
+TEST_F(GearsetOption, AnErrorNumberIsSaidInWords) {
+  const std::string loop = folder_.Path("loop.txt");
+  std::filesystem::create_symlink(loop, loop);
+  for (const char* action : {"--thread", "--check"}) {
+    const auto result = RunProcess(
+        KESTROVA_CALC_PATH,
+        {"--gearset", loop, action, action == std::string_view("--thread") ? "8" : "40,20"},
+        kPlainLocale);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "kestrova-calc: I/O error 40: too many levels of symbolic links.\n");
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

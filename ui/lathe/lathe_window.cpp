@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -30,6 +30,7 @@
 #include "chart/thread_list.h"
 #include "chart/tolerance_classes.h"
 #include "chart/wall_chart.h"
+#include "gearset/file_write.h"
 #include "gearset/gearset_file.h"
 #include "gearset/machine_file_writer.h"
 #include "gearset/machine_setup.h"
@@ -396,7 +397,7 @@ bool LatheWindow::OpenGearset(const QString& path) {
         path.toStdString());
   } catch (const Exception& error) {
     statusBar()->showMessage(
-        tr("%1: %2").arg(Message(path), Message(ErrorBoxText(error.Message()))));
+        tr("%1: %2").arg(Message(path), Message(ErrorBoxText(error.InWords()))));
     return false;
   }
   {
@@ -419,7 +420,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
     setUp = SetUpMachine(ReadMachineFile(machinePath));
     tolerance = chart::WithClasses({}, {}, setUp.tolerance, machinePath);
   } catch (const Exception& error) {
-    statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
+    statusBar()->showMessage(Message(ErrorBoxText(error.InWords())));
     return false;
   }
   machine_->SetEntries(setUp.entries);
@@ -451,7 +452,7 @@ bool LatheWindow::SaveMachine(const QString& path) {
     }
     WriteMachineFile(machine, AbsolutePath(path.toStdString()).string());
   } catch (const Exception& error) {
-    statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.Message())));
+    statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.InWords())));
     return false;
   }
   BecomeFile(path);
@@ -547,11 +548,11 @@ bool LatheWindow::ExportTo(const QString& path, chart::ChartFormat format) {
     statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
     return false;
   }
-  std::ofstream file(path.toStdString(), std::ios::binary);
-  file << text.str();
-  file.close();
-  if (!file) {
-    statusBar()->showMessage(tr("Could not write %1").arg(path));
+  try {
+    WriteFileSafely(QFile::encodeName(path).toStdString(), text.view());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(
+        tr("Could not write %1: %2").arg(path, Message(ErrorBoxText(error.InWords()))));
     return false;
   }
   statusBar()->showMessage(tr("Exported %1").arg(path));
@@ -583,8 +584,11 @@ void LatheWindow::ExportPdfDialog() {
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   QPrinter printer(QPrinter::HighResolution);
-  if (!WriteWallChartPdf(model_->Document(), path, printer.pageLayout().pageSize())) {
-    statusBar()->showMessage(tr("Could not write %1").arg(path));
+  try {
+    WriteWallChartPdf(model_->Document(), path, printer.pageLayout().pageSize());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(
+        tr("Could not write %1: %2").arg(path, Message(ErrorBoxText(error.InWords()))));
     return;
   }
   statusBar()->showMessage(tr("Exported %1").arg(path));

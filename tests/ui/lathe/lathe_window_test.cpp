@@ -3,6 +3,8 @@
 // the exports are kestrova-chart's bytes, and the machine is saved as it is shown.
 #include "ui/lathe/lathe_window.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -278,6 +280,22 @@ class LatheWindowTest : public QObject {
            "--alternatives", "2", "--fewest-changes", "--format", format});
       QCOMPARE(chart.exitCode, 0);
       QVERIFY2(FileText(path) == chart.out, format);
+    }
+  }
+
+  // An export goes through the safe writer: a FIFO or a folder is refused at once, saying
+  // why, where a plain stream would wait for a reader or fail without a reason.
+  void anExportIsRefusedWhereItIsNotSafe() {
+    LatheWindow window;
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    const QString fifo = settings_.filePath(QStringLiteral("fifo.csv"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString folder = settings_.filePath(QStringLiteral("folder.csv"));
+    QVERIFY(QDir().mkdir(folder));
+    for (const QString& path : {fifo, folder}) {
+      QVERIFY(!window.ExportTo(path, chart::ChartFormat::kCsv));
+      QVERIFY2(window.statusBar()->currentMessage().endsWith(QStringLiteral("File access denied.")),
+               qPrintable(window.statusBar()->currentMessage()));
     }
   }
 
