@@ -230,17 +230,33 @@ struct PlacesHash {
   }
 };
 
+// ✓: the train keeps the row's class at the normal length of engagement.
+bool KeepsClass(double wantedTpi, const GearTrain& train,
+                const std::vector<NamedTolerance>& tolerances) {
+  return JudgeTrain(wantedTpi, train.tpi, tolerances).strictest.engagementOk.value_or(false);
+}
+
+// What the plan may weigh on one row: `inClass` keeps it to trains that keep the row's
+// class, those of `tolerances`.
+struct PlanRowRule {
+  const RowReach* reach = nullptr;
+  const std::vector<NamedTolerance>* tolerances = nullptr;
+  bool inClass = false;
+};
+
 PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
-                        const std::vector<ChartRow>& rows, const std::vector<RowReach>& reaches,
-                        std::size_t perRow) {
+                        const std::vector<PlanRowRule>& rules, std::size_t perRow) {
   PlanRows plan;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const double wanted = rows[r].wantedTpi;
-    const RowReach& reach = reaches[r];
+  for (std::size_t r = 0; r < rules.size(); ++r) {
+    const RowReach& reach = *rules[r].reach;
+    const double wanted = reach.wantedTpi;
     // One train more than the set-ups kept tells whether the row has more.
     std::vector<GearTrain> trains =
         TrainsThatGoOn(query, mounting, wanted, perRow + 1, reach.SearchPercent()).best;
-    std::erase_if(trains, [&](const GearTrain& train) { return !reach.Accepts(train); });
+    std::erase_if(trains, [&](const GearTrain& train) {
+      return !reach.Accepts(train) ||
+             (rules[r].inClass && !KeepsClass(wanted, train, *rules[r].tolerances));
+    });
     const bool within = !trains.empty();
     if (!within) {
       // With geometry, a row whose trains within reach do not fit is no set-up.
@@ -248,6 +264,11 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
       trains = TrainsThatGoOn(query, mounting, wanted, 1, std::numeric_limits<double>::infinity())
                    .tiedWithFirst;
       std::sort(trains.begin(), trains.end(), RanksBefore);
+      if (rules[r].inClass) {
+        std::erase_if(trains, [&](const GearTrain& train) {
+          return !KeepsClass(wanted, train, *rules[r].tolerances);
+        });
+      }
     }
     if (trains.empty()) continue;
     bool cut = trains.size() > perRow;
@@ -295,12 +316,11 @@ struct Planned {
 };
 
 std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mounting,
-                                const std::vector<ChartRow>& rows,
-                                const std::vector<RowReach>& reaches) {
-  std::vector<Planned> planned(rows.size());
-  if (rows.empty()) return planned;
-  const std::size_t perRow = PlanSetUpsPerRow(rows.size());
-  const PlanRows candidates = PlanCandidates(query, mounting, rows, reaches, perRow);
+                                const std::vector<PlanRowRule>& rules) {
+  std::vector<Planned> planned(rules.size());
+  if (rules.empty()) return planned;
+  const std::size_t perRow = PlanSetUpsPerRow(rules.size());
+  const PlanRows candidates = PlanCandidates(query, mounting, rules, perRow);
   const std::vector<std::size_t> plan = FewestChangesPlan(candidates.weighed);
   for (std::size_t n = 0; n < plan.size(); ++n) {
     Planned& row = planned[candidates.rows[n]];
@@ -308,6 +328,53 @@ std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mou
     row.cutAt = candidates.cut[n] ? perRow : 0;
   }
   return planned;
+}
+
+// A row's trains that can go on, as the chart shows them: the first ones and those tied
+// with the first.
+struct RowTrains {
+  std::vector<GearTrain> ranked;
+  std::vector<GearTrain> ties;
+};
+
+// What a row sets up, and whether it is the best train that cannot go on.
+struct RowSetUp {
+  std::optional<SetUp> setUp;
+  bool noTrainFits = false;
+};
+
+// The row's own set-up, without a plan: its best train, nearest the previous set-up.
+std::optional<SetUp> BestSetUp(const BestTrainQuery& query, const Mounting& mounting,
+                               const RowReach& reach, bool withinTolerance, const RowTrains& trains,
+                               const std::optional<ShaftSetup>& previous) {
+  if (trains.ranked.empty()) return std::nullopt;
+  SetUp setUp = BestOfTies(mounting, trains.ties, previous);
+  if (withinTolerance && !reach.Accepts(setUp.train)) {
+    // Within tolerance, a train of larger error may be within where the smallest is not.
+    std::vector<GearTrain> within = TrainsWithin(query, reach);
+    std::erase_if(within, [&](const GearTrain& train) { return !mounting.GoesOn(train); });
+    if (!within.empty()) setUp = NearestSetUp(mounting, within.front(), previous);
+  }
+  return setUp;
+}
+
+// With geometry a row may have trains within the error, or any trains, none of which
+// fits: it shows the best of them as it breaks the fewest rules.
+RowSetUp ShownSetUp(const BestTrainQuery& query, const Mounting& mounting, const RowReach& reach,
+                    const std::optional<SetUp>& setUp) {
+  if (mounting.Filters()) {
+    const std::vector<GearTrain> best = query.Best(reach.wantedTpi, 1);
+    const bool bestWithin = !best.empty() && reach.Accepts(best.front());
+    if (!best.empty() && (!setUp || (bestWithin && !reach.Accepts(setUp->train)))) {
+      return {mounting.Unfitting(best.front()), true};
+    }
+  }
+  return {setUp, false};
+}
+
+PlaceSet ShownChanges(const RowSetUp& shown, const std::optional<ShaftSetup>& previous) {
+  // What cannot go on changes nothing.
+  return shown.noTrainFits ? PlaceSet{0} : ChangesFrom(previous, shown.setUp->setup);
 }
 
 }  // namespace
@@ -323,8 +390,34 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     reaches.push_back(ReachOf(row.wantedTpi, lathe.maxErrorPercent,
                               tolerance.within ? &tolerances.back() : nullptr));
   }
+  std::vector<RowTrains> rowTrains;
+  for (const ChartRow& row : rows) {
+    auto [ranked, ties] = TrainsThatGoOn(query, mounting, row.wantedTpi, options.alternatives + 1,
+                                         std::numeric_limits<double>::infinity());
+    rowTrains.push_back({std::move(ranked), std::move(ties)});
+  }
+  // The rows as they are set up without the plan: what the plan keeps to and what it is
+  // weighed against.
   std::vector<Planned> planned;
-  if (options.fewestChanges) planned = PlanSetUps(query, mounting, rows, reaches);
+  std::vector<std::optional<ChartLine::Unplanned>> unplanned(rows.size());
+  if (options.fewestChanges) {
+    std::vector<PlanRowRule> rules;
+    std::optional<ShaftSetup> previous;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const RowSetUp own = ShownSetUp(
+          query, mounting, reaches[r],
+          BestSetUp(query, mounting, reaches[r], tolerance.within, rowTrains[r], previous));
+      PlanRowRule rule{&reaches[r], &tolerances[r], false};
+      if (own.setUp) {
+        unplanned[r] = ChartLine::Unplanned{own.setUp->train, ShownChanges(own, previous)};
+        rule.inClass =
+            !own.noTrainFits && KeepsClass(rows[r].wantedTpi, own.setUp->train, tolerances[r]);
+        if (!own.noTrainFits) previous = own.setUp->setup;
+      }
+      rules.push_back(rule);
+    }
+    planned = PlanSetUps(query, mounting, rules);
+  }
 
   std::vector<ChartLine> lines;
   std::optional<ShaftSetup> previous;
@@ -334,44 +427,28 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     line.tolerances = std::move(tolerances[r]);
     const RowReach& reach = reaches[r];
     const double wanted = line.row.wantedTpi;
-    auto [ranked, ties] = TrainsThatGoOn(query, mounting, wanted, options.alternatives + 1,
-                                         std::numeric_limits<double>::infinity());
-    std::optional<SetUp> setUp;
+    std::optional<SetUp> chosen;
     if (!planned.empty() && planned[r].setUp) {
-      setUp = planned[r].setUp;
+      chosen = planned[r].setUp;
       line.planSetUps = planned[r].cutAt;
-    } else if (!ranked.empty()) {
-      setUp = BestOfTies(mounting, std::move(ties), previous);
-      if (tolerance.within && !reach.Accepts(setUp->train)) {
-        // Within tolerance, a train of larger error may be within where the smallest is not.
-        std::vector<GearTrain> within = TrainsWithin(query, reach);
-        std::erase_if(within, [&](const GearTrain& train) { return !mounting.GoesOn(train); });
-        if (!within.empty()) setUp = NearestSetUp(mounting, within.front(), previous);
-      }
+    } else {
+      chosen = BestSetUp(query, mounting, reach, tolerance.within, rowTrains[r], previous);
     }
-    // With geometry a row may have trains within the error, or any trains, none of which
-    // fits: it shows the best of them as it breaks the fewest rules.
-    if (mounting.Filters()) {
-      const std::vector<GearTrain> best = query.Best(wanted, 1);
-      const bool bestWithin = !best.empty() && reach.Accepts(best.front());
-      if (!best.empty() && (!setUp || (bestWithin && !reach.Accepts(setUp->train)))) {
-        setUp = mounting.Unfitting(best.front());
-        line.noTrainFits = true;
-      }
-    }
+    const RowSetUp picked = ShownSetUp(query, mounting, reach, chosen);
+    const std::optional<SetUp>& setUp = picked.setUp;
+    line.noTrainFits = picked.noTrainFits;
+    if (setUp) line.unplanned = unplanned[r];
     if (setUp) {
-      line.trains = WithAlternatives(query, mounting, wanted, setUp->train, std::move(ranked),
-                                     options.alternatives);
+      line.trains = WithAlternatives(query, mounting, wanted, setUp->train,
+                                     std::move(rowTrains[r].ranked), options.alternatives);
       std::vector<SetUp> shown{*setUp};
       for (std::size_t n = 1; n < line.trains.size(); ++n) {
         shown.push_back(NearestSetUp(mounting, line.trains[n], previous));
       }
       for (const SetUp& each : shown) {
+        line.changes.push_back(line.setups.empty() ? ShownChanges(picked, previous)
+                                                   : ChangesFrom(previous, each.setup));
         line.setups.push_back(each.setup);
-        // What cannot go on changes nothing.
-        line.changes.push_back(line.noTrainFits && line.setups.size() == 1
-                                   ? PlaceSet{0}
-                                   : ChangesFrom(previous, each.setup));
         if (mounting.HasGeometry()) line.fits.push_back(each.fit);
       }
       for (const GearTrain& train : line.trains) {
