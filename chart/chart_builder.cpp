@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -141,19 +142,23 @@ struct RankedTrains {
   std::vector<GearTrain> tiedWithFirst;
 };
 
-// The first `count` trains of a row that can go on, and every one tied with the first;
-// fewer where the row has fewer with an error below `below`. The query is asked for more
-// while trains that do not fit take their places.
+using TrainFilter = std::function<bool(const GearTrain&)>;
+
+// The first `count` trains of a row that can go on, and `also` takes where given, and every
+// one tied with the first; fewer where the row has fewer with an error below `below`. The
+// query is asked for more while trains left out take their places.
 RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mounting, double wantedTpi,
-                            std::size_t count, double below) {
-  if (!mounting.Filters()) {
+                            std::size_t count, double below, const TrainFilter& also = {}) {
+  if (!mounting.Filters() && !also) {
     auto [best, ties] = query.BestWithTies(wantedTpi, count);
     return {std::move(best), std::move(ties)};
   }
   RankedTrains ranked;
   for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
+    // `also` first: it is cheaper than fitting the train every way.
     BestTrainQuery::KeptTrains trains = query.BestKept(
-        wantedTpi, asked, [&mounting](const GearTrain& train) { return mounting.GoesOn(train); },
+        wantedTpi, asked,
+        [&](const GearTrain& train) { return (!also || also(train)) && mounting.GoesOn(train); },
         count);
     ranked.best = std::move(trains.kept);
     const bool allSeen = trains.looked < asked || !(trains.last.errorPercent < below);
@@ -248,15 +253,27 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
                         const std::vector<PlanRowRule>& rules, std::size_t perRow) {
   PlanRows plan;
   for (std::size_t r = 0; r < rules.size(); ++r) {
-    const RowReach& reach = *rules[r].reach;
+    const PlanRowRule& rule = rules[r];
+    const RowReach& reach = *rule.reach;
     const double wanted = reach.wantedTpi;
+    double below = reach.SearchPercent();
+    TrainFilter inClass;
+    if (rule.inClass) {
+      // A row kept to its class weighs only its trains in class, and looks no further than
+      // the class's whole tolerance, which ✓ never exceeds: on most rows far fewer than
+      // the error allows, so that the plan weighs every one where it once weighed the
+      // first of many.
+      below =
+          std::min(below, ReachOf(wanted, reach.maxErrorPercent, rule.tolerances).SearchPercent());
+      inClass = [&reach, &rule, wanted, below](const GearTrain& train) {
+        return train.errorPercent < below && reach.Accepts(train) &&
+               KeepsClass(wanted, train, *rule.tolerances);
+      };
+    }
     // One train more than the set-ups kept tells whether the row has more.
     std::vector<GearTrain> trains =
-        TrainsThatGoOn(query, mounting, wanted, perRow + 1, reach.SearchPercent()).best;
-    std::erase_if(trains, [&](const GearTrain& train) {
-      return !reach.Accepts(train) ||
-             (rules[r].inClass && !KeepsClass(wanted, train, *rules[r].tolerances));
-    });
+        TrainsThatGoOn(query, mounting, wanted, perRow + 1, below, inClass).best;
+    std::erase_if(trains, [&](const GearTrain& train) { return !reach.Accepts(train); });
     const bool within = !trains.empty();
     if (!within) {
       // With geometry, a row whose trains within reach do not fit is no set-up.
@@ -264,9 +281,9 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
       trains = TrainsThatGoOn(query, mounting, wanted, 1, std::numeric_limits<double>::infinity())
                    .tiedWithFirst;
       std::sort(trains.begin(), trains.end(), RanksBefore);
-      if (rules[r].inClass) {
+      if (rule.inClass) {
         std::erase_if(trains, [&](const GearTrain& train) {
-          return !KeepsClass(wanted, train, *rules[r].tolerances);
+          return !KeepsClass(wanted, train, *rule.tolerances);
         });
       }
     }
@@ -331,10 +348,11 @@ std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mou
 }
 
 // A row's trains that can go on, as the chart shows them: the first ones and those tied
-// with the first.
+// with the first; with geometry, the best train whether it goes on or not.
 struct RowTrains {
   std::vector<GearTrain> ranked;
   std::vector<GearTrain> ties;
+  std::optional<GearTrain> best;
 };
 
 // What a row sets up, and whether it is the best train that cannot go on.
@@ -360,14 +378,12 @@ std::optional<SetUp> BestSetUp(const BestTrainQuery& query, const Mounting& moun
 
 // With geometry a row may have trains within the error, or any trains, none of which
 // fits: it shows the best of them as it breaks the fewest rules.
-RowSetUp ShownSetUp(const BestTrainQuery& query, const Mounting& mounting, const RowReach& reach,
+RowSetUp ShownSetUp(const Mounting& mounting, const RowReach& reach, const RowTrains& trains,
                     const std::optional<SetUp>& setUp) {
-  if (mounting.Filters()) {
-    const std::vector<GearTrain> best = query.Best(reach.wantedTpi, 1);
-    const bool bestWithin = !best.empty() && reach.Accepts(best.front());
-    if (!best.empty() && (!setUp || (bestWithin && !reach.Accepts(setUp->train)))) {
-      return {mounting.Unfitting(best.front()), true};
-    }
+  const std::optional<GearTrain>& best = trains.best;
+  if (mounting.Filters() && best &&
+      (!setUp || (reach.Accepts(*best) && !reach.Accepts(setUp->train)))) {
+    return {mounting.Unfitting(*best), true};
   }
   return {setUp, false};
 }
@@ -394,7 +410,12 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   for (const ChartRow& row : rows) {
     auto [ranked, ties] = TrainsThatGoOn(query, mounting, row.wantedTpi, options.alternatives + 1,
                                          std::numeric_limits<double>::infinity());
-    rowTrains.push_back({std::move(ranked), std::move(ties)});
+    std::optional<GearTrain> best;
+    if (mounting.Filters()) {
+      const std::vector<GearTrain> first = query.Best(row.wantedTpi, 1);
+      if (!first.empty()) best = first.front();
+    }
+    rowTrains.push_back({std::move(ranked), std::move(ties), best});
   }
   // The rows as they are set up without the plan: what the plan keeps to and what it is
   // weighed against.
@@ -405,7 +426,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     std::optional<ShaftSetup> previous;
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const RowSetUp own = ShownSetUp(
-          query, mounting, reaches[r],
+          mounting, reaches[r], rowTrains[r],
           BestSetUp(query, mounting, reaches[r], tolerance.within, rowTrains[r], previous));
       PlanRowRule rule{&reaches[r], &tolerances[r], false};
       if (own.setUp) {
@@ -434,7 +455,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     } else {
       chosen = BestSetUp(query, mounting, reach, tolerance.within, rowTrains[r], previous);
     }
-    const RowSetUp picked = ShownSetUp(query, mounting, reach, chosen);
+    const RowSetUp picked = ShownSetUp(mounting, reach, rowTrains[r], chosen);
     const std::optional<SetUp>& setUp = picked.setUp;
     line.noTrainFits = picked.noTrainFits;
     if (setUp) line.unplanned = unplanned[r];
