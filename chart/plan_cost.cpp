@@ -40,7 +40,7 @@ std::optional<PlanCost> CostOfPlan(const std::vector<ChartLine>& lines) {
 
 std::string PlanCostRowName(const ChartRow& row, char decimalSeparator) {
   if (row.names.size() == 1) return row.names.front();
-  const std::string label = RowLabel(row, decimalSeparator);
+  std::string label = RowLabel(row, decimalSeparator);
   if (row.names.empty()) return label;
   return label + " (" + row.names.front() + " …)";
 }
