@@ -18,7 +18,8 @@ namespace kestrova::chart {
 struct ChartOptions {
   std::size_t alternatives = 0;
   // Choose the set-up trains for the fewest gear changes over the chart instead of the
-  // smallest error row by row.
+  // smallest error row by row; a row whose best train is within its class at the normal
+  // length of engagement keeps to trains that are.
   bool fewestChanges = false;
   // With the lathe's geometry, a row sets up only trains with an arrangement that fits.
   std::optional<Geometry> geometry = std::nullopt;
@@ -55,6 +56,14 @@ struct ChartLine {
   // When the fewest-changes plan weighed only this many of the row's set-ups, those of
   // the smallest error, because the row has more; otherwise 0.
   std::size_t planSetUps = 0;
+  // With the fewest-changes plan, what the row sets up without it, for weighing what the
+  // plan gave up: the row's best train, and the places changed to put it on after the
+  // row before's best.
+  struct Unplanned {
+    GearTrain train;
+    PlaceSet changes = 0;
+  };
+  std::optional<Unplanned> unplanned;
 };
 
 // The fewest-changes plan weighs at most this many set-ups of one row, and fewer on a

@@ -2,6 +2,7 @@
 
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
+#include "chart/plan_cost.h"
 
 namespace kestrova::chart {
 
@@ -101,6 +102,29 @@ ordered_json ToleranceJson(const ToleranceSettings& settings) {
       {"within_tolerance", settings.within}};
 }
 
+// What the fewest-changes plan gave up, as PlanCostLine says it; null without the plan.
+ordered_json PlanJson(const std::vector<ChartLine>& lines) {
+  const std::optional<PlanCost> cost = CostOfPlan(lines);
+  if (!cost) return nullptr;
+  ordered_json largest = nullptr;
+  if (cost->largestLeadErrorLine) {
+    const ChartLine& line = lines[*cost->largestLeadErrorLine];
+    const double error = line.trainTolerances.front().relativePitchError;
+    largest = {{"label", RowLabel(line.row, '.')},
+               {"names", line.row.names},
+               {"lead_error_um_per_25mm", LeadErrorMicrometresPer25Mm(error)}};
+    if (line.row.unit == PitchUnit::kThreadsPerInch) {
+      largest["lead_error_um_per_inch"] = LeadErrorMicrometresPerInch(error);
+      largest["lead_error_thou_per_inch"] = LeadErrorThouPerInch(error);
+    }
+  }
+  return {{"changes", cost->changes},
+          {"best_train_changes", cost->bestTrainChanges},
+          {"changes_saved", cost->ChangesSaved()},
+          {"rows_less_exact", cost->rowsLessExact},
+          {"largest_lead_error", std::move(largest)}};
+}
+
 }  // namespace
 
 void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
@@ -124,7 +148,8 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   const ordered_json chart = {{"lathe", LatheJson(document.lathe)},
                               {"alternatives", document.alternatives},
                               {"tolerance", ToleranceJson(document.tolerance)},
-                              {"rows", std::move(rows)}};
+                              {"rows", std::move(rows)},
+                              {"plan", PlanJson(document.lines)}};
   out << chart.dump(2) << '\n';
 }
 
