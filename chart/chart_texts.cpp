@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 
 #include "calc/extended_arithmetic.h"
@@ -100,6 +101,18 @@ std::string PlanCutNote(const std::vector<ChartLine>& lines) {
          (cutRows == 1 ? " row that has" : " rows that have") + " more.\n";
 }
 
+std::string ShareText(double sharePercent) {
+  // Rounded up, so that a share shown at the limit is never one the limit refuses.
+  constexpr double kRoundingSlack = 1e-9;
+  return std::to_string(static_cast<long long>(std::ceil(sharePercent - kRoundingSlack))) + " %";
+}
+
+std::string LeadShareText(const ToleranceSettings& settings, char decimalSeparator) {
+  std::string text = ExactNumber(settings.leadSharePercent);
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  return text + " %";
+}
+
 std::string KindName(const GearTrain& train) {
   return train.kind == TrainKind::kSimple ? "simple" : "compound";
 }
@@ -133,6 +146,17 @@ std::string LongestText(const ChartRow& row, const NameFigure& figure, char deci
   return figure.longestMm ? LengthText(row, *figure.longestMm, decimalSeparator) : "unlimited";
 }
 
+// The share and the mark, "68 % ✗", or "" where the name has no length judged.
+std::string VerdictText(const NameFigure& figure) {
+  if (!figure.engagementOk || !figure.sharePercent) return "";
+  return ShareText(*figure.sharePercent) + (*figure.engagementOk ? " ✓" : " ✗");
+}
+
+// Whose figures a row of several judged names shows.
+std::string WhoseText(const TrainTolerance& tolerance) {
+  return tolerance.names.size() > 1 ? " (" + tolerance.strictestName + ")" : "";
+}
+
 }  // namespace
 
 std::string LeadErrorText(const ChartRow& row, const TrainTolerance& tolerance,
@@ -150,16 +174,17 @@ std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
   if (!tolerance.judged) return "";
   const NameFigure& figure = tolerance.strictest;
   std::string text = LongestText(row, figure, decimalSeparator);
-  if (figure.engagementOk) text += *figure.engagementOk ? " ✓" : " ✗";
-  return text;
+  const std::string verdict = VerdictText(figure);
+  if (!verdict.empty()) text += ", " + verdict;
+  return text + WhoseText(tolerance);
 }
 
 std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator) {
   if (!tolerance.judged) return "";
   const NameFigure& figure = tolerance.strictest;
-  if (figure.engagementOk.value_or(false)) return "✓";
-  return LongestText(row, figure, decimalSeparator);
+  const std::string verdict = VerdictText(figure);
+  return verdict.empty() ? LongestText(row, figure, decimalSeparator) : verdict;
 }
 
 namespace {
@@ -181,15 +206,23 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
   const std::string length = JudgedLength(settings, decimalSeparator);
   return "Lead error: how much longer (+) or shorter the thread cut comes out than wanted, over\n"
          "25 mm (over an inch on inch rows); the window's error is relative to the TPI instead.\n"
-         "Engagement: the longest thread whose lead error stays within the pitch-diameter\n"
-         "tolerance of " +
-         JudgedClasses(settings) + ";\n✓ when " + length +
-         " fits, ✗ when not;\nblank where no tolerance is judged.\n";
+         "Engagement: the longest thread whose lead error stays within the whole pitch-diameter\n"
+         "tolerance (Td2) of " +
+         JudgedClasses(settings) + ";\nthen the share of Td2 the lead error takes over " + length +
+         ":\n✓ when at most " + LeadShareText(settings, decimalSeparator) +
+         ", ✗ when more. The same Td2 must also take up the diameter\n"
+         "the tool leaves and the flank angle error; the lead's share of it is a shop rule of\n"
+         "thumb (half unless set), not a figure of either standard. A row of several threads\n"
+         "shows the figures of the one whose share is largest, named; blank where none is "
+         "judged.\n";
 }
 
 std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator) {
-  return "LE: ✓ when " + JudgedLength(settings, decimalSeparator) + " is within " +
-         JudgedClasses(settings) + ", else the longest that is; blank: not judged.";
+  return "LE: the share of the pitch-diameter tolerance of " + JudgedClasses(settings) +
+         " that the lead error takes over " + JudgedLength(settings, decimalSeparator) +
+         ", ✓ when at most " + LeadShareText(settings, decimalSeparator) +
+         ", which leaves the rest for the diameter and the flank angle, ✗ when more; on a row "
+         "of several threads the largest share; blank: not judged.";
 }
 
 }  // namespace kestrova::chart

@@ -31,6 +31,10 @@ ordered_json OkJson(const NameFigure& figure) {
   return figure.engagementOk ? ordered_json(*figure.engagementOk) : ordered_json(nullptr);
 }
 
+ordered_json ShareJson(const NameFigure& figure) {
+  return figure.sharePercent ? ordered_json(*figure.sharePercent) : ordered_json(nullptr);
+}
+
 // The lead error, and what it means for the row and for each name a tolerance judges.
 void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
   const TrainTolerance& tolerance = line.trainTolerances[n];
@@ -43,6 +47,9 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
   train["longest_engagement_mm"] =
       tolerance.judged ? LongestJson(tolerance.strictest) : ordered_json(nullptr);
   train["normal_engagement_ok"] = OkJson(tolerance.strictest);
+  train["td2_share_percent"] = ShareJson(tolerance.strictest);
+  train["strictest_name"] =
+      tolerance.judged ? ordered_json(tolerance.strictestName) : ordered_json(nullptr);
   ordered_json names = ordered_json::array();
   for (std::size_t k = 0; k < line.tolerances.size(); ++k) {
     const NamedTolerance& named = line.tolerances[k];
@@ -52,7 +59,8 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
                      {"engagement_mm", named.engagementMm ? ordered_json(*named.engagementMm)
                                                           : ordered_json(nullptr)},
                      {"longest_engagement_mm", LongestJson(tolerance.names[k])},
-                     {"normal_engagement_ok", OkJson(tolerance.names[k])}});
+                     {"normal_engagement_ok", OkJson(tolerance.names[k])},
+                     {"td2_share_percent", ShareJson(tolerance.names[k])}});
   }
   train["tolerances"] = std::move(names);
 }
@@ -98,7 +106,8 @@ ordered_json ToleranceJson(const ToleranceSettings& settings) {
       {"metric_class", ToleranceClassName(settings.metric)},
       {"unified_class", ToleranceClassName(settings.unified)},
       {"length_mm", settings.lengthMm ? ordered_json(*settings.lengthMm) : ordered_json(nullptr)},
-      {"within_tolerance", settings.within}};
+      {"within_tolerance", settings.within},
+      {"lead_share_percent", settings.leadSharePercent}};
 }
 
 }  // namespace

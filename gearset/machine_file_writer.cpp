@@ -115,6 +115,7 @@ void WriteTolerance(TomlText& file, const MachineTolerance& tolerance) {
   file.Table("tolerance");
   if (tolerance.metric) file.Key("metric", toml::value<std::string>(tolerance.metric->text));
   if (tolerance.unified) file.Key("unified", toml::value<std::string>(tolerance.unified->text));
+  if (tolerance.leadSharePercent) file.Key("lead_share", *tolerance.leadSharePercent);
 }
 
 }  // namespace
@@ -123,8 +124,7 @@ std::string MachineFileText(const Machine& machine, const std::string& path) {
   TomlText file(path);
   WriteLathe(file, machine.lathe, std::filesystem::path(path).parent_path());
   if (machine.geometry) WriteGeometry(file, *machine.geometry, machine.diametralPitch);
-  if (machine.tolerance.metric || machine.tolerance.unified)
-    WriteTolerance(file, machine.tolerance);
+  if (machine.tolerance != MachineTolerance{}) WriteTolerance(file, machine.tolerance);
   return file.Text();
 }
 
