@@ -152,9 +152,10 @@ std::string VerdictText(const NameFigure& figure) {
   return ShareText(*figure.sharePercent) + (*figure.engagementOk ? " ✓" : " ✗");
 }
 
-// Whose figures a row of several judged names shows.
+// Whose figures a row of several judged names shows; an exact train's are every name's.
 std::string WhoseText(const TrainTolerance& tolerance) {
-  return tolerance.names.size() > 1 ? " (" + tolerance.strictestName + ")" : "";
+  const bool exact = !tolerance.strictest.longestMm;
+  return tolerance.names.size() > 1 && !exact ? " (" + tolerance.strictestName + ")" : "";
 }
 
 }  // namespace

@@ -373,7 +373,8 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
         ++unlimited;
         EXPECT_EQ(longest, "unlimited");
         EXPECT_EQ(r[26], "unlimited");
-        EXPECT_EQ(cell[13], "unlimited, 0 % ✓" + whose);
+        // Every name takes no share of an exact train: none is named.
+        EXPECT_EQ(cell[13], "unlimited, 0 % ✓");
       } else {
         const double mm = longest.get<double>();
         EXPECT_EQ(std::stod(r[26]), mm);
