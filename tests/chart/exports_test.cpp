@@ -378,9 +378,12 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
       } else {
         const double mm = longest.get<double>();
         EXPECT_EQ(std::stod(r[26]), mm);
-        const std::string length = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
-                                        : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
-        EXPECT_EQ(cell[13], length + ", " + mark + whose);
+        std::string shown = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
+                                 : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
+        shown += ", ";
+        shown += mark;
+        shown += whose;
+        EXPECT_EQ(cell[13], shown);
       }
       marks.push_back(mark);
       ++n;
