@@ -185,7 +185,15 @@ std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
   if (!tolerance.judged) return "";
   const NameFigure& figure = tolerance.strictest;
   const std::string verdict = VerdictText(figure);
-  return verdict.empty() ? LongestText(row, figure, decimalSeparator) : verdict;
+  if (verdict.empty()) return LongestText(row, figure, decimalSeparator);
+  // The narrow column keeps the nine common sets on three pages: the mark alone where the
+  // share says nothing more, an exact train's and one beyond the whole tolerance.
+  constexpr double kWholeTolerancePercent = 100;
+  if (*figure.sharePercent == 0) return "✓";
+  if (*figure.sharePercent > kWholeTolerancePercent) return "✗";
+  std::string compact = verdict;
+  std::erase(compact, ' ');
+  return compact;
 }
 
 namespace {
@@ -220,10 +228,10 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
 
 std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator) {
   return "LE: the share of the pitch-diameter tolerance of " + JudgedClasses(settings) +
-         " that the lead error takes over " + JudgedLength(settings, decimalSeparator) +
-         ", ✓ when at most " + LeadShareText(settings, decimalSeparator) +
-         ", which leaves the rest for the diameter and the flank angle, ✗ when more; on a row "
-         "of several threads the largest share; blank: not judged.";
+         " the lead error takes over " + JudgedLength(settings, decimalSeparator) + "; ✓ up to " +
+         LeadShareText(settings, decimalSeparator) +
+         ", the rest left for the diameter and flank angle; ✓ alone: exact; ✗ alone: over "
+         "100 %; several threads: the largest.";
 }
 
 }  // namespace kestrova::chart

@@ -76,8 +76,9 @@ std::string LeadErrorText(const ChartRow& row, const TrainTolerance& tolerance,
 std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator);
 
-// The same, compact for the wall chart: the share and the mark, "68 % ✗"; the longest
-// length where no length is judged.
+// The same, compact for the wall chart: the share and the mark, "68%✗", or the mark alone
+// for an exact train and for a share above the whole tolerance; the longest length where no
+// length is judged.
 std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator);
 
