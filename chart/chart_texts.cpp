@@ -101,10 +101,14 @@ std::string PlanCutNote(const std::vector<ChartLine>& lines) {
          (cutRows == 1 ? " row that has" : " rows that have") + " more.\n";
 }
 
-std::string ShareText(double sharePercent) {
+std::string SharePercentText(double sharePercent) {
   // Rounded up, so that a share shown at the limit is never one the limit refuses.
   constexpr double kRoundingSlack = 1e-9;
-  return std::to_string(static_cast<long long>(std::ceil(sharePercent - kRoundingSlack))) + " %";
+  return std::to_string(static_cast<long long>(std::ceil(sharePercent - kRoundingSlack)));
+}
+
+std::string ShareText(double sharePercent) {
+  return SharePercentText(sharePercent) + " %";
 }
 
 std::string LeadShareText(const ToleranceSettings& settings, char decimalSeparator) {
@@ -191,9 +195,7 @@ std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
   constexpr double kWholeTolerancePercent = 100;
   if (*figure.sharePercent == 0) return "✓";
   if (*figure.sharePercent > kWholeTolerancePercent) return "✗";
-  std::string compact = verdict;
-  std::erase(compact, ' ');
-  return compact;
+  return SharePercentText(*figure.sharePercent) + (*figure.engagementOk ? "✓" : "✗");
 }
 
 namespace {
@@ -227,11 +229,13 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
 }
 
 std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator) {
-  return "LE: the share of the pitch-diameter tolerance of " + JudgedClasses(settings) +
+  std::string share = LeadShareText(settings, decimalSeparator);
+  share.resize(share.size() - 2);  // the unit, said once
+  return "LE: the percent of the pitch-diameter tolerance of " + JudgedClasses(settings) +
          " the lead error takes over " + JudgedLength(settings, decimalSeparator) + "; ✓ up to " +
-         LeadShareText(settings, decimalSeparator) +
-         ", the rest left for the diameter and flank angle; ✓ alone: exact; ✗ alone: over "
-         "100 %; several threads: the largest.";
+         share +
+         ", the rest left for the diameter and flank angle; ✓ alone: exact; ✗ alone: "
+         "over 100; several threads: the largest.";
 }
 
 }  // namespace kestrova::chart

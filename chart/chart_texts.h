@@ -54,7 +54,9 @@ std::string GearColumnsLegend();
 // smallest error; "" where it weighed them all.
 std::string PlanCutNote(const std::vector<ChartLine>& lines);
 
-// A share of a pitch-diameter tolerance in whole percent, rounded up: "68 %".
+// A share of a pitch-diameter tolerance in whole percent, rounded up: "68", and with its
+// unit, "68 %".
+std::string SharePercentText(double sharePercent);
 std::string ShareText(double sharePercent);
 
 // The lead share the settings judge by: "50 %".
@@ -76,9 +78,9 @@ std::string LeadErrorText(const ChartRow& row, const TrainTolerance& tolerance,
 std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator);
 
-// The same, compact for the wall chart: the share and the mark, "68%✗", or the mark alone
-// for an exact train and for a share above the whole tolerance; the longest length where no
-// length is judged.
+// The same, compact for the wall chart: the share in percent and the mark, "68✗", or the mark
+// alone for an exact train and for a share above the whole tolerance; the longest length
+// where no length is judged.
 std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator);
 

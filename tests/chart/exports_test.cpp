@@ -385,13 +385,12 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
         shown += whose;
         EXPECT_EQ(cell[13], shown);
       }
-      // The wall chart's mark, without spaces, and alone where the share adds nothing.
+      // The wall chart's mark: the percent and the mark, or the mark alone where the share
+      // adds nothing.
       const double percent = share.get<double>();
-      marks.push_back(percent == 0 ? "✓"
-                      : percent > 100
-                          ? "✗"
-                          : ShareText(percent).replace(ShareText(percent).find(' '), 1, "") +
-                                (ok.get<bool>() ? "✓" : "✗"));
+      marks.push_back(percent == 0    ? "✓"
+                      : percent > 100 ? "✗"
+                                      : SharePercentText(percent) + (ok.get<bool>() ? "✓" : "✗"));
       ++n;
     }
     std::string wall = marks.front();

@@ -176,7 +176,7 @@ TEST(JudgeTrain, ShowsTheStrictestNamesFigures) {
   EXPECT_EQ(judged.names[0].engagementOk, true);
   EXPECT_EQ(judged.names[1].engagementOk, false);
   EXPECT_EQ(EngagementText(row, judged, '.'), "2.97 in, 51 % ✗ (1 1/2-6 UNC)");
-  EXPECT_EQ(EngagementMark(row, judged, '.'), "51%✗");
+  EXPECT_EQ(EngagementMark(row, judged, '.'), "51✗");
 }
 
 TEST(LeadErrorUnits, Per25MmPerInchAndInThousandths) {
