@@ -32,6 +32,10 @@ ordered_json OkJson(const NameFigure& figure) {
   return figure.engagementOk ? ordered_json(*figure.engagementOk) : ordered_json(nullptr);
 }
 
+ordered_json ShareJson(const NameFigure& figure) {
+  return figure.sharePercent ? ordered_json(*figure.sharePercent) : ordered_json(nullptr);
+}
+
 // The lead error, and what it means for the row and for each name a tolerance judges.
 void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
   const TrainTolerance& tolerance = line.trainTolerances[n];
@@ -44,6 +48,9 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
   train["longest_engagement_mm"] =
       tolerance.judged ? LongestJson(tolerance.strictest) : ordered_json(nullptr);
   train["normal_engagement_ok"] = OkJson(tolerance.strictest);
+  train["td2_share_percent"] = ShareJson(tolerance.strictest);
+  train["strictest_name"] =
+      tolerance.judged ? ordered_json(tolerance.strictestName) : ordered_json(nullptr);
   ordered_json names = ordered_json::array();
   for (std::size_t k = 0; k < line.tolerances.size(); ++k) {
     const NamedTolerance& named = line.tolerances[k];
@@ -53,7 +60,8 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
                      {"engagement_mm", named.engagementMm ? ordered_json(*named.engagementMm)
                                                           : ordered_json(nullptr)},
                      {"longest_engagement_mm", LongestJson(tolerance.names[k])},
-                     {"normal_engagement_ok", OkJson(tolerance.names[k])}});
+                     {"normal_engagement_ok", OkJson(tolerance.names[k])},
+                     {"td2_share_percent", ShareJson(tolerance.names[k])}});
   }
   train["tolerances"] = std::move(names);
 }
@@ -99,7 +107,8 @@ ordered_json ToleranceJson(const ToleranceSettings& settings) {
       {"metric_class", ToleranceClassName(settings.metric)},
       {"unified_class", ToleranceClassName(settings.unified)},
       {"length_mm", settings.lengthMm ? ordered_json(*settings.lengthMm) : ordered_json(nullptr)},
-      {"within_tolerance", settings.within}};
+      {"within_tolerance", settings.within},
+      {"lead_share_percent", settings.leadSharePercent}};
 }
 
 // What the fewest-changes plan gave up, as PlanCostLine says it; null without the plan.

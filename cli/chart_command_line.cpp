@@ -118,6 +118,8 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
       command.format = *named;
     } else if (name == "--class") {
       ReadClass(options.Value(), command.classes);
+    } else if (name == "--lead-share") {
+      command.classes.leadSharePercent = LeadSharePercent(options.Value());
     } else if (name == "--length") {
       command.tolerance.lengthMm = LengthMm(options.Value());
     } else if (name == "--within-tolerance") {
@@ -185,14 +187,18 @@ brackets).
   --teeth FROM-TO       the gears --suggest may add  [18-127]
   --format FORMAT       text, csv, json, markdown or html  [text]
 Tolerance: beside each train's error, its lead error (the pitch it cuts against
-the pitch wanted, per 25 mm, or per inch on inch rows) and the longest thread
-whose lead error stays within the pitch-diameter tolerance of the class, for
-ISO metric threads (ISO 965-1) and Unified threads (ASME B1.1) of the
-catalogue; a row of several threads is judged by the strictest. Other sets
-(BSW, BSF, BSP, BA, ME, cycle, Tr, ACME, pipe tapers) and bare pitches show the
-lead error only: no tolerance of theirs is judged.
+the pitch wanted, per 25 mm, or per inch on inch rows), the longest thread whose
+lead error stays within the pitch-diameter tolerance of the class, and the share
+of that tolerance the lead error takes over the length judged, for ISO metric
+threads (ISO 965-1) and Unified threads (ASME B1.1) of the catalogue; a row of
+several threads shows the one of the largest share. Other sets (BSW, BSF, BSP,
+BA, ME, cycle, Tr, ACME, pipe tapers) and bare pitches show the lead error only:
+no tolerance of theirs is judged.
   --class CLASS         ISO class 6g, 6h, 4h, 6e, 6H, 5H ... or Unified class
                         1A to 3B; once for each standard  [6g, 2A]
+  --lead-share P        ✓ when the lead error over the length judged takes at
+                        most P percent of the pitch-diameter tolerance, the
+                        rest left for the diameter and the flank angle  [50]
   --length MM           judge an engagement of MM mm instead of each thread's
                         normal length (ISO 965-1 group N; ASME B1.1: the
                         diameter)

@@ -6,6 +6,7 @@
 
 #include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
+#include "gearset/machine_file.h"
 
 namespace kestrova {
 namespace {
@@ -34,6 +35,19 @@ std::vector<int> CheckTeeth(const std::string& list) {
 }
 
 }  // namespace
+
+double LeadSharePercent(const std::string& text) {
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || !IsLeadSharePercent(value)) {
+    throw UsageError{
+        "--lead-share takes the percent of the pitch-diameter tolerance a train's lead error "
+        "may take, above 0 and at most 100, with \".\" as the decimal point, not '" +
+        text + "'"};
+  }
+  return value;
+}
 
 bool ReadLatheOption(OptionReader& options, LatheOptions& lathe) {
   const std::string& name = options.Name();
@@ -74,6 +88,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       threadGiven = true;
     } else if (name == "--check") {
       command.checkTeeth = CheckTeeth(options.Value());
+    } else if (name == "--lead-share") {
+      command.leadSharePercent = LeadSharePercent(options.Value());
     } else if (name == "--help" && !options.HasInlineValue()) {
       command.action = CommandLine::Action::kHelp;
     } else if (name == "--version" && !options.HasInlineValue()) {
@@ -87,6 +103,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       throw UsageError{"--check tells what a train cuts: it takes no --thread or --metric-thread"};
     }
     command.action = CommandLine::Action::kCheck;
+  }
+  if (command.leadSharePercent && command.action == CommandLine::Action::kCalculate) {
+    throw UsageError{"--lead-share judges the threads --check lists: it needs --check"};
   }
   return command;
 }
@@ -113,6 +132,9 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
   --check A,B,C,D       instead of the list, what this train cuts (A,D for a
                         simple train), the nearest catalogue threads and, with
                         a geometry, whether and how it goes on the lathe
+  --lead-share P        with --check, ✓ when the lead error takes at most P
+                        percent of the class's pitch-diameter tolerance over
+                        the normal length of engagement  [50]
 )" + std::string(kGeometryUsage) +
          R"(  --help                show this help and exit
   --version             show the version and exit

@@ -37,6 +37,8 @@ struct CommandLine {
   bool metricThread = false;
   // --check: the teeth of the train, A, B, C, D or A, D for a simple one.
   std::vector<int> checkTeeth;
+  // --lead-share, for --check: in place of the machine file's.
+  std::optional<double> leadSharePercent;
 };
 
 // Throws UsageError for a malformed command line.
@@ -46,6 +48,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // read alike: --machine, --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset,
 // --max-error and the geometry's options. False for any other option.
 bool ReadLatheOption(OptionReader& options, LatheOptions& lathe);
+
+// Reads --lead-share's percent: a number above 0 and at most 100. Throws UsageError.
+double LeadSharePercent(const std::string& text);
 
 std::string UsageText();
 

@@ -42,7 +42,8 @@ int Check(const kestrova::CommandLine& command) {
     const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
     const kestrova::Lathe lathe = kestrova::ReadFigureLathe(setUp, separator);
     const kestrova::chart::ToleranceSettings tolerance = kestrova::chart::WithClasses(
-        {}, {}, setUp.tolerance, command.lathe.machinePath.value_or(""));
+        {}, {.metric = {}, .unified = {}, .leadSharePercent = command.leadSharePercent},
+        setUp.tolerance, command.lathe.machinePath.value_or(""));
     std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,
                                       tolerance);
     return 0;

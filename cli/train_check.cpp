@@ -71,7 +71,9 @@ void AddNearestThreads(std::string& report, const GearTrain& train, char decimal
                     });
   report += "Nearest catalogue threads (error in %; lead error; longest engagement within " +
             chart::ToleranceClassName(tolerance.metric) + " or " +
-            chart::ToleranceClassName(tolerance.unified) + ", ✓ when the normal one fits):\n";
+            chart::ToleranceClassName(tolerance.unified) +
+            ", the share of it the lead error takes over the normal one, ✓ when at most " +
+            chart::LeadShareText(tolerance, decimalSeparator) + "):\n";
   for (std::size_t n = 0; n < shown; ++n) {
     const chart::ChartRow& row = rows[nearest[n].row];
     const chart::TrainTolerance judged =

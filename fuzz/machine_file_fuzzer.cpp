@@ -24,6 +24,10 @@ void CheckRead(const Machine& machine) {
   if (machine.lathe.gearsetPath) {
     Require(!machine.lathe.gearsetPath->empty(), "a gearset is named");
   }
+  if (machine.tolerance.leadSharePercent) {
+    Require(IsLeadSharePercent(*machine.tolerance.leadSharePercent),
+            "the lead share is above 0 and at most 100");
+  }
   if (!machine.geometry) return;
   const Geometry& g = *machine.geometry;
   for (const double length :

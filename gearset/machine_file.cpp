@@ -290,8 +290,17 @@ MachineTolerance ReadTolerance(const Reporter& report, const toml::table& table)
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
+    if (name == "lead_share") {
+      const std::optional<double> percent =
+          value.is_number() ? value.value<double>() : std::nullopt;
+      if (!percent || !IsLeadSharePercent(*percent)) {
+        report.Fail(kName, key, "must be a number of percent above 0 and at most 100, e.g. 50");
+      }
+      tolerance.leadSharePercent = percent;
+      continue;
+    }
     if (name != "metric" && name != "unified") {
-      report.Fail(kName, key, "unknown key; [tolerance] takes metric and unified");
+      report.Fail(kName, key, "unknown key; [tolerance] takes metric, unified and lead_share");
     }
     const auto text = value.value_exact<std::string>();
     if (!text) report.Fail(kName, key, "must be a class in quotes, e.g. \"6g\" or \"2A\"");

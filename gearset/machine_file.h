@@ -34,6 +34,7 @@ namespace kestrova {
 //   [tolerance]
 //   metric = "6g"              # the classes charts and checks judge threads by
 //   unified = "2A"
+//   lead_share = 50            # percent of Td2 a train's lead error may take for ✓
 //
 // Every key is optional, but geometry is all or nothing (save smallest_gear). Lengths are
 // in mm.
@@ -61,13 +62,20 @@ struct MachineText {
 };
 
 // The tolerance class per standard that charts and checks judge threads by, as written:
-// ISO metric ("6g") and Unified ("2A").
+// ISO metric ("6g") and Unified ("2A"); and the share of a class's pitch-diameter tolerance,
+// in percent, that a train's lead error may take.
 struct MachineTolerance {
   std::optional<MachineText> metric;
   std::optional<MachineText> unified;
+  std::optional<double> leadSharePercent;
 
   friend bool operator==(const MachineTolerance&, const MachineTolerance&) = default;
 };
+
+// A lead share in percent the machine file and the options accept: above 0, at most 100.
+constexpr bool IsLeadSharePercent(double percent) {
+  return percent > 0 && percent <= 100;
+}
 
 // Where a file's [lathe] keys stand, for messages about their values that only a reader
 // above this one can judge. No part of the lathe the file describes: a machine written out

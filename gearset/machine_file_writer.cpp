@@ -156,6 +156,12 @@ constexpr std::array kKeys = {
             [](const Source& s) { return Class(s.machine.tolerance.metric); }},
     KeyRule{"tolerance", "unified",
             [](const Source& s) { return Class(s.machine.tolerance.unified); }},
+    KeyRule{"tolerance", "lead_share",
+            [](const Source& s) -> std::optional<std::string> {
+              const std::optional<double>& percent = s.machine.tolerance.leadSharePercent;
+              if (!percent) return std::nullopt;
+              return GeometryNumberText(*percent);
+            }},
 };
 
 struct KeyValue {

@@ -150,11 +150,15 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "lead_error_thou_per_inch",
                                                        "longest_engagement_mm",
                                                        "longest_engagement_in",
-                                                       "normal_engagement_ok"}));
+                                                       "normal_engagement_ok",
+                                                       "td2_share_percent",
+                                                       "strictest_name"}));
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 29u);
+    ASSERT_EQ(r.size(), 31u);
+    // Every truth value in one vocabulary.
+    EXPECT_TRUE(r[13] == "yes" || r[13] == "no") << r[13];
     EXPECT_EQ(
         Teeth(r[15]) + " " + MiddleIn(r[4], Teeth(r[16])) + " " + Teeth(r[17]) + " " + Teeth(r[19]),
         text[n].stud + " " + text[n].middleIn + " " + text[n].middleOut + " " + text[n].leadscrew);
@@ -257,7 +261,7 @@ TEST(Exports, MarkdownIsOneTableLinePerTrain) {
 }
 
 // Rows a tolerance judges (one of two names, metric and inch, an exact train) and one it
-// does not.
+// does not, at a lead share other than the default.
 ChartDocument ToleranceChart() {
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
   std::vector<ChartRow> rows;
@@ -266,13 +270,17 @@ ChartDocument ToleranceChart() {
            {PitchUnit::kMillimetre, "0.9", {"1BA"}},
            {PitchUnit::kMillimetre, "1.5", {"M10"}},
            {PitchUnit::kMillimetre, "2", {"M14", "M16"}},
+           // M20x1.5's share of its tolerance is the larger, though it comes second.
+           {PitchUnit::kMillimetre, "1.5", {"M10", "M20x1.5"}},
            {PitchUnit::kThreadsPerInch, "20", {"1/4-20 UNC"}},
            {PitchUnit::kThreadsPerInch, "13", {"1/2-13 UNC"}}}) {
     const double entered = EnteredPitch(pitch);
     rows.push_back({unit, pitch, entered, WantedTpi(unit, entered), names});
   }
-  auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1});
-  return {lathe, std::move(lines), 1, "2026-12-16", '.', std::nullopt, ""};
+  ToleranceSettings tolerance;
+  tolerance.leadSharePercent = 70;
+  auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1}, tolerance);
+  return {lathe, std::move(lines), 1, "2026-12-16", '.', std::nullopt, "", tolerance};
 }
 
 std::vector<std::string> MarkdownCells(const std::string& line) {
@@ -329,25 +337,60 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
       }
       const auto& longest = train["longest_engagement_mm"];
       const auto& ok = train["normal_engagement_ok"];
+      const auto& share = train["td2_share_percent"];
+      const auto& names = train["tolerances"];
       if (longest.is_null()) {
         marks.push_back("");
-        EXPECT_EQ(r[26] + r[28] + cell[13], "");
-        EXPECT_TRUE(train["tolerances"].empty());
-      } else if (longest.is_string()) {
+        EXPECT_EQ(r[26] + r[28] + r[29] + r[30] + cell[13], "");
+        EXPECT_TRUE(names.empty());
+        EXPECT_TRUE(share.is_null());
+        EXPECT_TRUE(train["strictest_name"].is_null());
+        ++n;
+        continue;
+      }
+      // The train's figures are those of the name of the largest share, the first of equals.
+      std::size_t strictest = 0;
+      for (std::size_t k = 1; k < names.size(); ++k) {
+        if (names[k]["td2_share_percent"].get<double>() >
+            names[strictest]["td2_share_percent"].get<double>()) {
+          strictest = k;
+        }
+      }
+      const std::string name = names[strictest]["name"].get<std::string>();
+      EXPECT_EQ(train["strictest_name"], name);
+      EXPECT_EQ(r[30], name);
+      EXPECT_EQ(share, names[strictest]["td2_share_percent"]);
+      EXPECT_EQ(longest, names[strictest]["longest_engagement_mm"]);
+      bool everyOk = true;
+      for (const auto& each : names) everyOk = everyOk && each["normal_engagement_ok"].get<bool>();
+      EXPECT_EQ(ok.get<bool>(), everyOk);
+      EXPECT_EQ(ok.get<bool>(), share.get<double>() <= 70);
+      EXPECT_EQ(std::stod(r[29]), share.get<double>());
+      EXPECT_EQ(r[28], ok.get<bool>() ? "yes" : "no");
+      const std::string mark = ShareText(share.get<double>()) + (ok.get<bool>() ? " ✓" : " ✗");
+      const std::string whose = names.size() > 1 ? " (" + name + ")" : "";
+      if (longest.is_string()) {
         ++unlimited;
         EXPECT_EQ(longest, "unlimited");
         EXPECT_EQ(r[26], "unlimited");
-        EXPECT_EQ(cell[13], "unlimited ✓");
-        marks.push_back("✓");
+        // Every name takes no share of an exact train: none is named.
+        EXPECT_EQ(cell[13], "unlimited, 0 % ✓");
       } else {
         const double mm = longest.get<double>();
         EXPECT_EQ(std::stod(r[26]), mm);
-        const std::string length = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
-                                        : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
-        EXPECT_EQ(cell[13], length + (ok.get<bool>() ? " ✓" : " ✗"));
-        marks.push_back(ok.get<bool>() ? "✓" : length);
+        std::string shown = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
+                                 : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
+        shown += ", ";
+        shown += mark;
+        shown += whose;
+        EXPECT_EQ(cell[13], shown);
       }
-      EXPECT_EQ(r[28], ok.is_null() ? "" : ok.get<bool>() ? "true" : "false");
+      // The wall chart's mark: the percent and the mark, or the mark alone where the share
+      // adds nothing.
+      const double percent = share.get<double>();
+      marks.push_back(percent == 0    ? "✓"
+                      : percent > 100 ? "✗"
+                                      : SharePercentText(percent) + (ok.get<bool>() ? "✓" : "✗"));
       ++n;
     }
     std::string wall = marks.front();
@@ -357,10 +400,18 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
     }
     EXPECT_NE(html.find("<td>" + wall + "</td>"), std::string::npos) << wall;
   }
-  // The default lathe cuts 20 TPI exactly, and 2 mm on two names judged each.
+  // The default lathe cuts 20 TPI exactly, and 2 mm on two names judged each; the 1.5 mm
+  // rows show M10's and M20x1.5's figures.
   EXPECT_GE(unlimited, 1u);
   EXPECT_EQ(json["rows"][2]["trains"][0]["tolerances"].size(), 2u);
+  EXPECT_EQ(json["rows"][1]["trains"][0]["strictest_name"], "M10");
+  EXPECT_EQ(json["rows"][3]["trains"][0]["strictest_name"], "M20x1.5");
   EXPECT_EQ(json["tolerance"]["metric_class"], "6g");
+  EXPECT_EQ(json["tolerance"]["lead_share_percent"], 70);
+  // M10 at 0.344 % (0.3456 % of the pitch): 0.003456·15·√3 / 0.132, 68.0 % of its Td2,
+  // within 70 %.
+  EXPECT_NEAR(json["rows"][1]["trains"][0]["td2_share_percent"].get<double>(), 68.04, 0.01);
+  EXPECT_EQ(json["rows"][1]["trains"][0]["normal_engagement_ok"], true);
 }
 
 TEST(Exports, SuggestionJsonListsTheRounds) {

@@ -97,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "cut_pitch_mm,error_percent,error_text,within,changes,stud,middle_in,"
                    "middle_out,idler,leadscrew,stud_to_middle_mm,middle_to_leadscrew_mm,fits,"
                    "lead_error_um_per_25mm,lead_error_um_per_inch,lead_error_thou_per_inch,"
-                   "longest_engagement_mm,longest_engagement_in,normal_engagement_ok\r\n"
-                   "2.1166666666666667,12,,1,simple,48,,,32,12,2.1166666666666667,0,0,true,"
-                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,\r\n",
+                   "longest_engagement_mm,longest_engagement_in,normal_engagement_ok,"
+                   "td2_share_percent,strictest_name\r\n"
+                   "2.1166666666666667,12,,1,simple,48,,,32,12,2.1166666666666667,0,0,yes,"
+                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,,,\r\n",
                    ""},
         Invocation{"Html",
                    {"--threads", "me", "--format", "html"},
@@ -286,22 +287,39 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: I/O error 5: input/output error.\n"},
-        // M10 on the default lathe: 86.4 µm too long over 25 mm, within 6g up to 22 mm, so
-        // its normal nut (up to 15 mm) goes on; 6H allows 30.1 mm, not a 40 mm nut.
+        // M10 on the default lathe: 86.4 µm too long over 25 mm, within 6g up to 22 mm,
+        // but over its normal engagement (up to 15 mm) that takes 69 % of 6g's tolerance,
+        // more than half; 70 % allowed, it keeps its class. 6H allows 30.1 mm, and a 40 mm
+        // nut would take 133.02 % of it, shown rounded up.
         Invocation{"Tolerance",
                    {"--threads", "metric-coarse"},
                    kPlainLocale,
                    0,
                    "",
                    "",
-                   "0.344    +86.4 µm/25 mm     22.0 mm ✓"},
+                   "0.344    +86.4 µm/25 mm     22.0 mm, 69 % ✗"},
+        Invocation{"LeadShare",
+                   {"--threads", "M10", "--lead-share", "70"},
+                   kPlainLocale,
+                   0,
+                   "",
+                   "",
+                   "0.344    +86.4 µm/25 mm  22.0 mm, 69 % ✓"},
+        Invocation{"BadLeadShare",
+                   {"--lead-share", "100.5"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --lead-share takes the percent of the pitch-diameter tolerance "
+                   "a train's lead error may take, above 0 and at most 100, with \".\" as the "
+                   "decimal point, not '100.5'\n\nUsage:"},
         Invocation{"ClassAndLength",
                    {"--threads", "metric-coarse", "--class", "6H", "--class=3B", "--length", "40"},
                    kPlainLocale,
                    0,
                    "",
                    "",
-                   "0.344    +86.4 µm/25 mm     30.1 mm ✗"},
+                   "0.344    +86.4 µm/25 mm     30.1 mm, 134 % ✗"},
         Invocation{"WithinTolerance",
                    {"--threads", "metric-coarse", "--within-tolerance", "--format", "csv"},
                    kPlainLocale,
@@ -374,9 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
             kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads", "1.5mm,4mm",
                                                  "--format", "csv"},
             kPlainLocale, 0, "pitch_mm,", "",
-            "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,\r\n"
-            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,true,"
-            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,\r\n"},
+            "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,,,\r\n"
+            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,yes,"
+            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,,,\r\n"},
         Invocation{"NoTrainFits",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm"},
                    kPlainLocale, 0, "", "",

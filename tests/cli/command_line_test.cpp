@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--check", "20,30,40"},
         std::vector<std::string>{"--check", "20,1"},
         std::vector<std::string>{"--check", "20,,30,40"},
-        std::vector<std::string>{"--check", "40,20", "--thread", "12"}));
+        std::vector<std::string>{"--check", "40,20", "--thread", "12"},
+        std::vector<std::string>{"--check", "40,20", "--lead-share", "0"},
+        std::vector<std::string>{"--check", "40,20", "--lead-share", "50%"},
+        std::vector<std::string>{"--check", "40,20", "--lead-share", "nan"},
+        std::vector<std::string>{"--lead-share", "50"}));
 
 // The machine file gives each value the command line leaves out, and no more.
 class MachineOptions : public ::testing::Test {

@@ -63,7 +63,20 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
       {"[tolerance]\nmetric = 6\n",
        "lathe.toml:2: [tolerance] metric: must be a class in quotes, e.g. \"6g\" or \"2A\""},
       {"[tolerance]\nunified = \"2A\"\ninch = \"2A\"\n",
-       "lathe.toml:3: [tolerance] inch: unknown key; [tolerance] takes metric and unified"},
+       "lathe.toml:3: [tolerance] inch: unknown key; [tolerance] takes metric, unified and "
+       "lead_share"},
+      {"[tolerance]\nlead_share = 0\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
+      {"[tolerance]\nlead_share = 100.5\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
+      {"[tolerance]\nlead_share = \"50\"\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
+      {"[tolerance]\nlead_share = nan\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
       {"lathe = 3\n", "lathe.toml:1: lathe must be a table"},
       {lathe + "metric_leadscrew = \"yes\"\n",
        "lathe.toml:2: [lathe] metric_leadscrew: must be true or false"},
@@ -177,6 +190,14 @@ TEST(MachineFile, ReadsEveryValue) {
           .tolerance;
   EXPECT_EQ(tolerance.metric, (MachineText{"6k", 4}));
   EXPECT_EQ(tolerance.unified, (MachineText{"3B", 2}));
+  EXPECT_FALSE(tolerance.leadSharePercent);
+  // The lead share is a number, whole or not, at most 100.
+  for (const auto& [text, percent] :
+       {std::pair{"lead_share = 100", 100.0}, std::pair{"lead_share = 37.5", 37.5}}) {
+    EXPECT_EQ(ParseMachineFile("[tolerance]\n" + std::string(text) + "\n", "lathe.toml")
+                  .tolerance.leadSharePercent,
+              percent);
+  }
 }
 
 TEST(MachineFile, GearsetIsFoundBesideTheMachineFile) {

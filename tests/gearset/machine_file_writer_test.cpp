@@ -73,7 +73,10 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
       {"gearset elsewhere", machine({{}, {}, {}, {}, {}, "/usr/share/lathes/gears.txt"})},
       // A class's line is the one it is written on: the table's first after [lathe]'s key.
       {"tolerance classes", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
-                                    {MachineText{"6H", 7}, MachineText{"3A", 8}})},
+                                    {MachineText{"6H", 7}, MachineText{"3A", 8}, 40})},
+      {"lead share alone",
+       machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
+               {std::nullopt, std::nullopt, 37.5})},
       {"texts to escape", machine({"2,5", {}, "\"1\"\\ \t", "é ÿ 、 ok", gears({}), {}})},
   };
   for (const RoundTrip& trip : cases) {
@@ -88,7 +91,7 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
   const Machine machine{{"8", false, "1", "1", std::vector<std::string>{"20", "127"}, {}},
                         kBanjo,
                         {},
-                        {MachineText{"6g", 0}, std::nullopt},
+                        {MachineText{"6g", 0}, std::nullopt, 50},
                         {}};
   EXPECT_EQ(MachineFileText(machine, "lathe.toml"),
             "# A Kestrova machine file: one lathe, its change gears and where they go.\n"
@@ -106,7 +109,8 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
             "leadscrew_keep_out = 14\n"
             "largest_gear = 127\n"
             "\n[tolerance]\n"
-            "metric = \"6g\"\n");
+            "metric = \"6g\"\n"
+            "lead_share = 50\n");
 }
 
 // The same machine with its classes' lines left out of the comparison: an edit moves them.
