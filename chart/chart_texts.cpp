@@ -102,7 +102,8 @@ std::string PlanCutNote(const std::vector<ChartLine>& lines) {
 std::string SharePercentText(double sharePercent) {
   // Rounded up, so that a share shown at the limit is never one the limit refuses.
   constexpr double kRoundingSlack = 1e-9;
-  return FixedText(std::ceil(sharePercent - kRoundingSlack), 0);
+  // Never "-0": a share is not below 0.
+  return FixedPlacesText(std::max(0.0, std::ceil(sharePercent - kRoundingSlack)), 0);
 }
 
 std::string ShareText(double sharePercent) {

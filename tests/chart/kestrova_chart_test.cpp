@@ -232,20 +232,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "kestrova-chart: --leadscrew must not be 0.\n"},
         // Figures far beyond any lathe are written in full, never as bytes of a buffer the
         // conversion could not fill; a lead whose figures would overflow is refused.
-        Invocation{"HugeLeadErrorInText",
-                   {"--threads", "M10", "--leadscrew", "1e-100"},
-                   kPlainLocale,
-                   0,
-                   "Thread chart: leadscrew 1E-100 TPI",
-                   "",
-                   "  2.8575E101 mm  100      +4.7625E105 µm/25 mm  0.00 mm ✗ "},
-        Invocation{"HugeLeadErrorInMarkdown",
-                   {"--threads", "M10", "--leadscrew", "1e-100", "--format", "markdown"},
-                   kPlainLocale,
-                   0,
-                   "# Thread chart",
-                   "",
-                   "| 2.8575E101 mm | 100 | +4.7625E105 µm/25 mm | 0.00 mm ✗ |"},
+        Invocation{
+            "HugeLeadErrorInText",
+            {"--threads", "M10", "--leadscrew", "1e-100"},
+            kPlainLocale,
+            0,
+            "Thread chart: leadscrew 1E-100 TPI",
+            "",
+            "  2.8575E101 mm  100      +4.7625E105 µm/25 mm  0.00 mm, 3.74949635047581E105 % ✗ "},
+        Invocation{
+            "HugeLeadErrorInMarkdown",
+            {"--threads", "M10", "--leadscrew", "1e-100", "--format", "markdown"},
+            kPlainLocale,
+            0,
+            "# Thread chart",
+            "",
+            "| 2.8575E101 mm | 100 | +4.7625E105 µm/25 mm | 0.00 mm, 3.74949635047581E105 % ✗ |"},
         Invocation{"LeadBeyondAnyFigure",
                    {"--threads", "M10", "--metric-leadscrew", "--leadscrew", "1e308"},
                    kPlainLocale,
@@ -387,14 +389,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "kestrova-chart: Too many trains to show: 2381 rows x (1 + 20 alternatives) "
                    "is more than 50000 trains; ask for fewer threads or alternatives.\n"},
         // With a geometry: the centre distances and the fit of each set-up.
-        Invocation{
-            "GeometryInCsv",
-            kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads", "1.5mm,4mm",
-                                                 "--format", "csv"},
-            kPlainLocale, 0, "pitch_mm,", "",
-            "stud middle-in middle-out leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,,,\r\n"
-            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,yes,"
-            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,,,\r\n"},
+        Invocation{"GeometryInCsv",
+                   kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads",
+                                                        "1.5mm,4mm", "--format", "csv"},
+                   kPlainLocale, 0, "pitch_mm,", "",
+                   "stud middle-in middle-out "
+                   "leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,,,\r\n"
+                   "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,yes,"
+                   "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,,,\r\n"},
         Invocation{"NoTrainFits",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm"},
                    kPlainLocale, 0, "", "",

@@ -104,10 +104,12 @@ std::string Written(const ChartDocument& document, ChartFormat format) {
 TEST(PlanCost, OneLineInEachFormat) {
   // M12's simple 80/44 and the compound 32 80 32 44 cut alike; the compound keeps M10's
   // 32 on the middle stud, one change fewer. M8, out of the class, has the largest error.
+  // The lead may take the whole Td2 here, so that M10's best train keeps its class.
   ChartDocument document;
   document.lathe = LatheWith({}, "1");
+  document.tolerance.leadSharePercent = 100;
   document.lines = BuildChart(document.lathe, MergeRows(ParseThreadList("M6,M8,M10,M12")),
-                              {.fewestChanges = true});
+                              {.fewestChanges = true}, document.tolerance);
   const std::string line =
       "Fewest changes: 1 change saved; 0 rows cut less exactly than their best train; largest "
       "lead error +146.0 µm/25 mm at M8.";

@@ -110,7 +110,7 @@ class LatheWindowTest : public QObject {
     LatheWindow window;
     window.Options()->SetCheckedSets({});
     window.Options()->Custom()->setText(QStringLiteral("mm:0.1-9:0.001"));
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     const QString usualTip = window.Options()->Custom()->toolTip();
     window.Options()->Alternatives()->setValue(100);
     const QString message = QStringLiteral(
@@ -122,7 +122,7 @@ class LatheWindowTest : public QObject {
     QCOMPARE(window.statusBar()->currentMessage(), message);
     QCOMPARE(window.Model()->Document().alternatives, std::size_t{0});
     window.Options()->Alternatives()->setValue(4);
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     QCOMPARE(window.Model()->Document().alternatives, std::size_t{4});
     QCOMPARE(window.Options()->Custom()->toolTip(), usualTip);
   }
