@@ -31,6 +31,8 @@ PlaceSet ChangesFrom(const std::optional<ShaftSetup>& previous, const ShaftSetup
 
 // How trains go on one lathe.
 class Mounting {
+  static constexpr std::size_t kCompoundWays = 4;
+
  public:
   Mounting(const Lathe& lathe, const ChartOptions& options)
       : teeth_(lathe.teeth), geometry_(options.geometry), allTrains_(options.allTrains) {}
@@ -45,6 +47,8 @@ class Mounting {
   std::vector<SetUp> SetUpsOf(const GearTrain& train) const {
     std::vector<SetUp> setUps;
     VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+      // Room for a compound train's every way at once: the plan asks for tens of thousands.
+      if (setUps.empty()) setUps.reserve(kCompoundWays);
       setUps.push_back({train, setup, fit});
       return false;
     });
@@ -296,6 +300,8 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
     std::unordered_set<PlaceTeeth, PlacesHash> seen;
     seen.reserve(std::min(trains.size(), perRow) * 2);
     for (const GearTrain& train : trains) {
+      // A row already cut and full gains nothing from the trains left.
+      if (cut && setUps.size() == perRow) break;
       for (const SetUp& setUp : mounting.SetUpsOf(train)) {
         // Trains with a pair swapped go on the same way: one set-up, the best-ranked train.
         const PlaceTeeth places = TeethByPlace(setUp.setup);
