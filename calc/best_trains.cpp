@@ -76,18 +76,21 @@ bool RanksBefore(const GearTrain& left, const GearTrain& right) {
 namespace {
 
 // RanksBefore as an object the sorts can inline: errors seldom tie, and comparing them
-// first keeps the rest of the key out of most comparisons.
+// first keeps the rest of the key out of most comparisons. Where they tie, as every
+// train of one ratio does, the rest is compared here too rather than by a call.
 constexpr auto ranksBefore = [](const GearTrain& left, const GearTrain& right) {
   if (left.errorPercent != right.errorPercent) return left.errorPercent < right.errorPercent;
-  return RanksBefore(left, right);
+  return std::tuple(left.kind != TrainKind::kSimple, left.drivenA, left.drivenB, left.driverC,
+                    left.driverD) < std::tuple(right.kind != TrainKind::kSimple, right.drivenA,
+                                               right.drivenB, right.driverC, right.driverD);
 };
 
-// The first `count` of the trains in the order of RanksBefore. Selecting them first and
-// sorting only those is much quicker than a partial sort when many are kept, as the
-// fewest-changes plan asks, and slower for the few a chart row asks; no two trains rank
-// alike, so the result is the same either way.
+// Puts the first `count` of the trains in the order of RanksBefore, the rest after them in
+// no order. Selecting them first and sorting only those is much quicker than a partial
+// sort when many are kept, as the fewest-changes plan asks, and slower for the few a chart
+// row asks; no two trains rank alike, so the first ones come the same either way.
 constexpr std::ptrdiff_t kFewKept = 16;
-std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
+void OrderFirst(std::vector<GearTrain>& trains, std::size_t count) {
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
   if (kept <= kFewKept) {
     std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
@@ -95,7 +98,12 @@ std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t co
     std::nth_element(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
     std::sort(trains.begin(), trains.begin() + kept, ranksBefore);
   }
-  trains.resize(static_cast<std::size_t>(kept));
+}
+
+// The first `count` of the trains in the order of RanksBefore.
+std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
+  OrderFirst(trains, count);
+  trains.resize(std::min(count, trains.size()));
   return trains;
 }
 
@@ -339,8 +347,7 @@ BestTrainQuery::KeptTrains BestTrainQuery::BestKept(
   result.looked = trains.size();
   result.last = *std::max_element(trains.begin(), trains.end(), ranksBefore);
   std::erase_if(trains, [&keep](const GearTrain& train) { return !keep(train); });
-  const auto first = static_cast<std::ptrdiff_t>(std::min(ordered, trains.size()));
-  std::partial_sort(trains.begin(), trains.begin() + first, trains.end(), ranksBefore);
+  OrderFirst(trains, ordered);
   result.kept = std::move(trains);
   return result;
 }

@@ -1,30 +1,29 @@
 #include "calc/shaft_setup.h"
 
-#include <algorithm>
-#include <utility>
+#include <cstdint>
 
 namespace kestrova {
 
 Arrangements::Arrangements(const GearTrain& train) {
   if (train.kind == TrainKind::kSimple) {
-    Add({.stud = train.driverD, .leadscrew = train.drivenA});
+    setups_[count_++] = {.stud = train.driverD, .leadscrew = train.drivenA};
     return;
   }
-  for (const auto& [stud, otherDriver] :
-       {std::pair{train.driverD, train.driverC}, std::pair{train.driverC, train.driverD}}) {
-    for (const auto& [leadscrew, otherDriven] :
-         {std::pair{train.drivenA, train.drivenB}, std::pair{train.drivenB, train.drivenA}}) {
-      Add({.stud = stud,
-           .middleIn = otherDriven,
-           .middleOut = otherDriver,
-           .leadscrew = leadscrew});
-    }
-  }
-}
-
-void Arrangements::Add(const ShaftSetup& setup) {
-  if (std::find(begin(), end(), setup) != end()) return;
-  setups_[count_++] = setup;
+  // An arrangement repeats an earlier one exactly where the gears it swaps are alike: said
+  // outright, since the chart asks for every train it weighs and a search of the earlier
+  // ones was a tenth of a planned chart's time.
+  const std::int32_t a = train.drivenA, b = train.drivenB, c = train.driverC, d = train.driverD;
+  const bool drivenAlike = a == b;
+  const bool driversAlike = c == d;
+  const auto add = [&](std::int32_t stud, std::int32_t middleIn, std::int32_t middleOut,
+                       std::int32_t leadscrew) {
+    setups_[count_++] = {
+        .stud = stud, .middleIn = middleIn, .middleOut = middleOut, .leadscrew = leadscrew};
+  };
+  add(d, b, c, a);
+  if (!drivenAlike) add(d, a, c, b);
+  if (!driversAlike) add(c, b, d, a);
+  if (!drivenAlike && !driversAlike) add(c, a, d, b);
 }
 
 }  // namespace kestrova

@@ -42,8 +42,6 @@ class Arrangements {
   const ShaftSetup& operator[](std::size_t index) const { return setups_[index]; }
 
  private:
-  void Add(const ShaftSetup& setup);
-
   std::array<ShaftSetup, 4> setups_{};
   std::size_t count_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -31,6 +32,8 @@ PlaceSet ChangesFrom(const std::optional<ShaftSetup>& previous, const ShaftSetup
 
 // How trains go on one lathe.
 class Mounting {
+  static constexpr std::size_t kCompoundWays = 4;
+
  public:
   Mounting(const Lathe& lathe, const ChartOptions& options)
       : teeth_(lathe.teeth), geometry_(options.geometry), allTrains_(options.allTrains) {}
@@ -45,6 +48,8 @@ class Mounting {
   std::vector<SetUp> SetUpsOf(const GearTrain& train) const {
     std::vector<SetUp> setUps;
     VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+      // Room for a compound train's every way at once: the plan asks for tens of thousands.
+      if (setUps.empty()) setUps.reserve(kCompoundWays);
       setUps.push_back({train, setup, fit});
       return false;
     });
@@ -66,6 +71,11 @@ class Mounting {
   }
 
   bool HasGeometry() const { return geometry_.has_value(); }
+
+  // Whether the ways of trains with the same pairs (MountedPairs) are the same: not where
+  // a train that does not fit goes on the first way that breaks the fewest rules, which
+  // the order of its gears decides.
+  bool PairsShareWays() const { return !geometry_ || !allTrains_; }
 
  private:
   GearTeeth teeth_;
@@ -146,6 +156,67 @@ struct RankedTrains {
 
 using TrainFilter = std::function<bool(const GearTrain&)>;
 
+// Four teeth counts, by place or by a train's positions.
+struct TeethHash {
+  std::size_t operator()(const std::array<std::int32_t, 4>& teeth) const {
+    std::size_t hash = 0;
+    for (const std::int32_t count : teeth) hash = hash * 1000003u ^ static_cast<std::size_t>(count);
+    return hash;
+  }
+};
+
+// A train's gears as the ways it goes on see them: the driven pair and the driver pair,
+// each smallest first. A compound train with either pair swapped goes on the same ways, as
+// four trains of one error; a simple train's B and C are 0, which no compound train's are.
+std::array<std::int32_t, 4> MountedPairs(const GearTrain& train) {
+  return {std::min(train.drivenA, train.drivenB), std::max(train.drivenA, train.drivenB),
+          std::min(train.driverC, train.driverD), std::max(train.driverC, train.driverD)};
+}
+
+// Mounting::GoesOn remembered by MountedPairs, in an open-addressed table kept at most half
+// full: a node-based map cost as much as the fitting it saved.
+class PairsThatGoOn {
+ public:
+  explicit PairsThatGoOn(const Mounting& mounting) : mounting_(mounting), slots_(64) {}
+
+  bool Ask(const GearTrain& train) {
+    const std::array<std::int32_t, 4> pairs = MountedPairs(train);
+    Slot& slot = slots_[Find(pairs)];
+    if (!slot.used) {
+      slot = {pairs, mounting_.GoesOn(train), true};
+      if (++used_ * 2 > slots_.size()) Grow();
+    }
+    return slot.goesOn;
+  }
+
+ private:
+  struct Slot {
+    std::array<std::int32_t, 4> pairs{};
+    bool goesOn = false;
+    bool used = false;
+  };
+
+  std::size_t Find(const std::array<std::int32_t, 4>& pairs) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t spread = TeethHash{}(pairs)*std::uint64_t{0x9E3779B97F4A7C15u};
+    std::size_t index = static_cast<std::size_t>(spread >> 20) & mask;
+    while (slots_[index].used && slots_[index].pairs != pairs) index = (index + 1) & mask;
+    return index;
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.used) slots_[Find(slot.pairs)] = slot;
+    }
+  }
+
+  const Mounting& mounting_;
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
 // The first `count` trains of a row that can go on, and `also` takes where given, and every
 // one tied with the first; fewer where the row has fewer with an error below `below`. The
 // query is asked for more while trains left out take their places.
@@ -156,12 +227,14 @@ RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mountin
     return {std::move(best), std::move(ties)};
   }
   RankedTrains ranked;
+  // Whether each train's pairs go on, fitted once for the four trains that share them and
+  // for every time the query is asked again.
+  PairsThatGoOn goesOn(mounting);
   for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
     // `also` first: it is cheaper than fitting the train every way.
     BestTrainQuery::KeptTrains trains = query.BestKept(
         wantedTpi, asked,
-        [&](const GearTrain& train) { return (!also || also(train)) && mounting.GoesOn(train); },
-        count);
+        [&](const GearTrain& train) { return (!also || also(train)) && goesOn.Ask(train); }, count);
     ranked.best = std::move(trains.kept);
     const bool allSeen = trains.looked < asked || !(trains.last.errorPercent < below);
     const bool tiesSeen = !ranked.best.empty() && ranked.best.size() >= count &&
@@ -228,15 +301,6 @@ struct PlanRows {
   std::vector<bool> cut;
 };
 
-struct PlacesHash {
-  std::size_t operator()(const PlaceTeeth& places) const {
-    std::size_t hash = 0;
-    for (const std::int32_t teeth : places)
-      hash = hash * 1000003u ^ static_cast<std::size_t>(teeth);
-    return hash;
-  }
-};
-
 // ✓: the train keeps the row's class at the normal length of engagement.
 bool KeepsClass(double wantedTpi, const GearTrain& train,
                 const std::vector<NamedTolerance>& tolerances) {
@@ -293,9 +357,15 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
     bool cut = trains.size() > perRow;
     std::vector<PlanSetUp> weighed;
     std::vector<SetUp> setUps;
-    std::unordered_set<PlaceTeeth, PlacesHash> seen;
+    std::unordered_set<PlaceTeeth, TeethHash> seen;
     seen.reserve(std::min(trains.size(), perRow) * 2);
+    // A train whose pairs an earlier one shares has every way seen already.
+    std::unordered_set<std::array<std::int32_t, 4>, TeethHash> pairsSeen;
+    pairsSeen.reserve(std::min(trains.size(), perRow));
     for (const GearTrain& train : trains) {
+      // A row already cut and full gains nothing from the trains left.
+      if (cut && setUps.size() == perRow) break;
+      if (mounting.PairsShareWays() && !pairsSeen.insert(MountedPairs(train)).second) continue;
       for (const SetUp& setUp : mounting.SetUpsOf(train)) {
         // Trains with a pair swapped go on the same way: one set-up, the best-ranked train.
         const PlaceTeeth places = TeethByPlace(setUp.setup);

@@ -215,12 +215,25 @@ TEST(Fit, ArrangementsMatchBruteForce) {
 }
 
 TEST(Fit, ArrangementsLeaveOutRepeats) {
-  const GearTrain twoPairs{TrainKind::kCompound, 40, 40, 20, 30, 0, 0};
-  const Arrangements arrangements(twoPairs);
-  ASSERT_EQ(arrangements.size(), 2u);
-  EXPECT_EQ(arrangements[0], Compound(30, 40, 20, 40));
-  EXPECT_EQ(arrangements[1], Compound(20, 40, 30, 40));
-  EXPECT_EQ(Arrangements(GearTrain{TrainKind::kCompound, 20, 30, 40, 50, 0, 0}).size(), 4u);
+  // Driven A, B; drivers C, D. Alike driven gears or alike drivers each halve the ways.
+  const struct {
+    GearTrain train;
+    std::vector<ShaftSetup> ways;
+  } cases[] = {
+      {{TrainKind::kCompound, 20, 30, 40, 50, 0, 0},
+       {Compound(50, 30, 40, 20), Compound(50, 20, 40, 30), Compound(40, 30, 50, 20),
+        Compound(40, 20, 50, 30)}},
+      {{TrainKind::kCompound, 40, 40, 20, 30, 0, 0},
+       {Compound(30, 40, 20, 40), Compound(20, 40, 30, 40)}},
+      {{TrainKind::kCompound, 20, 30, 40, 40, 0, 0},
+       {Compound(40, 30, 40, 20), Compound(40, 20, 40, 30)}},
+      {{TrainKind::kCompound, 40, 40, 30, 30, 0, 0}, {Compound(30, 40, 30, 40)}},
+  };
+  for (const auto& [train, ways] : cases) {
+    const Arrangements arrangements(train);
+    EXPECT_EQ(std::vector<ShaftSetup>(arrangements.begin(), arrangements.end()), ways)
+        << train.drivenA << " " << train.drivenB << " " << train.driverC << " " << train.driverD;
+  }
 }
 
 // With several gears of one size, one may be the idler, but the gears the train uses may not.

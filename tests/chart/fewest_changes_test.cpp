@@ -7,6 +7,8 @@
 #include <functional>
 #include <random>
 
+#include "calc/fit.h"
+#include "calc/geometry.h"
 #include "chart/chart_builder.h"
 #include "chart/shown_trains.h"
 #include "chart/train_tolerance.h"
@@ -155,6 +157,64 @@ TEST(FewestChanges, ChartAgainstEveryPlan) {
   }
   // The class decided the plan on some charts: the comparison saw it at work.
   EXPECT_GT(classDecided, 0);
+}
+
+// Where nothing fits and every train may be set up anyway, each train goes on its own
+// first way of the rule broken last (here the first of its arrangements): trains with a
+// pair swapped give different set-ups, and the plan weighs each of them.
+TEST(FewestChanges, ChartWhereNothingFitsAgainstEveryPlan) {
+  std::mt19937 random(12);
+  const std::vector<WantedThread> threads = ParseThreadList("tpi:4-40");
+  const Geometry noGearGoesOn{.module = 1,
+                              .studToLeadscrew = 100,
+                              .reachMin = 10,
+                              .reachMax = 200,
+                              .studKeepOut = 1,
+                              .leadscrewKeepOut = 1,
+                              .largestGear = 1};
+  int compared = 0;
+  while (compared < 40) {
+    const auto made = testing::MakeRandomCase(random, 5);
+    const Lathe lathe = ReadLathe(made.entries, '.');
+    std::vector<WantedThread> wanted(3);
+    for (WantedThread& thread : wanted) {
+      thread = threads[std::uniform_int_distribution<std::size_t>(0, threads.size() - 1)(random)];
+    }
+    const std::vector<ChartRow> rows = MergeRows(wanted);
+    std::vector<std::vector<PlanSetUp>> every;
+    std::size_t plans = 1;
+    for (const ChartRow& row : rows) {
+      std::vector<GearTrain> trains =
+          kestrova::testing::EveryArrangement(lathe.leadTpi, lathe.teeth, row.wantedTpi);
+      std::sort(trains.begin(), trains.end(), RanksBefore);
+      trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
+      const bool within = !trains.empty() && trains.front().errorPercent < lathe.maxErrorPercent;
+      std::vector<PlanSetUp> setUps;
+      for (const GearTrain& train : trains) {
+        if (within ? !(train.errorPercent < lathe.maxErrorPercent)
+                   : train.errorPercent != trains.front().errorPercent) {
+          continue;
+        }
+        const Fitting fitting = FitTrain(train, lathe.teeth, noGearGoesOn);
+        setUps.push_back({TeethByPlace(fitting.setup), within ? train.errorPercent : 0});
+      }
+      plans *= std::max<std::size_t>(setUps.size(), 1);
+      every.push_back(std::move(setUps));
+    }
+    if (plans > 200000 || every.front().empty()) continue;
+    ++compared;
+    const auto lines = BuildChart(
+        lathe, rows, {.fewestChanges = true, .geometry = noGearGoesOn, .allTrains = true});
+    PlanScore score;
+    for (const ChartLine& line : lines) {
+      ASSERT_FALSE(line.fits.front().Fits());
+      const double error = line.withinReach ? line.trains.front().errorPercent : 0;
+      score.changes += PlaceCount(line.changes.front());
+      score.largestError = std::max(score.largestError, error);
+      score.totalError += error;
+    }
+    EXPECT_EQ(score, LeastByEveryChoice(every)) << compared;
+  }
 }
 
 // Every train ties within an error of 1e300: the plan weighs only the set-ups of smallest
