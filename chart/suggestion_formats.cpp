@@ -60,6 +60,14 @@ std::string RangeText(const TeethRange& range) {
   return std::to_string(range.from) + " to " + std::to_string(range.to) + " teeth";
 }
 
+// "Round 1: add a gear of 97 teeth, 3 more rows within reach", for the round at `index`.
+std::string RoundHeading(const GearSuggestion& round, std::size_t index) {
+  const std::size_t reached = round.rowsReached.size();
+  return "Round " + std::to_string(index + 1) + ": add a gear of " + std::to_string(round.teeth) +
+         " teeth, " + std::to_string(reached) + (reached == 1 ? " more row" : " more rows") +
+         " within reach";
+}
+
 void WriteText(std::ostream& out, const SuggestionDocument& document, bool markdown) {
   const char separator = document.decimalSeparator;
   const std::string bullet = markdown ? "- " : "    ";
@@ -70,9 +78,7 @@ void WriteText(std::ostream& out, const SuggestionDocument& document, bool markd
   out << NotWithinText(document) << "; gears of " << RangeText(document.range) << " tried.\n\n";
   for (std::size_t n = 0; n < result.rounds.size(); ++n) {
     const GearSuggestion& round = result.rounds[n];
-    out << (markdown ? "## " : "") << "Round " << n + 1 << ": add a gear of " << round.teeth
-        << " teeth, " << round.rowsReached.size() << " more rows within reach\n"
-        << (markdown ? "\n" : "");
+    out << (markdown ? "## " : "") << RoundHeading(round, n) << '\n' << (markdown ? "\n" : "");
     for (std::size_t k = 0; k < round.rowsReached.size(); ++k) {
       out << bullet << ReachedText(document.rows[round.rowsReached[k]], round.trains[k], separator)
           << '\n';
@@ -196,8 +202,7 @@ void WriteHtml(std::ostream& out, const SuggestionDocument& document) {
       << " tried.</p>\n";
   const auto& rounds = document.result.rounds;
   for (std::size_t n = 0; n < rounds.size(); ++n) {
-    out << "<section><h2>Round " << n + 1 << ": add a gear of " << rounds[n].teeth << " teeth, "
-        << rounds[n].rowsReached.size() << " more rows within reach</h2>\n<ul>\n";
+    out << "<section><h2>" << RoundHeading(rounds[n], n) << "</h2>\n<ul>\n";
     for (std::size_t k = 0; k < rounds[n].rowsReached.size(); ++k) {
       out << "<li>"
           << HtmlEscaped(ReachedText(document.rows[rounds[n].rowsReached[k]], rounds[n].trains[k],

@@ -185,10 +185,9 @@ double Length(const Reporter& report, const toml::key& key, const toml::node& va
   if (!value.is_number()) report.Fail("geometry", key, "must be a number of mm");
   // toml++ gives no double for a whole number a double cannot hold exactly.
   const std::optional<double> exact = value.value<double>();
-  if (!exact)
-    report.Fail("geometry", key, "is out of range for a whole number of mm (at most 2^53)");
+  if (!exact) report.Fail("geometry", key, "is a whole number beyond 2^53, out of range");
   const double length = *exact;
-  if (!std::isfinite(length)) report.Fail("geometry", key, "must be a finite number of mm");
+  if (!std::isfinite(length)) report.Fail("geometry", key, "must be a finite number");
   if (length <= 0) report.Fail("geometry", key, "must be above 0");
   return length;
 }

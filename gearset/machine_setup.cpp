@@ -32,7 +32,7 @@ LatheSetUp SetUpMachine(const Machine& machine) {
     } catch (const EInOutError& error) {
       const std::string place = machine.places.Of("gearset");
       if (place.empty()) throw;
-      throw MachineFileError(place + *lathe.gearsetPath + ": " + error.Message());
+      throw MachineFileError(place + *lathe.gearsetPath + ": " + error.InWords());
     }
     if (!lathe.gears) setUp.gearsetPath = lathe.gearsetPath;
   } else if (lathe.gears) {

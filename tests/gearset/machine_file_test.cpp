@@ -102,11 +102,10 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
       {GeometryWith("module", "module = \"1.5\""),
        "lathe.toml:2: [geometry] module: must be a number of mm"},
       {GeometryWith("module", "module = inf"),
-       "lathe.toml:2: [geometry] module: must be a finite number of mm"},
+       "lathe.toml:2: [geometry] module: must be a finite number"},
       // toml++ gives no double for a whole number a double cannot hold.
       {GeometryWith("module", "module = 9007199254740993"),
-       "lathe.toml:2: [geometry] module: is out of range for a whole number of mm (at most "
-       "2^53)"},
+       "lathe.toml:2: [geometry] module: is a whole number beyond 2^53, out of range"},
       {GeometryWith("module", "diametral_pitch = 5e-324"),
        "lathe.toml:2: [geometry] diametral_pitch: is so small that its module, 25.4 / "
        "diametral_pitch, is beyond any number"},
@@ -265,7 +264,8 @@ TEST(MachineSetUp, EachFaultNamesFileLineAndKey) {
        at + "gearset: " + folder.Path("fifo.txt") + ": File access denied"},
       {"gearset = \"folder.txt\"\n",
        at + "gearset: " + folder.Path("folder.txt") + ": File access denied"},
-      {"gearset = \"loop.txt\"\n", at + "gearset: " + folder.Path("loop.txt") + ": I/O error 40"},
+      {"gearset = \"loop.txt\"\n", at + "gearset: " + folder.Path("loop.txt") +
+                                       ": I/O error 40: too many levels of symbolic links"},
       {"gearset = \"text.txt\"\n", at + "gearset: " + folder.Path("text.txt") +
                                        ": gear 2: 'vm\n' is not a valid integer value"},
       {"gears = [20, 2147483648]\n",
