@@ -103,8 +103,7 @@ TEST(TrainCheck, LeadErrorAndEngagementByTheClassesAsked) {
   const auto within =
       Lines(CheckTrain(LatheOf("8", false, "1"), std::nullopt, {36, 60, 32, 32}, ',', loose));
   EXPECT_NE(within[2].find("✓ when at most 70 %"), std::string::npos) << within[2];
-  EXPECT_NE(within[3].find("engagement 23,4 mm, 69 % ✓ (M12x1.5)"), std::string::npos)
-      << within[3];
+  EXPECT_NE(within[3].find("engagement 23,4 mm, 69 % ✓ (M12x1.5)"), std::string::npos) << within[3];
   chart::ToleranceSettings tolerance;
   tolerance.metric = chart::ParseToleranceClass("4h").value();
   const auto strict =

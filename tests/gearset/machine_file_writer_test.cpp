@@ -74,9 +74,8 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
       // A class's line is the one it is written on: the table's first after [lathe]'s key.
       {"tolerance classes", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
                                     {MachineText{"6H", 7}, MachineText{"3A", 8}, 40})},
-      {"lead share alone",
-       machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
-               {std::nullopt, std::nullopt, 37.5})},
+      {"lead share alone", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
+                                   {std::nullopt, std::nullopt, 37.5})},
       {"texts to escape", machine({"2,5", {}, "\"1\"\\ \t", "é ÿ 、 ok", gears({}), {}})},
   };
   for (const RoundTrip& trip : cases) {
