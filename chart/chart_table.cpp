@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/chart_texts.h"
+#include "chart/dial_column.h"
 #include "chart/fixed_number.h"
 
 namespace kestrova::chart {
@@ -46,6 +47,14 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     table.alignRight.insert(table.alignRight.begin() + kFitColumn, {true, true, false});
     table.reachColumn += 3;
   }
+  // The dial's verdict stands before the names, which close every line.
+  const auto addDial = [&table, &document](const std::string& verdict) {
+    if (document.dial) table.lines.back().insert(table.lines.back().end() - 1, verdict);
+  };
+  if (document.dial) {
+    table.header.insert(table.header.end() - 1, kDialHeader);
+    table.alignRight.insert(table.alignRight.end() - 1, false);
+  }
   const char separator = document.decimalSeparator;
   for (const ChartLine& line : document.lines) {
     const std::string label = RowLabel(line.row, separator);
@@ -54,6 +63,7 @@ ChartTable MakeChartTable(const ChartDocument& document) {
       table.lines.push_back({label, "", "", "", "", "", "", "", "", "", kNoTrainText, "", "", "",
                              kOutOfReachText, "", names});
       if (measured) table.lines.back().insert(table.lines.back().begin() + kFitColumn, 3, "");
+      addDial("");
       table.outOfReach.push_back(true);
       continue;
     }
@@ -80,6 +90,7 @@ ChartTable MakeChartTable(const ChartDocument& document) {
             {Millimetres(fit.studToMiddle, separator),
              Millimetres(fit.middleToLeadscrew, separator), fit.Fits() ? "yes" : FitText(fit)});
       }
+      addDial(DialColumnText(document, train));
       table.outOfReach.push_back(!within);
     }
   }

@@ -1,5 +1,6 @@
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
+#include "chart/dial_column.h"
 #include "chart/escapes.h"
 
 namespace kestrova::chart {
@@ -62,14 +63,14 @@ std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainToleran
 
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
-  WriteRecord(
-      out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b",
-                          "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent",
-                          "error_text", "within", "changes"},
-                         {"stud", "middle_in", "middle_out", "idler", "leadscrew",
-                          "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
-                  {"lead_error_um_per_25mm", "lead_error_um_per_inch", "lead_error_thou_per_inch",
-                   "longest_engagement_mm", "longest_engagement_in", "normal_engagement_ok"}));
+  WriteRecord(out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
+                                  "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
+                                  "error_percent", "error_text", "within", "changes"},
+                                 {"stud", "middle_in", "middle_out", "idler", "leadscrew",
+                                  "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
+                          {"lead_error_um_per_25mm", "lead_error_um_per_inch",
+                           "lead_error_thou_per_inch", "longest_engagement_mm",
+                           "longest_engagement_in", "normal_engagement_ok", "dial"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
@@ -77,7 +78,7 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
     if (line.trains.empty()) {
       WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "",
                                "", "", "false", ""},
-                              std::vector<std::string>(8 + 6)));
+                              std::vector<std::string>(8 + 6 + 1)));
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
@@ -90,7 +91,8 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
                                  ExactNumber(train.errorPercent), ErrorText(train, '.'),
                                  line.within[n] ? "true" : "false", PlaceNames(line.changes[n])},
                                 ShaftFields(line, n)),
-                         ToleranceFields(row, line.trainTolerances[n])));
+                         Joined(ToleranceFields(row, line.trainTolerances[n]),
+                                {DialColumnText(document, train)})));
     }
   }
   return out;

@@ -2,6 +2,7 @@
 
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
+#include "chart/dial_column.h"
 
 namespace kestrova::chart {
 
@@ -74,7 +75,7 @@ void AddShaftFields(ordered_json& json, const ChartLine& line, std::size_t n) {
       measured && !line.fits[n].Fits() ? ordered_json(FitText(line.fits[n])) : nullptr;
 }
 
-ordered_json TrainJson(const ChartLine& line, std::size_t n) {
+ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std::size_t n) {
   const GearTrain& train = line.trains[n];
   ordered_json json = {{"rank", n + 1},
                        {"kind", KindName(train)},
@@ -90,6 +91,7 @@ ordered_json TrainJson(const ChartLine& line, std::size_t n) {
                        {"changes", PlaceNameList(line.changes[n])}};
   AddShaftFields(json, line, n);
   AddTolerance(json, line, n);
+  json["dial"] = DialColumnText(document, train);
   return json;
 }
 
@@ -108,7 +110,7 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   for (const ChartLine& line : document.lines) {
     ordered_json trains = ordered_json::array();
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
-      trains.push_back(TrainJson(line, n));
+      trains.push_back(TrainJson(document, line, n));
     }
     rows.push_back({{"unit", line.row.unit == PitchUnit::kMillimetre ? "mm" : "tpi"},
                     {"pitch_mm", RowPitchMillimetres(line.row)},

@@ -160,7 +160,8 @@ brackets).
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
   --max-error TEXT      allowed pitch error in percent  [1]
-)" + std::string(kGeometryUsage) +
+)" + std::string(kDialUsage) +
+         std::string(kGeometryUsage) +
          R"(The chart:
   --threads LIST        sets and threads separated by "," (by ";" when "," is a
                         decimal comma)  [every built-in set]: metric-coarse,
@@ -245,7 +246,9 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
           entered.machinePath   ? chart::MachineName(*entered.machinePath)
           : entered.gearsetPath ? chart::MachineName(*entered.gearsetPath)
                                 : "",
-          tolerance};
+          tolerance,
+          setUp.dial,
+          setUp.entries.kludge};
 }
 
 }  // namespace kestrova

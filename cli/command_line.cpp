@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "calc/geometry_entry.h"
 #include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
 
@@ -33,6 +34,31 @@ std::vector<int> CheckTeeth(const std::string& list) {
   return teeth;
 }
 
+// A whole number from 1 to the largest gear there is, or a comma-separated list of them.
+std::vector<std::int32_t> DialCounts(const std::string& option, const std::string& list,
+                                     bool several) {
+  const std::string usage =
+      option + " takes " +
+      (several ? "whole numbers of teeth, separated by \",\"," : "a whole number") + " from 1 to " +
+      std::to_string(kMaxLargestGear) + ", not '" + list + "'";
+  std::vector<std::int32_t> counts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(list.data() + start, list.data() + comma, value);
+    if (error != std::errc() || end != list.data() + comma || value < 1 ||
+        value > kMaxLargestGear) {
+      throw UsageError{usage};
+    }
+    counts.push_back(value);
+    if (comma == list.size()) break;
+    if (!several) throw UsageError{usage};
+    start = comma + 1;
+  }
+  return counts;
+}
+
 }  // namespace
 
 bool ReadLatheOption(OptionReader& options, LatheOptions& lathe) {
@@ -52,6 +78,10 @@ bool ReadLatheOption(OptionReader& options, LatheOptions& lathe) {
     lathe.gearsetPath = options.Value();
   } else if (name == "--max-error") {
     lathe.maxError = options.Value();
+  } else if (name == "--dial-teeth") {
+    lathe.dialTeeth = DialCounts(name, options.Value(), true);
+  } else if (name == "--dial-lines") {
+    lathe.dialLines = DialCounts(name, options.Value(), false).front();
   } else {
     return ReadGeometryOption(options, lathe.geometry);
   }
@@ -113,7 +143,8 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
   --check A,B,C,D       instead of the list, what this train cuts (A,D for a
                         simple train), the nearest catalogue threads and, with
                         a geometry, whether and how it goes on the lathe
-)" + std::string(kGeometryUsage) +
+)" + std::string(kDialUsage) +
+         std::string(kGeometryUsage) +
          R"(  --help                show this help and exit
   --version             show the version and exit
 Options taking a value also accept --option=VALUE.

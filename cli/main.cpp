@@ -45,6 +45,9 @@ int Check(const kestrova::CommandLine& command) {
         {}, {}, setUp.tolerance, command.lathe.machinePath.value_or(""));
     std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,
                                       tolerance);
+    if (setUp.dial) {
+      std::cout << kestrova::DialCheckLine(*setUp.dial, setUp.entries.kludge, command.checkTeeth);
+    }
     return 0;
   } catch (const kestrova::Exception& error) {
     kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));

@@ -137,4 +137,14 @@ std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geomet
   return report;
 }
 
+std::string DialCheckLine(const ThreadDial& dial, const std::string& kludgeText,
+                          const std::vector<int>& teeth) {
+  std::string gears;
+  for (const std::int32_t gear : dial.teeth) {
+    gears += (gears.empty() ? "" : ", ") + std::to_string(gear) + "T";
+  }
+  return "Thread dial " + gears + ", " + std::to_string(dial.lines) +
+         " lines: " + DialText(dial, kludgeText, TrainOf(teeth, 0)) + "\n";
+}
+
 }  // namespace kestrova

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/geometry.h"
+#include "calc/thread_dial.h"
 #include "platform/exception.h"
 
 namespace kestrova {
@@ -31,6 +32,10 @@ namespace kestrova {
 //   [tolerance]
 //   metric = "6g"              # the classes charts and checks judge threads by
 //   unified = "2A"
+//
+//   [dial]
+//   teeth = 16                 # the dial gear, or interchangeable ones: [14, 15, 16]
+//   lines = 8                  # marks on the dial; divides each gear's teeth
 //
 // Every key is optional, but geometry is all or nothing. Lengths are in mm.
 inline constexpr std::size_t kMachineFileMaxBytes = std::size_t{64} * 1024;
@@ -71,6 +76,7 @@ struct Machine {
   // The diametral pitch as the file gave it, so that it is written back as it was.
   std::optional<double> diametralPitch;
   MachineTolerance tolerance;
+  std::optional<ThreadDial> dial = std::nullopt;
 
   friend bool operator==(const Machine&, const Machine&) = default;
 };

@@ -117,6 +117,23 @@ void WriteTolerance(TomlText& file, const MachineTolerance& tolerance) {
   if (tolerance.unified) file.Key("unified", toml::value<std::string>(tolerance.unified->text));
 }
 
+void WriteDial(TomlText& file, const ThreadDial& dial) {
+  file.Table("dial");
+  if (dial.teeth.empty()) file.Fail("teeth", "names no dial gear");
+  if (const auto gear = UnevenDialGear(dial)) {
+    file.Fail("lines", std::to_string(dial.lines) + " lines do not divide the " +
+                           std::to_string(*gear) + "-tooth dial gear");
+  }
+  if (dial.teeth.size() == 1) {
+    file.Key("teeth", toml::value<std::int64_t>(dial.teeth.front()));
+  } else {
+    toml::array teeth;
+    for (const std::int32_t gear : dial.teeth) teeth.push_back(std::int64_t{gear});
+    file.Key("teeth", teeth);
+  }
+  file.Key("lines", toml::value<std::int64_t>(dial.lines));
+}
+
 }  // namespace
 
 std::string MachineFileText(const Machine& machine, const std::string& path) {
@@ -125,6 +142,7 @@ std::string MachineFileText(const Machine& machine, const std::string& path) {
   if (machine.geometry) WriteGeometry(file, *machine.geometry, machine.diametralPitch);
   if (machine.tolerance.metric || machine.tolerance.unified)
     WriteTolerance(file, machine.tolerance);
+  if (machine.dial) WriteDial(file, *machine.dial);
   return file.Text();
 }
 

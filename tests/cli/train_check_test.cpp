@@ -135,3 +135,33 @@ TEST(TrainCheck, EachArrangementOnTheLathe) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// The dial's line reads the kludge factor as typed, with either separator.
+TEST(TrainCheck, DialLineSaysWhenToCloseTheHalfNut) {
+  struct DialCase {
+    std::vector<std::int32_t> gears;
+    std::int32_t lines;
+    std::string kludge;
+    std::vector<int> teeth;
+    std::string line;
+  };
+  const std::vector<DialCase> cases{
+      {{16}, 8, "1", {48, 32}, "Thread dial 16T, 8 lines: any line\n"},
+      {{16}, 8, "1", {40, 30}, "Thread dial 16T, 8 lines: keep closed\n"},
+      {{16}, 8, "1,5", {40, 30}, "Thread dial 16T, 8 lines: anywhere\n"},
+      {{14, 16},
+       2,
+       "1",
+       {32, 56},
+       "Thread dial 14T, 16T, 2 lines: 14T any line; 16T keep closed\n"},
+  };
+  for (const DialCase& c : cases) {
+    EXPECT_EQ(DialCheckLine(ThreadDial{c.gears, c.lines}, c.kludge, c.teeth), c.line);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -70,6 +70,18 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
       // A class's line is the one it is written on: the table's first after [lathe]'s key.
       {"tolerance classes", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
                                     {MachineText{"6H", 7}, MachineText{"3A", 8}})},
+      {"one dial gear",
+       [] {
+         Machine withDial;
+         withDial.dial = ThreadDial{{16}, 8};
+         return withDial;
+       }()},
+      {"several dial gears",
+       [&] {
+         Machine withDial = machine({"8", {}, {}, {}, {}, {}}, kBanjo);
+         withDial.dial = ThreadDial{{14, 15, 16}, 1};
+         return withDial;
+       }()},
       {"texts to escape", machine({"2,5", {}, "\"1\"\\ \t", "é ÿ 、 ok", gears({}), {}})},
   };
   for (const RoundTrip& trip : cases) {
@@ -115,7 +127,10 @@ TEST(MachineFileWriter, RefusesWhatNoFileKeepsAndLeavesTheOldFile) {
   Machine reversed;
   reversed.geometry = kBanjo;
   reversed.geometry->reachMin = 200;
+  Machine unevenDial;
+  unevenDial.dial = ThreadDial{{16, 15}, 8};
   const std::vector<std::pair<Machine, std::string>> cases = {
+      {unevenDial, path + ": [dial] lines: 8 lines do not divide the 15-tooth dial gear"},
       {badGear, path + ": [lathe] gears: gear 2 is ' 40', not a whole number of teeth"},
       {negative, path + ": [geometry] stud_keep_out: must be a length above 0"},
       {reversed, path + ": [geometry] reach: the least is above the greatest"},
