@@ -228,7 +228,10 @@ void LatheWindow::Recompute() {
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
   const std::optional<Geometry> geometry = geometryReading.geometry;
   const chart::ToleranceSettings tolerance = tolerance_;
-  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance] {
+  const std::optional<ThreadDial> dial = dial_;
+  const std::string kludge = machine_->Entries().kludge;
+  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance,
+                      dial, kludge] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
     return chart::ChartDocument{
         lathe,
@@ -241,7 +244,9 @@ void LatheWindow::Recompute() {
         separator,
         geometry,
         machine,
-        tolerance};
+        tolerance,
+        dial,
+        kludge};
   };
   if (geometryReading.badField >= 0) {
     chartJob_.Drop();
@@ -373,6 +378,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
+  dial_ = setUp.dial;
   gearset_.reset();
   if (setUp.gearsetPath) gearset_ = NamedGearset{*setUp.gearsetPath, setUp.entries.gears};
   BecomeFile(path);
@@ -391,6 +397,7 @@ bool LatheWindow::SaveMachine(const QString& path) {
   try {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
+    machine.dial = dial_;
     if (gearset_ && machine_->Entries().gears == gearset_->gears) {
       machine.lathe.gears.reset();
       machine.lathe.gearsetPath = gearset_->path;

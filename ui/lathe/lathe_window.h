@@ -105,6 +105,7 @@ class LatheWindow : public QMainWindow {
   QString machinePath_;
   chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
   MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
+  std::optional<ThreadDial> dial_;      // the machine file's thread dial, shown and saved again
   // The gearset file the opened machine file named and the gears it gave: while the gear
   // entries still hold those, a save names the file again rather than listing the gears.
   struct NamedGearset {
