@@ -91,12 +91,13 @@ TEST(DialColumn, EveryFormatShowsTheSameVerdict) {
   std::istringstream records(csv);
   std::string record;
   std::getline(records, record);
-  EXPECT_TRUE(record.ends_with(",dial\r"));
+  EXPECT_TRUE(record.ends_with(",normal_engagement_ok,dial,starts,lead_mm,indexing\r"));
   std::size_t line = 1;
   for (const auto& row : json["rows"]) {
     for (const auto& train : row["trains"]) {
       ASSERT_TRUE(std::getline(records, record));
-      EXPECT_TRUE(record.ends_with("," + train["dial"].get<std::string>() + "\r")) << record;
+      EXPECT_NE(record.find("," + train["dial"].get<std::string>() + ",1,"), std::string::npos)
+          << record;
       ++line;
     }
   }

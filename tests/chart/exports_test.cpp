@@ -151,11 +151,14 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "longest_engagement_mm",
                                                        "longest_engagement_in",
                                                        "normal_engagement_ok",
-                                                       "dial"}));
+                                                       "dial",
+                                                       "starts",
+                                                       "lead_mm",
+                                                       "indexing"}));
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 30u);
+    ASSERT_EQ(r.size(), 33u);
     EXPECT_EQ(
         Teeth(r[15]) + " " + MiddleIn(r[4], Teeth(r[16])) + " " + Teeth(r[17]) + " " + Teeth(r[19]),
         text[n].stud + " " + text[n].middleIn + " " + text[n].middleOut + " " + text[n].leadscrew);
