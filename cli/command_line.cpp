@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/geometry_entry.h"
+#include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
 
@@ -102,6 +103,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options.Flag();
       command.metricThread = true;
       threadGiven = true;
+    } else if (name == "--starts") {
+      const std::string value = options.Value();
+      const auto [end, error] =
+          std::from_chars(value.data(), value.data() + value.size(), command.starts);
+      if (error != std::errc() || end != value.data() + value.size() || command.starts < 1 ||
+          command.starts > chart::kMaxStarts) {
+        throw UsageError{"--starts takes a whole number from 1 to " +
+                         std::to_string(chart::kMaxStarts) + ", not '" + value + "'"};
+      }
     } else if (name == "--check") {
       command.checkTeeth = CheckTeeth(options.Value());
     } else if (name == "--help" && !options.HasInlineValue()) {
@@ -117,6 +127,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       throw UsageError{"--check tells what a train cuts: it takes no --thread or --metric-thread"};
     }
     command.action = CommandLine::Action::kCheck;
+  }
+  if (command.starts > 1 && command.action != CommandLine::Action::kCheck) {
+    throw UsageError{"--starts tells how to index a --check train to its next start: give --check"};
   }
   return command;
 }
@@ -143,6 +156,8 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
   --check A,B,C,D       instead of the list, what this train cuts (A,D for a
                         simple train), the nearest catalogue threads and, with
                         a geometry, whether and how it goes on the lathe
+  --starts N            with --check: the train's lead is of N starts; how to
+                        index to the next, by the stud gear D or the compound
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(  --help                show this help and exit

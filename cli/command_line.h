@@ -41,6 +41,7 @@ struct CommandLine {
   bool metricThread = false;
   // --check: the teeth of the train, A, B, C, D or A, D for a simple one.
   std::vector<int> checkTeeth;
+  int starts = 1;  // --starts, with --check: the starts the train's lead is cut in
 };
 
 // Throws UsageError for a malformed command line.

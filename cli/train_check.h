@@ -30,4 +30,10 @@ std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geomet
 std::string DialCheckLine(const ThreadDial& dial, const std::string& kludgeText,
                           const std::vector<int>& teeth);
 
+// The line --check --starts adds: the lead the train cuts is that of `starts` starts, and how
+// to index to the next one with the D gear on the stud: "2 starts: pitch 1.490 mm of the lead
+// 2.981 mm; next start: stud 25 teeth".
+std::string StartsCheckLine(const Lathe& lathe, const std::string& kludgeText,
+                            const std::vector<int>& teeth, int starts, char decimalSeparator);
+
 }  // namespace kestrova

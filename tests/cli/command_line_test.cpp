@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--check", "20,30,40"},
         std::vector<std::string>{"--check", "20,1"},
         std::vector<std::string>{"--check", "20,,30,40"},
-        std::vector<std::string>{"--check", "40,20", "--thread", "12"}));
+        std::vector<std::string>{"--check", "40,20", "--thread", "12"},
+        std::vector<std::string>{"--starts", "2"},
+        std::vector<std::string>{"--check", "40,20", "--starts", "0"},
+        std::vector<std::string>{"--check", "40,20", "--starts", "101"},
+        std::vector<std::string>{"--dial-teeth", "16,0"},
+        std::vector<std::string>{"--dial-teeth", ""},
+        std::vector<std::string>{"--dial-lines", "8,4"}));
 
 // The machine file gives each value the command line leaves out, and no more.
 class MachineOptions : public ::testing::Test {
