@@ -58,7 +58,8 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     table.reachColumn += 3;
   }
   // A chart with a multi-start row shows each row's lead and how to index to the next
-  // start; like the dial's verdict, before the names, which close every line.
+  // start, then the dial's verdict, before the names, which close every line; each line
+  // takes its cells in the order the header took its titles.
   const bool multiStart = std::any_of(document.lines.begin(), document.lines.end(),
                                       [](const ChartLine& line) { return line.row.starts > 1; });
   const auto addStarts = [&table, multiStart](const std::string& lead,
@@ -84,8 +85,8 @@ ChartTable MakeChartTable(const ChartDocument& document) {
       table.lines.push_back({label, "", "", "", "", "", "", "", "", "", kNoTrainText, "", "", "",
                              kOutOfReachText, "", names});
       if (measured) table.lines.back().insert(table.lines.back().begin() + kFitColumn, 3, "");
-      addDial("");
       addStarts(LeadLabel(line.row, separator), "");
+      addDial("");
       table.outOfReach.push_back(true);
       continue;
     }
@@ -112,9 +113,9 @@ ChartTable MakeChartTable(const ChartDocument& document) {
             {Millimetres(fit.studToMiddle, separator),
              Millimetres(fit.middleToLeadscrew, separator), fit.Fits() ? "yes" : FitText(fit)});
       }
-      addDial(DialColumnText(document, train));
       addStarts(n == 0 ? LeadLabel(line.row, separator) : "",
                 IndexingText(line.row, setup.stud, document.kludgeText, separator));
+      addDial(DialColumnText(document, train));
       table.outOfReach.push_back(!within);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -106,6 +107,7 @@ TEST(MultiStart, TheRowWantsTheLead) {
                          '.',   std::nullopt,
                          ""};
   document.kludgeText = "1";
+  document.dial = ThreadDial{{16}, 8};
   std::ostringstream json;
   WriteChart(json, document, ChartFormat::kJson);
   const auto chart = nlohmann::json::parse(json.str());
@@ -117,6 +119,30 @@ TEST(MultiStart, TheRowWantsTheLead) {
   EXPECT_NEAR(train["cut_pitch_mm"].get<double>(), 8.0, 8.0 * 0.01);
   const std::string indexing = train["indexing"];
   EXPECT_TRUE(indexing.starts_with("stud ") || indexing == "compound 4 mm") << indexing;
+  // The table's cells stand under their titles: lead, indexing and the dial's verdict.
+  std::ostringstream markdown;
+  WriteChart(markdown, document, ChartFormat::kMarkdown);
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(markdown.str());
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("| ") || line.starts_with("| ---")) continue;
+    std::vector<std::string> cells;
+    for (std::size_t start = 1, bar; (bar = line.find(" |", start)) != std::string::npos;
+         start = bar + 2) {
+      cells.push_back(line.substr(start + 1, bar - start - 1));
+    }
+    lines.push_back(std::move(cells));
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  const auto cell = [&lines](const std::string& title) {
+    const auto at = std::find(lines[0].begin(), lines[0].end(), title);
+    return at == lines[0].end() ? "no " + title
+                                : lines[1][static_cast<std::size_t>(at - lines[0].begin())];
+  };
+  EXPECT_EQ(cell("Lead"), "8 mm, 2 starts");
+  EXPECT_EQ(cell("Indexing"), indexing);
+  EXPECT_EQ(cell("Dial"), train["dial"].get<std::string>());
+  EXPECT_EQ(cell("Threads"), "Tr16x8(P4)");
 }
 
 }  // namespace
