@@ -71,7 +71,7 @@ std::optional<ExactRatio> ExactDecimal(std::string_view text) {
   return ExactRatio{numerator / g, denominator / g};
 }
 
-std::optional<ExactRatio> LeadscrewPitchesPerLead(const GearTrain& train, ExactRatio kludge) {
+std::optional<ExactRatio> LeadsPerLeadscrewPitch(const GearTrain& train, ExactRatio kludge) {
   if (train.kind == TrainKind::kSimple) {
     return Multiplied(kludge, Teeth(train.drivenA), Teeth(train.driverD));
   }
@@ -80,8 +80,8 @@ std::optional<ExactRatio> LeadscrewPitchesPerLead(const GearTrain& train, ExactR
   return Multiplied(*half, Teeth(train.drivenB), Teeth(train.driverD));
 }
 
-DialVerdict JudgeDial(const ExactRatio& pitchesPerLead, std::int32_t teeth, std::int32_t lines) {
-  const Unsigned b = pitchesPerLead.denominator;
+DialVerdict JudgeDial(const ExactRatio& leadsPerPitch, std::int32_t teeth, std::int32_t lines) {
+  const Unsigned b = leadsPerPitch.denominator;
   if (b == 1) return {DialRule::kAnywhere};
   if (teeth < 1 || lines < 1 || teeth % lines != 0 || Teeth(teeth) % b != 0)
     return {DialRule::kKeepClosed};
@@ -111,7 +111,7 @@ std::string DialVerdictText(const DialVerdict& verdict) {
 
 std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train) {
   const auto kludge = ExactDecimal(kludgeText);
-  const auto ratio = kludge ? LeadscrewPitchesPerLead(train, *kludge) : std::nullopt;
+  const auto ratio = kludge ? LeadsPerLeadscrewPitch(train, *kludge) : std::nullopt;
   std::string text;
   for (const std::int32_t teeth : dial.teeth) {
     const DialVerdict verdict = ratio ? JudgeDial(*ratio, teeth, dial.lines) : DialVerdict{};

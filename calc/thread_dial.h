@@ -36,9 +36,9 @@ struct ExactRatio {
 // separator; none for any other text, 0, or one too long to hold.
 std::optional<ExactRatio> ExactDecimal(std::string_view text);
 
-// The thread a train cuts per leadscrew pitch: its TPI over the leadscrew's, the kludge
-// factor times the driven over the driver teeth. None where it is too large to hold.
-std::optional<ExactRatio> LeadscrewPitchesPerLead(const GearTrain& train, ExactRatio kludge);
+// The leads of the thread a train cuts in one leadscrew pitch: its TPI over the leadscrew's, the
+// kludge factor times the driven over the driver teeth. None where it is too large to hold.
+std::optional<ExactRatio> LeadsPerLeadscrewPitch(const GearTrain& train, ExactRatio kludge);
 
 // When the half-nut may close again for one dial gear of `teeth` teeth.
 enum class DialRule { kAnywhere, kAnyLine, kOneLine, kEveryKLines, kKeepClosed };
@@ -51,9 +51,9 @@ struct DialVerdict {
 
 // The half-nut closes on a leadscrew thread, n pitches after the first pass; the tool finds
 // its groove again only when n pitches are a whole number of leads, so n must be a multiple
-// of b, the denominator of the pitches per lead. The dial returns to a mark only when its
+// of b, the denominator of the leads per pitch. The dial returns to a mark only when its
 // turn of `teeth` pitches is a multiple of b; otherwise no mark is safe.
-DialVerdict JudgeDial(const ExactRatio& pitchesPerLead, std::int32_t teeth, std::int32_t lines);
+DialVerdict JudgeDial(const ExactRatio& leadsPerPitch, std::int32_t teeth, std::int32_t lines);
 
 // "anywhere", "any line", "one line", "every 4 lines" or "keep closed".
 std::string DialVerdictText(const DialVerdict& verdict);

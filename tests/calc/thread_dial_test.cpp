@@ -52,8 +52,8 @@ TEST(ThreadDial, PrintedPlatesAndTrains) {
       {"4 TPI ls, 7 TPI", Simple(7, 4), kDial16x8, "1", "every 2 lines"},
       {"4 TPI ls, 3½ TPI", Compound(7, 20, 40, 4), kDial16x8, "1", "every 4 lines"},
       {"4 TPI ls, 2¼ TPI", Compound(9, 20, 80, 4), kDial16x8, "1", "one line"},
-      // An inexact train, 1.5 mm from 8 TPI without a 127: 36·60/(34·30) = 36/17 pitches a
-      // lead, near 127/60 but not equal, so no mark comes back to the groove.
+      // An inexact train, 1.5 mm from 8 TPI without a 127: 36·60/(34·30) = 36/17 leads a
+      // pitch, near 127/60 but not equal, so no mark comes back to the groove.
       {"inexact 1.5 mm", Compound(36, 60, 34, 30), kDial16x8, "1", "keep closed"},
       // Exact 1.5 mm through a 127 on an inch leadscrew: 127/60, whole leads only every 60
       // pitches, which no 16-tooth dial shows.
