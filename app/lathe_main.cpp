@@ -1,36 +1,39 @@
 // kestrova-lathe: the lathe's thread chart, gears to buy and wall chart in one window.
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/lathe_command_line.h"
 #include "app/pdf_export.h"
+#include "cli/diagnostics.h"
+#include "cli/option_reader.h"
 #include "ui/lathe/lathe_window.h"
 
 int main(int argc, char** argv) {
+  using kestrova::lathe::LatheCommandLine;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() == 1 && arguments[0] == "--version") {
+  LatheCommandLine command;
+  try {
+    command = kestrova::lathe::ReadLatheCommandLine(arguments);
+  } catch (const kestrova::UsageError& error) {
+    // Said before any window opens, as a script or a desktop launcher sees it.
+    kestrova::ReportError(std::cerr, "kestrova-lathe", error.reason);
+    std::cerr << "Try 'kestrova-lathe --help' for more information.\n";
+    return 2;
+  }
+  if (command.action == LatheCommandLine::Action::kVersion) {
     std::cout << "kestrova-lathe " KESTROVA_VERSION "\n";
     return 0;
   }
-  if (arguments.size() == 1 && arguments[0] == "--help") {
-    std::cout << R"(Usage: kestrova-lathe [MACHINE-FILE]
-  or:  kestrova-lathe --export-pdf FILE [OPTION]...
-Opens the window on the machine file (TOML) or gearset file given; or writes the
-printed wall chart to FILE without a window.
-
-  --export-pdf FILE     write the wall chart as PDF and exit; the other options
-                        are kestrova-chart's options for the lathe and the chart
-                        (see kestrova-chart --help)
-  --page-size SIZE      a4 or letter, for --export-pdf  [a4]
-  --help                show this help and exit
-  --version             show the version and exit
-)";
+  if (command.action == LatheCommandLine::Action::kHelp) {
+    std::cout << kestrova::lathe::LatheUsageText();
     return 0;
   }
-  const bool exportPdf = kestrova::lathe::AsksForPdfExport(arguments);
+  const bool exportPdf = command.action == LatheCommandLine::Action::kExportPdf;
   // A PDF needs no screen: scripts and tests may run without one.
   const auto unset = [](const char* name) {
     const char* value = std::getenv(name);
@@ -46,7 +49,7 @@ printed wall chart to FILE without a window.
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kestrova-lathe")));
   if (exportPdf) return kestrova::lathe::ExportPdf(arguments);
   kestrova::lathe::LatheWindow window;
-  if (arguments.size() == 1) window.OpenFile(QString::fromStdString(arguments[0]));
+  if (command.file) window.OpenFile(QFile::decodeName(command.file->c_str()));
   window.show();
   return QApplication::exec();
 }

@@ -92,9 +92,11 @@ int ExportPdf(const std::vector<std::string>& arguments) {
     ReportError(std::cerr, kProgram, ErrorBoxText(error.Message()));
     return kExitFailure;
   }
-  if (!WriteWallChartPdf(document, QString::fromStdString(request.path),
-                         QPageSize(request.pageSize))) {
-    ReportError(std::cerr, kProgram, "cannot write '" + request.path + "'");
+  try {
+    WriteWallChartPdf(document, QString::fromStdString(request.path), QPageSize(request.pageSize));
+  } catch (const Exception& error) {
+    ReportError(std::cerr, kProgram,
+                "cannot write '" + request.path + "': " + ErrorBoxText(error.InWords()));
     return kExitFailure;
   }
   return 0;

@@ -82,8 +82,8 @@ BENCHMARK(ChartOfAllSets)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// 1 to 10000 TPI, most rows out of reach, with three and four alternatives: each more
-// alternative should cost about as much as the one before.
+// 1 to 10000 TPI, most rows out of reach, with two to four alternatives (the most a chart
+// of 10000 rows may show): each more alternative should cost about as much as the one before.
 void AlternativesOutOfReach(benchmark::State& state) {
   const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
   const auto rows = kestrova::chart::MergeRows(kestrova::chart::ParseThreadList("tpi:1-10000"));
@@ -95,7 +95,7 @@ void AlternativesOutOfReach(benchmark::State& state) {
 }
 BENCHMARK(AlternativesOutOfReach)
     ->ArgName("alternatives")
-    ->DenseRange(2, 5)
+    ->DenseRange(2, 4)
     ->Unit(benchmark::kMillisecond);
 
 // The plan where every train is within the error (1e300), and over the finest metric
@@ -117,16 +117,28 @@ BENCHMARK(PlanOfLargeCharts)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// One round of the gear advisor over 18 to 127 teeth on that chart.
+// One round of the gear advisor over 18 to 127 teeth on that chart, with the 24 gears and
+// with the window's initial nine, of which 41 rows of 88 are out of reach; with the
+// example's banjo, whose range of gears is the same, so that the ratio is what judging the
+// trains that go on costs.
 void SuggestOneGear(benchmark::State& state) {
-  const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
+  const kestrova::Lathe lathe =
+      kestrova::ReadLathe((state.range(0) != 0 ? TwentyFourGears() : FakeWindow()).entries, '.');
   const auto rows = kestrova::chart::MergeRows(kestrova::chart::AllBuiltInThreads());
+  std::optional<kestrova::Geometry> geometry;
+  if (state.range(1) != 0) geometry = ExampleGeometry();
+  std::size_t notWithin = 0;
   for (auto _ : state) {
-    const auto result = kestrova::chart::SuggestGears(lathe, rows, 1, {18, 127});
+    const auto result = kestrova::chart::SuggestGears(lathe, rows, 1, {18, 127}, {}, geometry);
+    notWithin = result.initiallyOutOfReach.size() + result.initiallyNoTrainFits.size();
     benchmark::DoNotOptimize(result.rounds.data());
   }
+  state.counters["not_within"] = static_cast<double>(notWithin);
 }
-BENCHMARK(SuggestOneGear)->Unit(benchmark::kMillisecond);
+BENCHMARK(SuggestOneGear)
+    ->ArgNames({"gears24", "geometry"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

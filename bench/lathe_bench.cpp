@@ -1,6 +1,7 @@
 // kestrova-lathe's live chart: the time from one edit of the machine to the table showing
 // the new chart of every built-in set, with 24 gears. The window's target is one frame,
-// 16 ms. The gears to buy run on a worker thread meanwhile, as they do in the window.
+// 16 ms. The chart and the gears to buy are worked out on worker threads, as they are in
+// the window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,7 +48,9 @@ void EditToChartShown(benchmark::State& state) {
   for (auto _ : state) {
     wide = !wide;
     maxError->setText(wide ? QStringLiteral("2") : QStringLiteral("1"));
-    QApplication::processEvents();  // the repaint that shows the table
+    // The chart is worked out on a worker; then the repaint that shows the table.
+    while (!window.ChartIsCurrent()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
   }
   if (!window.ChartIsCurrent()) state.SkipWithError("the chart is not current");
   state.counters["rows"] = window.Model()->rowCount();

@@ -46,6 +46,9 @@ FitCheck CheckFit(const ShaftSetup& setup, const Geometry& geometry) {
   for (const int gear : {setup.stud, middleIn, middleOut, setup.leadscrew}) {
     if (gear > geometry.largestGear) return Broken(FitRule::kGearTooLarge, gear, distances);
   }
+  for (const int gear : {setup.stud, middleIn, middleOut, setup.leadscrew}) {
+    if (gear < geometry.smallestGear) return Broken(FitRule::kGearTooSmall, gear, distances);
+  }
   if (!AtLeast(sl, std::fabs(sm - ml)) || !AtLeast(sm + ml, sl)) {
     return Broken(FitRule::kNoTriangle, 0, distances);
   }
@@ -82,6 +85,8 @@ std::string FitText(const FitCheck& check) {
       return "no gear is left for the idler";
     case FitRule::kGearTooLarge:
       return "the " + gear + " is larger than the largest gear";
+    case FitRule::kGearTooSmall:
+      return "the " + gear + " is smaller than the smallest gear";
     case FitRule::kNoTriangle:
       return "the middle stud cannot mesh both gears";
     case FitRule::kBanjoReach:
@@ -100,7 +105,7 @@ std::string FitText(const FitCheck& check) {
   return {};
 }
 
-std::vector<int> IdlerTeeth(const GearTrain& train, const GearTeeth& teeth) {
+std::vector<int> IdlerTeeth(const GearTrain& train, std::span<const std::int32_t> teeth) {
   std::vector<int> idlers;
   bool studLeft = false;
   bool leadscrewLeft = false;
@@ -119,7 +124,8 @@ std::vector<int> IdlerTeeth(const GearTrain& train, const GearTeeth& teeth) {
   return idlers;
 }
 
-Fitting FitTrain(const GearTrain& train, const GearTeeth& teeth, const Geometry& geometry) {
+Fitting FitTrain(const GearTrain& train, std::span<const std::int32_t> teeth,
+                 const Geometry& geometry) {
   std::optional<Fitting> chosen;
   const auto tryOne = [&](const ShaftSetup& setup) {
     const FitCheck check = CheckFit(setup, geometry);
@@ -150,7 +156,7 @@ std::optional<Point> MiddleStudPosition(const FitCheck& check, const Geometry& g
   const double sm = check.studToMiddle;
   const double ml = check.middleToLeadscrew;
   const double sl = geometry.studToLeadscrew;
-  // A set-up rejected for a too large gear never had its triangle checked.
+  // A set-up rejected for a gear's size never had its triangle checked.
   if (sl <= 0 || std::fabs(sm - ml) > sl + kLengthTolerance || sm + ml < sl - kLengthTolerance) {
     return std::nullopt;
   }

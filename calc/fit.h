@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ enum class FitRule {
   kFits,
   kNoIdler,                // a simple train, and no gear left on hand to be its idler
   kGearTooLarge,           // a gear has more than the largest gear's teeth
+  kGearTooSmall,           // a gear has fewer than the smallest gear's teeth
   kNoTriangle,             // no place for M at |SM| from S and |ML| from L
   kBanjoReach,             // |ML| outside the banjo's reach
   kMiddleOutHitsStud,      // the middle stud's gear meshing the leadscrew gear, at the stud
@@ -53,14 +56,15 @@ struct Fitting {
 // The teeth a simple train's idler may have: each distinct teeth count on hand, smallest
 // first, leaving out one gear with the stud gear's teeth and one with the leadscrew gear's
 // (teeth normalised: below 2 is an empty slot).
-std::vector<int> IdlerTeeth(const GearTrain& train, const GearTeeth& teeth);
+std::vector<int> IdlerTeeth(const GearTrain& train, std::span<const std::int32_t> teeth);
 
 // The first arrangement of the train (in the order of Arrangements) that fits; a simple
 // train tries as idler each distinct teeth count on hand, smallest first, leaving out one
 // gear with the stud gear's teeth and one with the leadscrew gear's (teeth normalised:
 // below 2 is an empty slot). When nothing fits: the arrangement, and idler, that passes
 // the most rules in the order above, the first of equals.
-Fitting FitTrain(const GearTrain& train, const GearTeeth& teeth, const Geometry& geometry);
+Fitting FitTrain(const GearTrain& train, std::span<const std::int32_t> teeth,
+                 const Geometry& geometry);
 
 // The middle stud's centre in mm with S at the origin and L at (|SL|, 0): the one of the
 // two places with y ≥ 0. None where the set-up breaks kNoTriangle or has no idler.

@@ -12,6 +12,8 @@ struct Geometry {
   double studKeepOut = 0;       // no other gear's tip comes nearer the stud's axis
   double leadscrewKeepOut = 0;  // nor the leadscrew's
   int largestGear = 0;          // the most teeth a gear may have and still go on
+  int smallestGear =
+      0;  // the fewest teeth a gear may have and still be bored for its shaft; 0: any
 
   friend bool operator==(const Geometry&, const Geometry&) = default;
 };

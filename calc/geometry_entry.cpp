@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <iterator>
+
+#include "calc/number_writer.h"
 
 namespace kestrova {
 namespace {
@@ -20,6 +21,18 @@ std::string ReadAboveZero(std::string_view name, const std::string& text, std::s
   return "";
 }
 
+std::string ReadTeeth(std::string_view name, const std::string& text, int least, int& value) {
+  int read = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (error != std::errc() || end != text.data() + text.size() || read < least ||
+      read > kMaxLargestGear) {
+    return std::string(name) + " takes a whole number of teeth from " + std::to_string(least) +
+           " to " + std::to_string(kMaxLargestGear) + ", not '" + text + "'";
+  }
+  value = read;
+  return "";
+}
+
 }  // namespace
 
 std::string ReadGeometryLength(std::string_view name, const std::string& text, double& value) {
@@ -27,25 +40,32 @@ std::string ReadGeometryLength(std::string_view name, const std::string& text, d
 }
 
 std::string ReadDiametralPitch(std::string_view name, const std::string& text, double& value) {
-  return ReadAboveZero(name, text, "teeth per inch of pitch diameter", value);
-}
-
-std::string ReadLargestGear(std::string_view name, const std::string& text, int& value) {
-  int read = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
-  if (error != std::errc() || end != text.data() + text.size() || read < 1 ||
-      read > kMaxLargestGear) {
-    return std::string(name) + " takes a whole number of teeth from 1 to " +
-           std::to_string(kMaxLargestGear) + ", not '" + text + "'";
+  double read = 0;
+  std::string fault = ReadAboveZero(name, text, "teeth per inch of pitch diameter", read);
+  if (!fault.empty()) return fault;
+  if (!std::isfinite(ModuleOfDiametralPitch(read))) {
+    return std::string(name) + " '" + text + "' is so small that its module, 25.4 / DP, is " +
+           "beyond any number";
   }
   value = read;
   return "";
 }
 
+double ModuleOfDiametralPitch(double diametralPitch) {
+  constexpr double kMillimetresPerInch = 25.4;
+  return kMillimetresPerInch / diametralPitch;
+}
+
+std::string ReadLargestGear(std::string_view name, const std::string& text, int& value) {
+  return ReadTeeth(name, text, 1, value);
+}
+
+std::string ReadSmallestGear(std::string_view name, const std::string& text, int& value) {
+  return ReadTeeth(name, text, 0, value);
+}
+
 std::string GeometryNumberText(double value) {
-  char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  return {digits, static_cast<std::size_t>(end - digits)};
+  return ShortestText(value);
 }
 
 }  // namespace kestrova

@@ -16,6 +16,12 @@ inline constexpr int kMaxLargestGear = 100000;
 std::string ReadGeometryLength(std::string_view name, const std::string& text, double& value);
 std::string ReadDiametralPitch(std::string_view name, const std::string& text, double& value);
 std::string ReadLargestGear(std::string_view name, const std::string& text, int& value);
+// 0 for no smallest gear.
+std::string ReadSmallestGear(std::string_view name, const std::string& text, int& value);
+
+// The module of a diametral pitch, 25.4 / DP; not finite for a pitch so small that its
+// module is beyond a double, which the readers refuse.
+double ModuleOfDiametralPitch(double diametralPitch);
 
 // The shortest text of `value` that reads back as it, "." for the decimal point.
 std::string GeometryNumberText(double value);

@@ -1,5 +1,7 @@
 #include "calc/lathe.h"
 
+#include <cmath>
+
 #include "calc/errors.h"
 #include "calc/extended_arithmetic.h"
 #include "calc/number_text.h"
@@ -39,6 +41,18 @@ Lathe ReadLathe(const EntrySource& entries, char decimalSeparator, RequiredThrea
     if (count < 2) count = kEmptySlot;
   }
   return lathe;
+}
+
+std::optional<Entry> EntryBeyondFigures(const Lathe& lathe) {
+  const auto within = [](long double tpi) {
+    return std::fabs(tpi) >= kLeastFigureLead && std::fabs(tpi) <= kMostFigureLead;
+  };
+  const long double leadscrewTpi = lathe.metricLeadscrew && lathe.leadscrew != 0
+                                       ? Divide(kMillimetresPerInch, lathe.leadscrew)
+                                       : lathe.leadscrew;
+  if (!within(leadscrewTpi)) return Entry::kLeadscrew;
+  if (!within(lathe.leadTpi)) return Entry::kKludge;
+  return std::nullopt;
 }
 
 std::optional<Entry> ZeroLatheEntry(const EntryTexts& entries, char decimalSeparator) {

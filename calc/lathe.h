@@ -52,4 +52,14 @@ inline Lathe ReadLathe(const EntryTexts& entries, char decimalSeparator) {
 // ReadLathe, which reports it as the window does.
 std::optional<Entry> ZeroLatheEntry(const EntryTexts& entries, char decimalSeparator);
 
+// The lead in TPI a chart or a check shows figures for, either sign: within it, with gear
+// ratios of up to 1E18 either way and thread pitches from 1E-15 mm, every cut pitch, TPI
+// and lead error stays within a double.
+inline constexpr double kLeastFigureLead = 1e-250;
+inline constexpr double kMostFigureLead = 1e250;
+
+// The entry that takes the lead beyond that range, if any: the leadscrew, when its own TPI
+// is beyond it, else the kludge factor.
+std::optional<Entry> EntryBeyondFigures(const Lathe& lathe);
+
 }  // namespace kestrova

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calc/errors.h"
+#include "calc/number_writer.h"
 
 namespace kestrova {
 
@@ -130,15 +131,14 @@ DecimalDigits RoundTo15Digits(long double magnitude) {
   // "d.ddddddddddddddddde+x".
   constexpr int kDecisionDigits = 18;
   constexpr int kShownDigits = 15;
-  char buffer[64];
-  char* const bufferEnd = buffer + sizeof buffer;
-  constexpr auto kScientific = std::chars_format::scientific;
+  NumberWriter writer;
   // Most values are doubles, whose conversion is many times faster and gives the same digits.
   const double asDouble = static_cast<double>(magnitude);
-  const char* end =
-      asDouble == magnitude
-          ? std::to_chars(buffer, bufferEnd, asDouble, kScientific, kDecisionDigits - 1).ptr
-          : std::to_chars(buffer, bufferEnd, magnitude, kScientific, kDecisionDigits - 1).ptr;
+  const std::string_view written = asDouble == magnitude
+                                       ? writer.Scientific(asDouble, kDecisionDigits - 1)
+                                       : writer.Scientific(magnitude, kDecisionDigits - 1);
+  const char* const buffer = written.data();
+  const char* const end = buffer + written.size();
   ShortText digits;
   digits.Append(buffer[0]);
   digits.Append(std::string_view(buffer + 2, kShownDigits - 1));
@@ -191,10 +191,8 @@ ShortText LaidOut(bool negative, const DecimalDigits& decimal, char decimalSepar
       text.Append(digits.substr(1));
     }
     text.Append('E');
-    char exponentDigits[8];
-    text.Append(std::string_view(
-        exponentDigits,
-        std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, exponent - 1).ptr));
+    NumberWriter writer;
+    text.Append(writer.Integer(exponent - 1));
   }
   return text;
 }
@@ -228,9 +226,8 @@ std::optional<DecimalDigits> LeadingDigits(long double magnitude) {
   const bool someFollow = fraction >= kSomeFollow && fraction <= 1 - kSomeFollow;
   if (!someFollow && fraction >= kNoneFollow && fraction <= 1 - kNoneFollow) return std::nullopt;
   if (fraction > 1 - kNoneFollow && ++leading == kPowersOfTen[6]) return std::nullopt;
-  char buffer[8];
-  ShortText digits(
-      std::string_view(buffer, std::to_chars(buffer, buffer + sizeof buffer, leading).ptr));
+  NumberWriter writer;
+  ShortText digits(writer.Integer(leading));
   if (someFollow) {
     digits.Append('1');
   } else {
@@ -299,13 +296,21 @@ std::int32_t TextToInteger(std::string_view text) {
 
 std::string GeneralText(long double value, char decimalSeparator) {
   if (value == 0) return "0";
+  if (!std::isfinite(value)) return ShortestText(static_cast<double>(value));
   return std::string(
       LaidOut(std::signbit(value), RoundTo15Digits(std::fabs(value)), decimalSeparator).View());
+}
+
+std::string FixedPlacesText(double value, int places) {
+  constexpr double kExponentFrom = 1e15;
+  if (std::isfinite(value) && std::fabs(value) >= kExponentFrom) return GeneralText(value, '.');
+  return FixedText(value, places);
 }
 
 std::string ValueText5(long double value, char decimalSeparator) {
   constexpr std::size_t kShownLength = 5;
   if (value == 0) return "0";
+  if (!std::isfinite(value)) return ShortestText(static_cast<double>(value));
   const long double magnitude = std::fabs(value);
   const bool negative = std::signbit(value);
   // Below 0.0001: the start of the fixed form, never the mantissa's digits of the exponent

@@ -21,13 +21,20 @@ long double TextToDecimal(std::string_view text, char decimalSeparator);
 std::int32_t TextToInteger(std::string_view text);
 
 // The general number format with 15 significant digits: fixed notation for
-// 0.0001 <= |value| < 1E15, otherwise exponent notation ("1.234E-5", "1E20").
+// 0.0001 <= |value| < 1E15, otherwise exponent notation ("1.234E-5", "1E20"); "inf",
+// "-inf" or "nan" for a value that is not finite.
 std::string GeneralText(long double value, char decimalSeparator);
+
+// `value` with `places` digits after ".", for the lengths and lead errors of checks and
+// charts; from 1E15 on, a magnitude no lathe has, GeneralText's exponent form instead of
+// hundreds of digits.
+std::string FixedPlacesText(double value, int places);
 
 // A value or error as a result line shows it: at most five characters of its general text,
 // cut without rounding, except where the cut would misstate its magnitude: a value below
 // 0.0001 shows "0.000" ("-0.00" when negative), a longer integer part is shown whole, and
-// a value of 1E15 or more shows its whole general text.
+// a value of 1E15 or more shows its whole general text, one that is not finite "inf",
+// "-inf" or "nan".
 std::string ValueText5(long double value, char decimalSeparator);
 
 }  // namespace kestrova

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 
 #include "calc/extended_arithmetic.h"
+#include "calc/number_writer.h"
 #include "calc/result_line.h"
 
 namespace kestrova {
@@ -15,15 +15,14 @@ namespace {
 // A teeth count in plain decimal, without a heap allocation.
 class TeethText {
  public:
-  explicit TeethText(std::int32_t teeth)
-      : length_(static_cast<std::size_t>(
-            std::to_chars(buffer_.data(), buffer_.data() + buffer_.size(), teeth).ptr -
-            buffer_.data())) {}
-  operator std::string_view() const { return {buffer_.data(), length_}; }
+  explicit TeethText(std::int32_t teeth) { text_ = writer_.Integer(teeth); }
+  TeethText(const TeethText&) = delete;
+  TeethText& operator=(const TeethText&) = delete;
+  operator std::string_view() const { return text_; }
 
  private:
-  std::array<char, 12> buffer_;
-  std::size_t length_;
+  NumberWriter writer_;
+  std::string_view text_;
 };
 
 }  // namespace

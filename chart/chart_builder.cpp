@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -10,6 +11,8 @@
 
 #include "chart/fewest_changes.h"
 #include "chart/row_reach.h"
+#include "chart/shown_trains.h"
+#include "platform/exception.h"
 
 namespace kestrova::chart {
 
@@ -141,19 +144,23 @@ struct RankedTrains {
   std::vector<GearTrain> tiedWithFirst;
 };
 
-// The first `count` trains of a row that can go on, and every one tied with the first;
-// fewer where the row has fewer with an error below `below`. The query is asked for more
-// while trains that do not fit take their places.
+using TrainFilter = std::function<bool(const GearTrain&)>;
+
+// The first `count` trains of a row that can go on, and `also` takes where given, and every
+// one tied with the first; fewer where the row has fewer with an error below `below`. The
+// query is asked for more while trains left out take their places.
 RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mounting, double wantedTpi,
-                            std::size_t count, double below) {
-  if (!mounting.Filters()) {
+                            std::size_t count, double below, const TrainFilter& also = {}) {
+  if (!mounting.Filters() && !also) {
     auto [best, ties] = query.BestWithTies(wantedTpi, count);
     return {std::move(best), std::move(ties)};
   }
   RankedTrains ranked;
   for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
+    // `also` first: it is cheaper than fitting the train every way.
     BestTrainQuery::KeptTrains trains = query.BestKept(
-        wantedTpi, asked, [&mounting](const GearTrain& train) { return mounting.GoesOn(train); },
+        wantedTpi, asked,
+        [&](const GearTrain& train) { return (!also || also(train)) && mounting.GoesOn(train); },
         count);
     ranked.best = std::move(trains.kept);
     const bool allSeen = trains.looked < asked || !(trains.last.errorPercent < below);
@@ -230,16 +237,44 @@ struct PlacesHash {
   }
 };
 
+// ✓: the train keeps the row's class at the normal length of engagement.
+bool KeepsClass(double wantedTpi, const GearTrain& train,
+                const std::vector<NamedTolerance>& tolerances) {
+  return JudgeTrain(wantedTpi, train.tpi, tolerances).strictest.engagementOk.value_or(false);
+}
+
+// What the plan may weigh on one row: `inClass` keeps it to trains that keep the row's
+// class, those of `tolerances`.
+struct PlanRowRule {
+  const RowReach* reach = nullptr;
+  const std::vector<NamedTolerance>* tolerances = nullptr;
+  bool inClass = false;
+};
+
 PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
-                        const std::vector<ChartRow>& rows, const std::vector<RowReach>& reaches,
-                        std::size_t perRow) {
+                        const std::vector<PlanRowRule>& rules, std::size_t perRow) {
   PlanRows plan;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const double wanted = rows[r].wantedTpi;
-    const RowReach& reach = reaches[r];
+  for (std::size_t r = 0; r < rules.size(); ++r) {
+    const PlanRowRule& rule = rules[r];
+    const RowReach& reach = *rule.reach;
+    const double wanted = reach.wantedTpi;
+    double below = reach.SearchPercent();
+    TrainFilter inClass;
+    if (rule.inClass) {
+      // A row kept to its class weighs only its trains in class, and looks no further than
+      // the class's whole tolerance, which ✓ never exceeds: on most rows far fewer than
+      // the error allows, so that the plan weighs every one where it once weighed the
+      // first of many.
+      below =
+          std::min(below, ReachOf(wanted, reach.maxErrorPercent, rule.tolerances).SearchPercent());
+      inClass = [&reach, &rule, wanted, below](const GearTrain& train) {
+        return train.errorPercent < below && reach.Accepts(train) &&
+               KeepsClass(wanted, train, *rule.tolerances);
+      };
+    }
     // One train more than the set-ups kept tells whether the row has more.
     std::vector<GearTrain> trains =
-        TrainsThatGoOn(query, mounting, wanted, perRow + 1, reach.SearchPercent()).best;
+        TrainsThatGoOn(query, mounting, wanted, perRow + 1, below, inClass).best;
     std::erase_if(trains, [&](const GearTrain& train) { return !reach.Accepts(train); });
     const bool within = !trains.empty();
     if (!within) {
@@ -248,6 +283,11 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
       trains = TrainsThatGoOn(query, mounting, wanted, 1, std::numeric_limits<double>::infinity())
                    .tiedWithFirst;
       std::sort(trains.begin(), trains.end(), RanksBefore);
+      if (rule.inClass) {
+        std::erase_if(trains, [&](const GearTrain& train) {
+          return !KeepsClass(wanted, train, *rule.tolerances);
+        });
+      }
     }
     if (trains.empty()) continue;
     bool cut = trains.size() > perRow;
@@ -277,14 +317,11 @@ PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
   return plan;
 }
 
+// The most rows a chart shows still leave each a choice worth planning.
+static_assert(kPlanSetUpsPerChart / kMostShownTrains >= 16);
+
 std::size_t PlanSetUpsPerRow(std::size_t rows) {
-  const std::size_t perRow = std::min(kPlanSetUpsPerRow, kPlanSetUpsPerChart / rows);
-  if (perRow < kLeastPlanSetUpsPerRow) {
-    throw ChartTooLargeToPlan("the chart has " + std::to_string(rows) +
-                              " rows; --fewest-changes plans at most " +
-                              std::to_string(kPlanSetUpsPerChart / kLeastPlanSetUpsPerRow));
-  }
-  return perRow;
+  return std::min(kPlanSetUpsPerRow, kPlanSetUpsPerChart / rows);
 }
 
 // The plan's set-up for each row, and how many set-ups it weighed where it cut a row;
@@ -295,12 +332,11 @@ struct Planned {
 };
 
 std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mounting,
-                                const std::vector<ChartRow>& rows,
-                                const std::vector<RowReach>& reaches) {
-  std::vector<Planned> planned(rows.size());
-  if (rows.empty()) return planned;
-  const std::size_t perRow = PlanSetUpsPerRow(rows.size());
-  const PlanRows candidates = PlanCandidates(query, mounting, rows, reaches, perRow);
+                                const std::vector<PlanRowRule>& rules) {
+  std::vector<Planned> planned(rules.size());
+  if (rules.empty()) return planned;
+  const std::size_t perRow = PlanSetUpsPerRow(rules.size());
+  const PlanRows candidates = PlanCandidates(query, mounting, rules, perRow);
   const std::vector<std::size_t> plan = FewestChangesPlan(candidates.weighed);
   for (std::size_t n = 0; n < plan.size(); ++n) {
     Planned& row = planned[candidates.rows[n]];
@@ -310,10 +346,59 @@ std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mou
   return planned;
 }
 
+// A row's trains that can go on, as the chart shows them: the first ones and those tied
+// with the first; with geometry, the best train whether it goes on or not.
+struct RowTrains {
+  std::vector<GearTrain> ranked;
+  std::vector<GearTrain> ties;
+  std::optional<GearTrain> best;
+};
+
+// What a row sets up, and whether it is the best train that cannot go on.
+struct RowSetUp {
+  std::optional<SetUp> setUp;
+  bool noTrainFits = false;
+};
+
+// The row's own set-up, without a plan: its best train, nearest the previous set-up.
+std::optional<SetUp> BestSetUp(const BestTrainQuery& query, const Mounting& mounting,
+                               const RowReach& reach, bool withinTolerance, const RowTrains& trains,
+                               const std::optional<ShaftSetup>& previous) {
+  if (trains.ranked.empty()) return std::nullopt;
+  SetUp setUp = BestOfTies(mounting, trains.ties, previous);
+  if (withinTolerance && !reach.Accepts(setUp.train)) {
+    // Within tolerance, a train of larger error may be within where the smallest is not.
+    std::vector<GearTrain> within = TrainsWithin(query, reach);
+    std::erase_if(within, [&](const GearTrain& train) { return !mounting.GoesOn(train); });
+    if (!within.empty()) setUp = NearestSetUp(mounting, within.front(), previous);
+  }
+  return setUp;
+}
+
+// With geometry a row may have trains within the error, or any trains, none of which
+// fits: it shows the best of them as it breaks the fewest rules.
+RowSetUp ShownSetUp(const Mounting& mounting, const RowReach& reach, const RowTrains& trains,
+                    const std::optional<SetUp>& setUp) {
+  const std::optional<GearTrain>& best = trains.best;
+  if (mounting.Filters() && best &&
+      (!setUp || (reach.Accepts(*best) && !reach.Accepts(setUp->train)))) {
+    return {mounting.Unfitting(*best), true};
+  }
+  return {setUp, false};
+}
+
+PlaceSet ShownChanges(const RowSetUp& shown, const std::optional<ShaftSetup>& previous) {
+  // What cannot go on changes nothing.
+  return shown.noTrainFits ? PlaceSet{0} : ChangesFrom(previous, shown.setUp->setup);
+}
+
 }  // namespace
 
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options, const ToleranceSettings& tolerance) {
+  if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
+    throw Exception(*tooMany);
+  }
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
   const Mounting mounting(lathe, options);
   std::vector<std::vector<NamedTolerance>> tolerances;
@@ -323,8 +408,39 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     reaches.push_back(ReachOf(row.wantedTpi, lathe.maxErrorPercent,
                               tolerance.within ? &tolerances.back() : nullptr));
   }
+  std::vector<RowTrains> rowTrains;
+  for (const ChartRow& row : rows) {
+    auto [ranked, ties] = TrainsThatGoOn(query, mounting, row.wantedTpi, options.alternatives + 1,
+                                         std::numeric_limits<double>::infinity());
+    std::optional<GearTrain> best;
+    if (mounting.Filters()) {
+      const std::vector<GearTrain> first = query.Best(row.wantedTpi, 1);
+      if (!first.empty()) best = first.front();
+    }
+    rowTrains.push_back({std::move(ranked), std::move(ties), best});
+  }
+  // The rows as they are set up without the plan: what the plan keeps to and what it is
+  // weighed against.
   std::vector<Planned> planned;
-  if (options.fewestChanges) planned = PlanSetUps(query, mounting, rows, reaches);
+  std::vector<std::optional<ChartLine::Unplanned>> unplanned(rows.size());
+  if (options.fewestChanges) {
+    std::vector<PlanRowRule> rules;
+    std::optional<ShaftSetup> previous;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const RowSetUp own = ShownSetUp(
+          mounting, reaches[r], rowTrains[r],
+          BestSetUp(query, mounting, reaches[r], tolerance.within, rowTrains[r], previous));
+      PlanRowRule rule{&reaches[r], &tolerances[r], false};
+      if (own.setUp) {
+        unplanned[r] = ChartLine::Unplanned{own.setUp->train, ShownChanges(own, previous)};
+        rule.inClass =
+            !own.noTrainFits && KeepsClass(rows[r].wantedTpi, own.setUp->train, tolerances[r]);
+        if (!own.noTrainFits) previous = own.setUp->setup;
+      }
+      rules.push_back(rule);
+    }
+    planned = PlanSetUps(query, mounting, rules);
+  }
 
   std::vector<ChartLine> lines;
   std::optional<ShaftSetup> previous;
@@ -334,44 +450,28 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     line.tolerances = std::move(tolerances[r]);
     const RowReach& reach = reaches[r];
     const double wanted = line.row.wantedTpi;
-    auto [ranked, ties] = TrainsThatGoOn(query, mounting, wanted, options.alternatives + 1,
-                                         std::numeric_limits<double>::infinity());
-    std::optional<SetUp> setUp;
+    std::optional<SetUp> chosen;
     if (!planned.empty() && planned[r].setUp) {
-      setUp = planned[r].setUp;
+      chosen = planned[r].setUp;
       line.planSetUps = planned[r].cutAt;
-    } else if (!ranked.empty()) {
-      setUp = BestOfTies(mounting, std::move(ties), previous);
-      if (tolerance.within && !reach.Accepts(setUp->train)) {
-        // Within tolerance, a train of larger error may be within where the smallest is not.
-        std::vector<GearTrain> within = TrainsWithin(query, reach);
-        std::erase_if(within, [&](const GearTrain& train) { return !mounting.GoesOn(train); });
-        if (!within.empty()) setUp = NearestSetUp(mounting, within.front(), previous);
-      }
+    } else {
+      chosen = BestSetUp(query, mounting, reach, tolerance.within, rowTrains[r], previous);
     }
-    // With geometry a row may have trains within the error, or any trains, none of which
-    // fits: it shows the best of them as it breaks the fewest rules.
-    if (mounting.Filters()) {
-      const std::vector<GearTrain> best = query.Best(wanted, 1);
-      const bool bestWithin = !best.empty() && reach.Accepts(best.front());
-      if (!best.empty() && (!setUp || (bestWithin && !reach.Accepts(setUp->train)))) {
-        setUp = mounting.Unfitting(best.front());
-        line.noTrainFits = true;
-      }
-    }
+    const RowSetUp picked = ShownSetUp(mounting, reach, rowTrains[r], chosen);
+    const std::optional<SetUp>& setUp = picked.setUp;
+    line.noTrainFits = picked.noTrainFits;
+    if (setUp) line.unplanned = unplanned[r];
     if (setUp) {
-      line.trains = WithAlternatives(query, mounting, wanted, setUp->train, std::move(ranked),
-                                     options.alternatives);
+      line.trains = WithAlternatives(query, mounting, wanted, setUp->train,
+                                     std::move(rowTrains[r].ranked), options.alternatives);
       std::vector<SetUp> shown{*setUp};
       for (std::size_t n = 1; n < line.trains.size(); ++n) {
         shown.push_back(NearestSetUp(mounting, line.trains[n], previous));
       }
       for (const SetUp& each : shown) {
+        line.changes.push_back(line.setups.empty() ? ShownChanges(picked, previous)
+                                                   : ChangesFrom(previous, each.setup));
         line.setups.push_back(each.setup);
-        // What cannot go on changes nothing.
-        line.changes.push_back(line.noTrainFits && line.setups.size() == 1
-                                   ? PlaceSet{0}
-                                   : ChangesFrom(previous, each.setup));
         if (mounting.HasGeometry()) line.fits.push_back(each.fit);
       }
       for (const GearTrain& train : line.trains) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "calc/best_trains.h"
@@ -19,7 +18,8 @@ namespace kestrova::chart {
 struct ChartOptions {
   std::size_t alternatives = 0;
   // Choose the set-up trains for the fewest gear changes over the chart instead of the
-  // smallest error row by row.
+  // smallest error row by row; a row whose best train is within its class at the normal
+  // length of engagement keeps to trains that are.
   bool fewestChanges = false;
   // With the lathe's geometry, a row sets up only trains with an arrangement that fits.
   std::optional<Geometry> geometry = std::nullopt;
@@ -56,23 +56,25 @@ struct ChartLine {
   // When the fewest-changes plan weighed only this many of the row's set-ups, those of
   // the smallest error, because the row has more; otherwise 0.
   std::size_t planSetUps = 0;
+  // With the fewest-changes plan, what the row sets up without it, for weighing what the
+  // plan gave up: the row's best train, and the places changed to put it on after the
+  // row before's best.
+  struct Unplanned {
+    GearTrain train;
+    PlaceSet changes = 0;
+  };
+  std::optional<Unplanned> unplanned;
 };
 
 // The fewest-changes plan weighs at most this many set-ups of one row, and fewer on a
 // chart of many rows so that all of them together stay within kPlanSetUpsPerChart.
 inline constexpr std::size_t kPlanSetUpsPerRow = 1024;
 inline constexpr std::size_t kPlanSetUpsPerChart = std::size_t{1} << 21;
-// A chart whose rows would leave fewer per row is not planned.
-inline constexpr std::size_t kLeastPlanSetUpsPerRow = 16;
-
-class ChartTooLargeToPlan : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
 // are within. Throws the window's EMathError where computing a train's values faults, and
-// ChartTooLargeToPlan for a fewest-changes plan over too many rows.
+// an Exception naming the limit, before any work, for a chart that would show more trains
+// than kMostShownTrains (chart/shown_trains.h).
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options,
                                   const ToleranceSettings& tolerance = {});

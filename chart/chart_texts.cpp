@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
 #include <filesystem>
 
 #include "calc/extended_arithmetic.h"
 #include "calc/number_text.h"
+#include "calc/number_writer.h"
 
 namespace kestrova::chart {
 
@@ -38,9 +39,7 @@ double RowPitchMillimetres(const ChartRow& row) {
 }
 
 std::string ExactNumber(double value) {
-  std::array<char, 32> buffer;
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-  return {buffer.data(), end};
+  return ShortestText(value);
 }
 
 std::vector<std::int32_t> GearsOnHand(const Lathe& lathe) {
@@ -100,6 +99,23 @@ std::string PlanCutNote(const std::vector<ChartLine>& lines) {
          (cutRows == 1 ? " row that has" : " rows that have") + " more.\n";
 }
 
+std::string SharePercentText(double sharePercent) {
+  // Rounded up, so that a share shown at the limit is never one the limit refuses.
+  constexpr double kRoundingSlack = 1e-9;
+  // Never "-0": a share is not below 0.
+  return FixedPlacesText(std::max(0.0, std::ceil(sharePercent - kRoundingSlack)), 0);
+}
+
+std::string ShareText(double sharePercent) {
+  return SharePercentText(sharePercent) + " %";
+}
+
+std::string LeadShareText(const ToleranceSettings& settings, char decimalSeparator) {
+  std::string text = ExactNumber(settings.leadSharePercent);
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  return text + " %";
+}
+
 std::string KindName(const GearTrain& train) {
   return train.kind == TrainKind::kSimple ? "simple" : "compound";
 }
@@ -110,11 +126,7 @@ constexpr double kMillimetresPerInchValue = 25.4;
 
 // `value` with `decimals` places, "+" before a positive value when `signed` is set.
 std::string Fixed(double value, int decimals, char decimalSeparator, bool withSign = false) {
-  std::array<char, 64> buffer;
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                 std::chars_format::fixed, decimals)
-                       .ptr;
-  std::string text(buffer.data(), end);
+  std::string text = FixedPlacesText(value, decimals);
   if (text.find_first_not_of("-0.") == std::string::npos) text.erase(0, text[0] == '-');
   std::replace(text.begin(), text.end(), '.', decimalSeparator);
   return withSign && text[0] != '-' && value > 0 ? "+" + text : text;
@@ -131,6 +143,18 @@ std::string LengthText(const ChartRow& row, double millimetres, char decimalSepa
 
 std::string LongestText(const ChartRow& row, const NameFigure& figure, char decimalSeparator) {
   return figure.longestMm ? LengthText(row, *figure.longestMm, decimalSeparator) : "unlimited";
+}
+
+// The share and the mark, "68 % ✗", or "" where the name has no length judged.
+std::string VerdictText(const NameFigure& figure) {
+  if (!figure.engagementOk || !figure.sharePercent) return "";
+  return ShareText(*figure.sharePercent) + (*figure.engagementOk ? " ✓" : " ✗");
+}
+
+// Whose figures a row of several judged names shows; an exact train's are every name's.
+std::string WhoseText(const TrainTolerance& tolerance) {
+  const bool exact = !tolerance.strictest.longestMm;
+  return tolerance.names.size() > 1 && !exact ? " (" + tolerance.strictestName + ")" : "";
 }
 
 }  // namespace
@@ -150,16 +174,23 @@ std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
   if (!tolerance.judged) return "";
   const NameFigure& figure = tolerance.strictest;
   std::string text = LongestText(row, figure, decimalSeparator);
-  if (figure.engagementOk) text += *figure.engagementOk ? " ✓" : " ✗";
-  return text;
+  const std::string verdict = VerdictText(figure);
+  if (!verdict.empty()) text += ", " + verdict;
+  return text + WhoseText(tolerance);
 }
 
 std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator) {
   if (!tolerance.judged) return "";
   const NameFigure& figure = tolerance.strictest;
-  if (figure.engagementOk.value_or(false)) return "✓";
-  return LongestText(row, figure, decimalSeparator);
+  const std::string verdict = VerdictText(figure);
+  if (verdict.empty()) return LongestText(row, figure, decimalSeparator);
+  // The narrow column keeps the nine common sets on three pages: the mark alone where the
+  // share says nothing more, an exact train's and one beyond the whole tolerance.
+  constexpr double kWholeTolerancePercent = 100;
+  if (*figure.sharePercent == 0) return "✓";
+  if (*figure.sharePercent > kWholeTolerancePercent) return "✗";
+  return SharePercentText(*figure.sharePercent) + (*figure.engagementOk ? "✓" : "✗");
 }
 
 namespace {
@@ -181,15 +212,25 @@ std::string ToleranceLegend(const ToleranceSettings& settings, char decimalSepar
   const std::string length = JudgedLength(settings, decimalSeparator);
   return "Lead error: how much longer (+) or shorter the thread cut comes out than wanted, over\n"
          "25 mm (over an inch on inch rows); the window's error is relative to the TPI instead.\n"
-         "Engagement: the longest thread whose lead error stays within the pitch-diameter\n"
-         "tolerance of " +
-         JudgedClasses(settings) + ";\n✓ when " + length +
-         " fits, ✗ when not;\nblank where no tolerance is judged.\n";
+         "Engagement: the longest thread whose lead error stays within the whole pitch-diameter\n"
+         "tolerance (Td2) of " +
+         JudgedClasses(settings) + ";\nthen the share of Td2 the lead error takes over " + length +
+         ":\n✓ when at most " + LeadShareText(settings, decimalSeparator) +
+         ", ✗ when more. The same Td2 must also take up the diameter\n"
+         "the tool leaves and the flank angle error; the lead's share of it is a shop rule of\n"
+         "thumb (half unless set), not a figure of either standard. A row of several threads\n"
+         "shows the figures of the one whose share is largest, named; blank where none is "
+         "judged.\n";
 }
 
 std::string EngagementMarkLegend(const ToleranceSettings& settings, char decimalSeparator) {
-  return "LE: ✓ when " + JudgedLength(settings, decimalSeparator) + " is within " +
-         JudgedClasses(settings) + ", else the longest that is; blank: not judged.";
+  std::string share = LeadShareText(settings, decimalSeparator);
+  share.resize(share.size() - 2);  // the unit, said once
+  return "LE: the percent of the pitch-diameter tolerance of " + JudgedClasses(settings) +
+         " the lead error takes over " + JudgedLength(settings, decimalSeparator) + "; ✓ up to " +
+         share +
+         ", the rest left for the diameter and flank angle; ✓ alone: exact; ✗ alone: "
+         "over 100; several threads: the largest.";
 }
 
 }  // namespace kestrova::chart

@@ -54,6 +54,14 @@ std::string GearColumnsLegend();
 // smallest error; "" where it weighed them all.
 std::string PlanCutNote(const std::vector<ChartLine>& lines);
 
+// A share of a pitch-diameter tolerance in whole percent, rounded up: "68", and with its
+// unit, "68 %".
+std::string SharePercentText(double sharePercent);
+std::string ShareText(double sharePercent);
+
+// The lead share the settings judge by: "50 %".
+std::string LeadShareText(const ToleranceSettings& settings, char decimalSeparator);
+
 // "compound" or "simple".
 std::string KindName(const GearTrain& train);
 
@@ -62,14 +70,17 @@ std::string KindName(const GearTrain& train);
 std::string LeadErrorText(const ChartRow& row, const TrainTolerance& tolerance,
                           char decimalSeparator);
 
-// The longest engagement within tolerance, "76.2 mm" on a metric row or "3.00 in" on an
-// inch row, or "unlimited", followed by "✓" when the normal length of engagement fits and
-// "✗" when it does not; empty where no standard judges the row.
+// The longest engagement within the whole tolerance, "76.2 mm" on a metric row or "3.00 in"
+// on an inch row, or "unlimited", then the share of the tolerance the lead error takes over
+// the length judged and "✓" when that is within the lead share, "✗" when not:
+// "22.0 mm, 68 % ✗"; on a row of several judged names the strictest's figures, named:
+// "1.52 in, 55 % ✗ (1 1/2-6 UNC)". Empty where no standard judges the row.
 std::string EngagementText(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator);
 
-// The same, compact for the wall chart: "✓" when the normal length fits, else the longest
-// length.
+// The same, compact for the wall chart: the share in percent and the mark, "68✗", or the mark
+// alone for an exact train and for a share above the whole tolerance; the longest length
+// where no length is judged.
 std::string EngagementMark(const ChartRow& row, const TrainTolerance& tolerance,
                            char decimalSeparator);
 

@@ -12,6 +12,11 @@ void WriteRecord(CsvRecords& out, std::vector<std::string> fields) {
   out.push_back(std::move(fields));
 }
 
+// Every truth value of the CSV export, in the one vocabulary of "fits".
+std::string YesNo(bool value) {
+  return value ? "yes" : "no";
+}
+
 std::string Teeth(std::int32_t teeth) {
   return teeth == 0 ? "" : std::to_string(teeth);
 }
@@ -32,13 +37,14 @@ std::vector<std::string> ShaftFields(const ChartLine& line, std::size_t n) {
   } else {
     const FitCheck& fit = line.fits[n];
     fields.insert(fields.end(), {ExactNumber(fit.studToMiddle), ExactNumber(fit.middleToLeadscrew),
-                                 fit.Fits() ? "yes" : "no"});
+                                 YesNo(fit.Fits())});
   }
   return fields;
 }
 
 // lead_error_um_per_25mm, lead_error_um_per_inch, lead_error_thou_per_inch (the last two on
-// inch rows), longest_engagement_mm, longest_engagement_in (inch rows), normal_engagement_ok.
+// inch rows), longest_engagement_mm, longest_engagement_in (inch rows), normal_engagement_ok,
+// td2_share_percent, strictest_name (the judged name these figures are of).
 std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainTolerance& tolerance) {
   const double error = tolerance.relativePitchError;
   const bool inch = row.unit == PitchUnit::kThreadsPerInch;
@@ -47,7 +53,7 @@ std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainToleran
                                   inch ? ExactNumber(LeadErrorThouPerInch(error)) : ""};
   const NameFigure& figure = tolerance.strictest;
   if (!tolerance.judged) {
-    fields.insert(fields.end(), {"", "", ""});
+    fields.insert(fields.end(), {"", "", "", "", ""});
   } else if (!figure.longestMm) {
     fields.insert(fields.end(), {"unlimited", inch ? "unlimited" : ""});
   } else {
@@ -55,7 +61,9 @@ std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainToleran
     fields.push_back(inch ? ExactNumber(*figure.longestMm / 25.4) : "");
   }
   if (tolerance.judged) {
-    fields.push_back(!figure.engagementOk ? "" : *figure.engagementOk ? "true" : "false");
+    fields.push_back(!figure.engagementOk ? "" : YesNo(*figure.engagementOk));
+    fields.push_back(figure.sharePercent ? ExactNumber(*figure.sharePercent) : "");
+    fields.push_back(tolerance.strictestName);
   }
   return fields;
 }
@@ -70,39 +78,39 @@ std::vector<std::string> StartFields(const ChartRow& row, std::string indexing) 
 
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
-  WriteRecord(
-      out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b",
-                          "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent",
-                          "error_text", "within", "changes"},
-                         {"stud", "middle_in", "middle_out", "idler", "leadscrew",
-                          "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
-                  {"lead_error_um_per_25mm", "lead_error_um_per_inch", "lead_error_thou_per_inch",
-                   "longest_engagement_mm", "longest_engagement_in", "normal_engagement_ok", "dial",
-                   "starts", "lead_mm", "indexing"}));
+  WriteRecord(out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
+                                  "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
+                                  "error_percent", "error_text", "within", "changes"},
+                                 {"stud", "middle_in", "middle_out", "idler", "leadscrew",
+                                  "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
+                          {"lead_error_um_per_25mm", "lead_error_um_per_inch",
+                           "lead_error_thou_per_inch", "longest_engagement_mm",
+                           "longest_engagement_in", "normal_engagement_ok", "td2_share_percent",
+                           "strictest_name", "dial", "starts", "lead_mm", "indexing"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
     const std::string tpi = ExactNumber(WantedTpi(row.unit, row.entered));
     if (line.trains.empty()) {
       WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "",
-                               "", "", "false", ""},
-                              Joined(std::vector<std::string>(8 + 6 + 1), StartFields(row, ""))));
+                               "", "", YesNo(false), ""},
+                              Joined(std::vector<std::string>(8 + 8 + 1), StartFields(row, ""))));
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
-      WriteRecord(out,
-                  Joined(Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1),
-                                 KindName(train), Teeth(train.drivenA), Teeth(train.drivenB),
-                                 Teeth(train.driverC), Teeth(train.driverD), ExactNumber(train.tpi),
-                                 ExactNumber(PitchMillimetres(train.tpi)),
-                                 ExactNumber(train.errorPercent), ErrorText(train, '.'),
-                                 line.within[n] ? "true" : "false", PlaceNames(line.changes[n])},
-                                ShaftFields(line, n)),
-                         Joined(Joined(ToleranceFields(row, line.trainTolerances[n]),
-                                       {DialColumnText(document, train)}),
-                                StartFields(row, IndexingText(row, line.setups[n].stud,
-                                                              document.kludgeText, '.')))));
+      WriteRecord(
+          out,
+          Joined(Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1), KindName(train),
+                         Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC),
+                         Teeth(train.driverD), ExactNumber(train.tpi),
+                         ExactNumber(PitchMillimetres(train.tpi)), ExactNumber(train.errorPercent),
+                         ErrorText(train, '.'), YesNo(line.within[n]), PlaceNames(line.changes[n])},
+                        ShaftFields(line, n)),
+                 Joined(Joined(ToleranceFields(row, line.trainTolerances[n]),
+                               {DialColumnText(document, train)}),
+                        StartFields(row, IndexingText(row, line.setups[n].stud, document.kludgeText,
+                                                      '.')))));
     }
   }
   return out;

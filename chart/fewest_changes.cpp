@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace kestrova::chart {
 
@@ -14,6 +15,7 @@ constexpr unsigned kSubsets = 1u << kPlaceCount;
 constexpr int kUnreached = std::numeric_limits<int>::max();
 
 using Codes = std::array<std::uint8_t, kPlaceCount>;
+using Bases = std::array<std::uint32_t, kPlaceCount>;
 
 // The places in each subset, as a table: the plan asks it for every entry it touches.
 constexpr std::array<int, kSubsets> kSubsetSizes = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -32,8 +34,8 @@ struct Value {
   }
 };
 
-// The teeth counts a plan's rows use, increasing, padded to a power of two with the
-// largest count there is: placing a count among them takes five steps and no branch,
+// The teeth counts a place holds on a plan's rows, increasing, padded to a power of two
+// with the largest count there is: placing a count among them takes six steps and no branch,
 // where a binary search mispredicts at every step and was a sixth of the plan's time.
 class TeethCodes {
  public:
@@ -68,7 +70,7 @@ class TeethCodes {
   }
 
  private:
-  static constexpr int kSlotBits = 5;
+  static constexpr int kSlotBits = 6;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   static_assert(kPlanTeethCounts < kSlots);
   std::array<std::int32_t, kSlots> sorted_ = Padding();
@@ -81,16 +83,18 @@ class TeethCodes {
   }
 };
 
-// Each place's teeth numbered among all the teeth counts the rows use, so that a set-up,
-// or the places of it in a subset, index one table.
+// Each place's teeth numbered among the teeth that place holds on the chart's rows, so
+// that a set-up, or the places of it in a subset, index one table. `bases` gets each
+// place's count of codes, one more than its teeth: that code stands for a place left out.
 std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp>>& rows,
-                                         std::uint32_t& base) {
-  TeethCodes teeth;
+                                         Bases& bases) {
+  std::array<TeethCodes, kPlaceCount> teeth;
   for (const auto& row : rows) {
     for (const PlanSetUp& setUp : row) {
-      for (const std::int32_t count : setUp.places) {
-        if (!teeth.Add(count)) {
-          throw std::length_error("the fewest-changes plan takes at most 31 teeth counts");
+      for (std::size_t place = 0; place < teeth.size(); ++place) {
+        if (!teeth[place].Add(setUp.places[place])) {
+          throw std::length_error("the fewest-changes plan takes at most " +
+                                  std::to_string(kPlanTeethCounts) + " teeth counts on a place");
         }
       }
     }
@@ -101,13 +105,14 @@ std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp
     for (const PlanSetUp& setUp : rows[r]) {
       Codes codes{};
       for (std::size_t place = 0; place < codes.size(); ++place) {
-        codes[place] = static_cast<std::uint8_t>(teeth.Place(setUp.places[place]));
+        codes[place] = static_cast<std::uint8_t>(teeth[place].Place(setUp.places[place]));
       }
       coded[r].push_back(codes);
     }
   }
-  // One more code stands for a place left out of a subset.
-  base = static_cast<std::uint32_t>(teeth.Size()) + 1;
+  for (std::size_t place = 0; place < bases.size(); ++place) {
+    bases[place] = static_cast<std::uint32_t>(teeth[place].Size()) + 1;
+  }
   return coded;
 }
 
@@ -123,7 +128,7 @@ class LeastChanges {
  public:
   // A subset's key (indexed or hashed) is its offset plus each place's code times the
   // place's multiplier, 0 for the places left out: no branch on the subset.
-  LeastChanges(std::uint32_t base, std::size_t largestRow) {
+  LeastChanges(const Bases& bases, std::size_t largestRow) {
     std::uint32_t indexedSize = 0;
     for (unsigned subset = 0; subset < kSubsets; ++subset) {
       Weights& weights = weights_[subset];
@@ -133,13 +138,14 @@ class LeastChanges {
         for (int place = 0; place < kPlaceCount; ++place) {
           if ((subset & (1u << place)) == 0) continue;
           weights.multipliers[static_cast<std::size_t>(place)] = power;
-          power *= base;
+          power *= bases[static_cast<std::size_t>(place)];
         }
         indexedSize += power;
         continue;
       }
-      // One more code than the teeth stands for a place left out.
+      // A place's last code stands for the place left out.
       for (int place = 0; place < kPlaceCount; ++place) {
+        const std::uint32_t base = bases[static_cast<std::size_t>(place)];
         if ((subset & (1u << place)) != 0) {
           weights.multipliers[static_cast<std::size_t>(place)] = power;
         } else {
@@ -204,7 +210,7 @@ class LeastChanges {
   // Subsets of at most this many places are indexed by their keys.
   static constexpr int kIndexedPlaces = 2;
   static constexpr std::size_t kHashedSubsets = 5;  // of three and of four places
-  // No key reaches it: a key has four places of at most 32 codes.
+  // No key reaches it: a key has four places of at most 64 codes.
   static constexpr std::uint32_t kFreeKey = std::numeric_limits<std::uint32_t>::max();
 
   // Free while changes is kUnreached.
@@ -331,11 +337,11 @@ PassResult Pass(const std::vector<std::vector<PlanSetUp>>& rows,
 
 std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSetUp>>& rows) {
   if (rows.empty()) return {};
-  std::uint32_t base = 0;
-  const std::vector<std::vector<Codes>> codes = CodeRows(rows, base);
+  Bases bases{};
+  const std::vector<std::vector<Codes>> codes = CodeRows(rows, bases);
   std::size_t largestRow = 0;
   for (const auto& row : rows) largestRow = std::max(largestRow, row.size());
-  LeastChanges least(base, largestRow);
+  LeastChanges least(bases, largestRow);
   std::vector<std::vector<std::uint32_t>> from(rows.size());
   // The least changes and, among plans with them, the least largest error: a score that
   // only grows along a plan, so one pass finds it.

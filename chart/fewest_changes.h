@@ -27,10 +27,11 @@ struct PlanScore {
 };
 
 // Picks one set-up from each row so that the plan's score is the least there is. Returns
-// the index chosen in each row; every row needs a set-up, and the places may hold at most
-// kPlanTeethCounts different teeth counts over the chart (a lathe has 24 gears). Time and
-// memory grow with the rows times the set-ups per row.
-inline constexpr std::size_t kPlanTeethCounts = 31;
+// the index chosen in each row; every row needs a set-up, and each place may hold at most
+// kPlanTeethCounts different teeth counts over the chart (a lathe has 24 gears, and the
+// leadscrew's count twice, by plane). Time and memory grow with the rows times the set-ups
+// per row.
+inline constexpr std::size_t kPlanTeethCounts = 63;
 std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSetUp>>& rows);
 
 PlanScore ScorePlan(const std::vector<std::vector<PlanSetUp>>& rows,

@@ -77,7 +77,8 @@ PlaceSet BrokenPlaces(const ShaftSetup& setup, const FitCheck& check) {
       return 0;
     case FitRule::kNoIdler:
       return kMiddleInPlace;
-    case FitRule::kGearTooLarge: {
+    case FitRule::kGearTooLarge:
+    case FitRule::kGearTooSmall: {
       PlaceSet places = 0;
       const std::array<std::pair<int, unsigned>, 4> gears{{{setup.stud, kStudPlace},
                                                            {setup.MiddleInPlace(), kMiddleInPlace},

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "calc/best_trains.h"
+#include "calc/fit.h"
+#include "calc/shaft_setup.h"
 #include "calc/train_space.h"
 #include "chart/chart_texts.h"
 #include "chart/row_reach.h"
@@ -27,6 +31,8 @@ class AddedGearTrains {
   AddedGearTrains(double leadTpi, const std::vector<std::int32_t>& gears)
       : space_(leadTpi, gears) {}
 
+  const TrainSpace& Space() const { return space_; }
+
   // Which trains the row takes, and the teeth ratios that may be among them with gears of
   // up to `largestAdded` teeth added; every ratio where the range may not hold.
   struct Target {
@@ -39,25 +45,6 @@ class AddedGearTrains {
                        : RatioRange::All()};
   }
 
-  // True when a train that uses a gear of `teeth` teeth is within the row's reach.
-  bool Reaches(std::int32_t teeth, const Target& target) const {
-    return VisitTrainsWith(teeth, target, [](const GearTrain&) { return true; });
-  }
-
-  // The best of the trains within the row's reach that use a gear of `teeth` teeth, by the
-  // window's ranking; a train with kind kCompound and no teeth when there is none.
-  GearTrain BestTrainWith(std::int32_t teeth, const Target& target) const {
-    GearTrain best;
-    bool found = false;
-    VisitTrainsWith(teeth, target, [&](const GearTrain& train) {
-      if (!found || RanksBefore(train, best)) best = train;
-      found = true;
-      return false;
-    });
-    return best;
-  }
-
- private:
   // Calls visit(train) for every train within the row's reach that uses a gear of `teeth` teeth,
   // until it returns true; returns whether it did.
   template <typename Visit>
@@ -111,6 +98,7 @@ class AddedGearTrains {
     return false;
   }
 
+ private:
   // True when test(first, second) holds for a pair of the space, with a product in
   // [from, end), that the gears can fill beside a gear at position `beside`.
   template <typename Test>
@@ -133,23 +121,105 @@ class AddedGearTrains {
   TrainSpace space_;
 };
 
-bool WithinNow(const BestTrainQuery& query, const RowReach& reach) {
-  if (!reach.maxPitchError) {
-    const std::vector<GearTrain> best = query.Best(reach.wantedTpi, 1);
-    return !best.empty() && reach.Accepts(best.front());
+// Whether a train goes on the lathe as the chart sets it up: any train without a geometry,
+// with one a train with an arrangement, and for a simple train an idler, that fits.
+class Mounting {
+ public:
+  explicit Mounting(const std::optional<Geometry>& geometry) : geometry_(geometry) {}
+
+  bool Filters() const { return geometry_.has_value(); }
+  // The idler from `gears`, less the train's own.
+  bool GoesOn(const GearTrain& train, std::span<const std::int32_t> gears) const {
+    return !geometry_ || FitTrain(train, gears, *geometry_).check.Fits();
   }
-  const std::vector<GearTrain> trains = query.Within(reach.wantedTpi, reach.SearchPercent());
-  return std::any_of(trains.begin(), trains.end(),
-                     [&reach](const GearTrain& train) { return reach.Accepts(train); });
+  // A simple train with a gear of `idler` teeth, added to the lathe, as its idler.
+  bool GoesOnWithIdler(const GearTrain& train, std::int32_t idler) const {
+    ShaftSetup setup = Arrangements(train)[0];
+    setup.idler = idler;
+    return CheckFit(setup, *geometry_).Fits();
+  }
+
+ private:
+  std::optional<Geometry> geometry_;
+};
+
+// The simple trains of the gears within the row's reach, which a new idler may put on.
+std::vector<GearTrain> SimpleTrainsWithin(const AddedGearTrains::Target& target,
+                                          const std::vector<std::int32_t>& distinct,
+                                          double leadTpi) {
+  std::vector<GearTrain> trains;
+  for (const std::int32_t driven : distinct) {
+    for (const std::int32_t driver : distinct) {
+      if (driven == driver) continue;
+      const double tpi = SimpleTpi(leadTpi, driven, driver);
+      const double error = ThreadErrorPercent(target.reach.wantedTpi, tpi);
+      if (target.reach.Accepts(tpi, error)) {
+        trains.push_back({TrainKind::kSimple, driven, 0, 0, driver, tpi, error});
+      }
+    }
+  }
+  return trains;
+}
+
+// How a row stands with the gears on hand, as the chart judges it.
+enum class Standing { kWithin, kOutOfReach, kNoTrainFits };
+
+Standing StandingNow(const BestTrainQuery& query, const RowReach& reach, const Mounting& mounting,
+                     const std::vector<std::int32_t>& gears) {
+  // The trains tied for the best, which cost no more to find than the best, decide most
+  // rows; under the window's rule without a geometry, every one.
+  const std::vector<GearTrain> ties = query.BestWithTies(reach.wantedTpi, 1).tiedWithFirst;
+  if (std::any_of(ties.begin(), ties.end(), [&](const GearTrain& train) {
+        return reach.Accepts(train) && mounting.GoesOn(train, gears);
+      })) {
+    return Standing::kWithin;
+  }
+  if (!mounting.Filters() && !reach.maxPitchError) return Standing::kOutOfReach;
+  // The trains in the query's order, more at a time, until one within goes on or none of
+  // those left can be within.
+  bool anyWithin = false;
+  const auto keep = [&](const GearTrain& train) {
+    const bool within = reach.Accepts(train);
+    anyWithin = anyWithin || within;
+    return within && mounting.GoesOn(train, gears);
+  };
+  for (std::size_t asked = 16;; asked *= 4) {
+    const BestTrainQuery::KeptTrains trains = query.BestKept(reach.wantedTpi, asked, keep, 0);
+    if (!trains.kept.empty()) return Standing::kWithin;
+    if (trains.looked < asked || !(trains.last.errorPercent < reach.SearchPercent())) break;
+  }
+  return anyWithin ? Standing::kNoTrainFits : Standing::kOutOfReach;
+}
+
+bool Holds(const std::vector<std::size_t>& rows, std::size_t row) {
+  return std::find(rows.begin(), rows.end(), row) != rows.end();
 }
 
 }  // namespace
 
+TeethRange TeethTried(TeethRange range, const std::optional<Geometry>& geometry) {
+  if (!geometry) return range;
+  return {std::max(range.from, static_cast<std::int32_t>(geometry->smallestGear)),
+          std::min(range.to, static_cast<std::int32_t>(geometry->largestGear))};
+}
+
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
                               std::size_t rounds, TeethRange range,
-                              const ToleranceSettings& tolerance) {
+                              const ToleranceSettings& tolerance,
+                              const std::optional<Geometry>& geometry) {
+  const TeethRange tried = TeethTried(range, geometry);
+  if (tried.from > tried.to) {
+    throw Exception("No gear of " + std::to_string(range.from) + " to " + std::to_string(range.to) +
+                    " teeth goes on this lathe: its gears have " +
+                    (geometry->smallestGear > 0
+                         ? "from " + std::to_string(geometry->smallestGear) + " to "
+                         : std::string("at most ")) +
+                    std::to_string(geometry->largestGear) + " teeth");
+  }
   SuggestionResult result;
   const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  const Mounting mounting(geometry);
+  std::vector<std::int32_t> gears = GearsOnHand(lathe);
   std::vector<RowReach> reaches;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<NamedTolerance> named =
@@ -157,46 +227,98 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
     const RowReach reach =
         ReachOf(rows[r].wantedTpi, lathe.maxErrorPercent, tolerance.within ? &named : nullptr);
     reaches.push_back(reach);
-    if (!WithinNow(query, reach)) result.initiallyOutOfReach.push_back(r);
+    switch (StandingNow(query, reach, mounting, gears)) {
+      case Standing::kWithin:
+        break;
+      case Standing::kOutOfReach:
+        result.initiallyOutOfReach.push_back(r);
+        break;
+      case Standing::kNoTrainFits:
+        result.initiallyNoTrainFits.push_back(r);
+        break;
+    }
   }
-  std::vector<std::int32_t> gears = GearsOnHand(lathe);
-  std::vector<std::size_t> outOfReach = result.initiallyOutOfReach;
+  result.stillOutOfReach = result.initiallyOutOfReach;
+  result.stillNoTrainFits = result.initiallyNoTrainFits;
+  std::vector<std::size_t> notWithin = result.initiallyOutOfReach;
+  notWithin.insert(notWithin.end(), result.initiallyNoTrainFits.begin(),
+                   result.initiallyNoTrainFits.end());
+  std::sort(notWithin.begin(), notWithin.end());
   // No train is within an error of 0 or below, whatever gears are added; trying them all
   // would take hours for a long list. Within tolerance, the rows a standard judges can be.
-  if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || outOfReach.empty()) return result;
-  const auto sizes = static_cast<std::uint64_t>(std::max(range.to - range.from + 1, 0));
-  if (sizes * outOfReach.size() * rounds > kMostTrials) {
+  if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || notWithin.empty()) return result;
+  const std::uint64_t sizes = static_cast<std::uint64_t>(tried.to - tried.from) + 1;
+  if (sizes * notWithin.size() * rounds > kMostTrials) {
     throw Exception("Too much to weigh: " + std::to_string(sizes) + " gear sizes x " +
-                    std::to_string(outOfReach.size()) + " threads out of reach x " +
+                    std::to_string(notWithin.size()) + " threads out of reach x " +
                     std::to_string(rounds) + " rounds is more than " + std::to_string(kMostTrials) +
                     " trials");
   }
-  for (std::size_t round = 0; round < rounds && !outOfReach.empty(); ++round) {
+  std::vector<std::int32_t> withAdded;
+  for (std::size_t round = 0; round < rounds && !notWithin.empty(); ++round) {
     const AddedGearTrains trains(lathe.leadTpi, gears);
     std::vector<AddedGearTrains::Target> targets;
-    targets.reserve(outOfReach.size());
-    for (const std::size_t r : outOfReach)
-      targets.push_back(trains.TargetFor(reaches[r], range.to));
+    // For each row, the trains of the gears so far that only want an idler to go on.
+    std::vector<std::vector<GearTrain>> idlerless(notWithin.size());
+    targets.reserve(notWithin.size());
+    for (std::size_t n = 0; n < notWithin.size(); ++n) {
+      targets.push_back(trains.TargetFor(reaches[notWithin[n]], tried.to));
+      if (mounting.Filters()) {
+        idlerless[n] =
+            SimpleTrainsWithin(targets.back(), trains.Space().DistinctTeeth(), lathe.leadTpi);
+      }
+    }
+    // Calls visit(train) for each train within the row's reach that goes on with a gear of
+    // `teeth` teeth added, until it returns true; whether it did.
+    const auto visitGoingOn = [&](std::int32_t teeth, std::size_t n, auto visit) {
+      withAdded = gears;
+      withAdded.push_back(teeth);
+      return trains.VisitTrainsWith(teeth, targets[n], [&](const GearTrain& train) {
+        return mounting.GoesOn(train, withAdded) && visit(train);
+      }) || std::any_of(idlerless[n].begin(), idlerless[n].end(), [&](const GearTrain& train) {
+               return mounting.GoesOnWithIdler(train, teeth) && visit(train);
+             });
+    };
     GearSuggestion best;
-    for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
+    for (std::int32_t teeth = tried.from; teeth <= tried.to; ++teeth) {
       GearSuggestion candidate{teeth, {}, {}};
-      for (std::size_t n = 0; n < outOfReach.size(); ++n) {
-        if (trains.Reaches(teeth, targets[n])) candidate.rowsReached.push_back(outOfReach[n]);
+      for (std::size_t n = 0; n < notWithin.size(); ++n) {
+        if (visitGoingOn(teeth, n, [](const GearTrain&) { return true; })) {
+          candidate.rowsReached.push_back(notWithin[n]);
+        }
       }
       if (candidate.rowsReached.size() > best.rowsReached.size()) best = std::move(candidate);
     }
     if (best.rowsReached.empty()) break;
-    for (const std::size_t r : best.rowsReached) {
-      best.trains.push_back(
-          trains.BestTrainWith(best.teeth, trains.TargetFor(reaches[r], best.teeth)));
+    for (std::size_t n = 0; n < notWithin.size(); ++n) {
+      const std::size_t r = notWithin[n];
+      if (!Holds(best.rowsReached, r)) {
+        // A gear that brings a row within the error without a train that goes on.
+        if (Holds(result.stillOutOfReach, r) &&
+            trains.VisitTrainsWith(best.teeth, targets[n], [](const GearTrain&) { return true; })) {
+          std::erase(result.stillOutOfReach, r);
+          result.stillNoTrainFits.push_back(r);
+        }
+        continue;
+      }
+      targets[n] = trains.TargetFor(reaches[r], best.teeth);
+      GearTrain train;
+      bool found = false;
+      visitGoingOn(best.teeth, n, [&](const GearTrain& each) {
+        if (!found || RanksBefore(each, train)) train = each;
+        found = true;
+        return false;
+      });
+      best.trains.push_back(train);
     }
-    std::erase_if(outOfReach, [&best](std::size_t r) {
-      return std::find(best.rowsReached.begin(), best.rowsReached.end(), r) !=
-             best.rowsReached.end();
-    });
+    std::erase_if(notWithin, [&best](std::size_t r) { return Holds(best.rowsReached, r); });
+    for (auto* still : {&result.stillOutOfReach, &result.stillNoTrainFits}) {
+      std::erase_if(*still, [&best](std::size_t r) { return Holds(best.rowsReached, r); });
+    }
     gears.push_back(best.teeth);
     result.rounds.push_back(std::move(best));
   }
+  std::sort(result.stillNoTrainFits.begin(), result.stillNoTrainFits.end());
   return result;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/geometry.h"
 #include "calc/lathe.h"
 #include "chart/chart_rows.h"
 #include "chart/train_tolerance.h"
@@ -17,28 +19,43 @@ struct TeethRange {
 };
 
 // One gear to add, the rows it brings within the error, as indexes into the chart, and for
-// each of them the best train with the gears added so far (it uses this gear).
+// each of them the best train with the gears added so far that goes on: it uses this gear,
+// or, on a lathe with a geometry, has it as its idler.
 struct GearSuggestion {
   std::int32_t teeth = 0;
   std::vector<std::size_t> rowsReached;
   std::vector<GearTrain> trains;  // in the order of rowsReached
 };
 
+// The rows not within, as the chart judges them, before the first round and after the last:
+// those with no train within the error, and, with a geometry, those whose trains within
+// the error all fail to go on.
 struct SuggestionResult {
   std::vector<std::size_t> initiallyOutOfReach;
+  std::vector<std::size_t> initiallyNoTrainFits;
   std::vector<GearSuggestion> rounds;  // stops early when no gear reaches another row
+  std::vector<std::size_t> stillOutOfReach;
+  std::vector<std::size_t> stillNoTrainFits;
 };
 
-// Adds one gear per round, each time the one of the range that brings the most rows
-// within the error (the fewest teeth on a tie), counting trains as the window counts them
-// with the gears added so far as extra slots. Exact in each round. With `tolerance.within`,
-// a row a standard judges is within when its normal length of engagement is within
-// tolerance instead. Throws the window's EMathError where computing a train's values
-// faults, and an Exception naming the limit, before the first round, when gear sizes x rows
-// out of reach x rounds exceed 2000000: the work grows with that product, and beyond it
-// would take more than about 10 s.
+// The teeth the advice tries: the range, within the geometry's smallest and largest gear.
+// Empty (from above to) where they do not meet.
+TeethRange TeethTried(TeethRange range, const std::optional<Geometry>& geometry);
+
+// Adds one gear per round, each time the one of TeethTried that brings the most rows
+// within (the fewest teeth on a tie), counting trains as the window counts them with the
+// gears added so far as extra slots. A row counts as within exactly when the chart of the
+// lathe with those gears would show it within: with `tolerance.within`, a row a standard
+// judges is within when its normal length of engagement is within tolerance instead of by
+// the error; with a geometry, only a train that goes on counts, its idler from the gears
+// on hand and added. Exact in each round. Throws the window's EMathError where computing a
+// train's values faults, and an Exception before the first round where no gear of the
+// range goes on the lathe, or naming the limit when gear sizes x rows not within x rounds
+// exceed 2000000: the work grows with that product, and beyond it would take more than
+// about 10 s.
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
                               std::size_t rounds, TeethRange range,
-                              const ToleranceSettings& tolerance = {});
+                              const ToleranceSettings& tolerance = {},
+                              const std::optional<Geometry>& geometry = std::nullopt);
 
 }  // namespace kestrova::chart

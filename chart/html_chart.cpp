@@ -7,6 +7,7 @@
 #include "chart/fixed_number.h"
 #include "chart/gear_drawing.h"
 #include "chart/html_layout.h"
+#include "chart/plan_cost.h"
 #include "chart/wall_chart.h"
 
 namespace kestrova::chart {
@@ -106,7 +107,10 @@ void WriteHtmlChart(std::ostream& out, const ChartDocument& document) {
   }
   out << "</tr></thead>\n<tbody>\n";
   for (const WallChartRow& row : chart.rows) WriteRow(out, chart, row);
-  out << "</tbody>\n</table>\n</body>\n</html>\n";
+  out << "</tbody>\n</table>\n";
+  const std::string cost = PlanCostLine(document.lines, document.decimalSeparator);
+  if (!cost.empty()) out << "<p>" << HtmlEscaped(cost) << "</p>\n";
+  out << "</body>\n</html>\n";
 }
 
 }  // namespace kestrova::chart

@@ -4,6 +4,7 @@
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
 #include "chart/multi_start.h"
+#include "chart/plan_cost.h"
 
 namespace kestrova::chart {
 
@@ -33,6 +34,10 @@ ordered_json OkJson(const NameFigure& figure) {
   return figure.engagementOk ? ordered_json(*figure.engagementOk) : ordered_json(nullptr);
 }
 
+ordered_json ShareJson(const NameFigure& figure) {
+  return figure.sharePercent ? ordered_json(*figure.sharePercent) : ordered_json(nullptr);
+}
+
 // The lead error, and what it means for the row and for each name a tolerance judges.
 void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
   const TrainTolerance& tolerance = line.trainTolerances[n];
@@ -45,6 +50,9 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
   train["longest_engagement_mm"] =
       tolerance.judged ? LongestJson(tolerance.strictest) : ordered_json(nullptr);
   train["normal_engagement_ok"] = OkJson(tolerance.strictest);
+  train["td2_share_percent"] = ShareJson(tolerance.strictest);
+  train["strictest_name"] =
+      tolerance.judged ? ordered_json(tolerance.strictestName) : ordered_json(nullptr);
   ordered_json names = ordered_json::array();
   for (std::size_t k = 0; k < line.tolerances.size(); ++k) {
     const NamedTolerance& named = line.tolerances[k];
@@ -54,7 +62,8 @@ void AddTolerance(ordered_json& train, const ChartLine& line, std::size_t n) {
                      {"engagement_mm", named.engagementMm ? ordered_json(*named.engagementMm)
                                                           : ordered_json(nullptr)},
                      {"longest_engagement_mm", LongestJson(tolerance.names[k])},
-                     {"normal_engagement_ok", OkJson(tolerance.names[k])}});
+                     {"normal_engagement_ok", OkJson(tolerance.names[k])},
+                     {"td2_share_percent", ShareJson(tolerance.names[k])}});
   }
   train["tolerances"] = std::move(names);
 }
@@ -102,7 +111,31 @@ ordered_json ToleranceJson(const ToleranceSettings& settings) {
       {"metric_class", ToleranceClassName(settings.metric)},
       {"unified_class", ToleranceClassName(settings.unified)},
       {"length_mm", settings.lengthMm ? ordered_json(*settings.lengthMm) : ordered_json(nullptr)},
-      {"within_tolerance", settings.within}};
+      {"within_tolerance", settings.within},
+      {"lead_share_percent", settings.leadSharePercent}};
+}
+
+// What the fewest-changes plan gave up, as PlanCostLine says it; null without the plan.
+ordered_json PlanJson(const std::vector<ChartLine>& lines) {
+  const std::optional<PlanCost> cost = CostOfPlan(lines);
+  if (!cost) return nullptr;
+  ordered_json largest = nullptr;
+  if (cost->largestLeadErrorLine) {
+    const ChartLine& line = lines[*cost->largestLeadErrorLine];
+    const double error = line.trainTolerances.front().relativePitchError;
+    largest = {{"label", RowLabel(line.row, '.')},
+               {"names", line.row.names},
+               {"lead_error_um_per_25mm", LeadErrorMicrometresPer25Mm(error)}};
+    if (line.row.unit == PitchUnit::kThreadsPerInch) {
+      largest["lead_error_um_per_inch"] = LeadErrorMicrometresPerInch(error);
+      largest["lead_error_thou_per_inch"] = LeadErrorThouPerInch(error);
+    }
+  }
+  return {{"changes", cost->changes},
+          {"best_train_changes", cost->bestTrainChanges},
+          {"changes_saved", cost->ChangesSaved()},
+          {"rows_less_exact", cost->rowsLessExact},
+          {"largest_lead_error", std::move(largest)}};
 }
 
 }  // namespace
@@ -131,7 +164,8 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   const ordered_json chart = {{"lathe", LatheJson(document.lathe)},
                               {"alternatives", document.alternatives},
                               {"tolerance", ToleranceJson(document.tolerance)},
-                              {"rows", std::move(rows)}};
+                              {"rows", std::move(rows)},
+                              {"plan", PlanJson(document.lines)}};
   out << chart.dump(2) << '\n';
 }
 

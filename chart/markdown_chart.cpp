@@ -2,6 +2,7 @@
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
 #include "chart/escapes.h"
+#include "chart/plan_cost.h"
 
 namespace kestrova::chart {
 
@@ -27,6 +28,8 @@ void WriteMarkdownChart(std::ostream& out, const ChartDocument& document) {
   for (const bool right : table.alignRight) out << (right ? " ---: |" : " --- |");
   out << '\n';
   for (const auto& cells : table.lines) WriteRow(out, cells);
+  const std::string cost = PlanCostLine(document.lines, document.decimalSeparator);
+  if (!cost.empty()) out << '\n' << MarkdownCell(cost) << '\n';
 }
 
 }  // namespace kestrova::chart

@@ -1,6 +1,7 @@
 #include "chart/suggestion_formats.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "chart/chart_texts.h"
@@ -31,15 +32,28 @@ std::string ReachedText(const ChartRow& row, const GearTrain& train, char separa
   return RowText(row, separator) + ": " + TrainText(row, train, separator);
 }
 
-std::vector<std::size_t> StillOutOfReach(const SuggestionResult& result) {
-  std::vector<std::size_t> rows = result.initiallyOutOfReach;
-  for (const GearSuggestion& round : result.rounds) {
-    std::erase_if(rows, [&round](std::size_t r) {
-      return std::find(round.rowsReached.begin(), round.rowsReached.end(), r) !=
-             round.rowsReached.end();
-    });
+// The rows not within before the first round, of both kinds: "3 of 88 rows out of reach
+// and 6 where no train fits".
+std::string NotWithinText(const SuggestionDocument& document) {
+  const SuggestionResult& result = document.result;
+  std::string text = std::to_string(result.initiallyOutOfReach.size()) + " of " +
+                     std::to_string(document.rows.size()) + " rows out of reach";
+  if (!result.initiallyNoTrainFits.empty()) {
+    text += " and " + std::to_string(result.initiallyNoTrainFits.size()) + " where no train fits";
   }
-  return rows;
+  return text;
+}
+
+// The rows still not within after the last round, by kind, with their heading and the
+// CSV's word for the kind.
+struct StillRows {
+  const char* heading;
+  const char* kind;
+  const std::vector<std::size_t>& rows;
+};
+std::array<StillRows, 2> StillNotWithin(const SuggestionResult& result) {
+  return {{{"Still out of reach", "out of reach", result.stillOutOfReach},
+           {"Still no train fits", "no train fits", result.stillNoTrainFits}}};
 }
 
 std::string RangeText(const TeethRange& range) {
@@ -53,8 +67,7 @@ void WriteText(std::ostream& out, const SuggestionDocument& document, bool markd
       << LatheSummary(document.lathe, separator) << (markdown ? "; " : "\n")
       << GearSummary(document.lathe) << (markdown ? ".\n\n" : "\n");
   const SuggestionResult& result = document.result;
-  out << result.initiallyOutOfReach.size() << " of " << document.rows.size()
-      << " rows are out of reach; gears of " << RangeText(document.range) << " tried.\n\n";
+  out << NotWithinText(document) << "; gears of " << RangeText(document.range) << " tried.\n\n";
   for (std::size_t n = 0; n < result.rounds.size(); ++n) {
     const GearSuggestion& round = result.rounds[n];
     out << (markdown ? "## " : "") << "Round " << n + 1 << ": add a gear of " << round.teeth
@@ -66,13 +79,18 @@ void WriteText(std::ostream& out, const SuggestionDocument& document, bool markd
     }
     out << '\n';
   }
-  const std::vector<std::size_t> still = StillOutOfReach(result);
-  if (still.empty()) {
+  if (result.stillOutOfReach.empty() && result.stillNoTrainFits.empty()) {
     out << "Every row is within reach.\n";
     return;
   }
-  out << (markdown ? "## " : "") << "Still out of reach\n" << (markdown ? "\n" : "");
-  for (const std::size_t r : still) out << bullet << RowText(document.rows[r], separator) << '\n';
+  bool first = true;
+  for (const auto& [heading, kind, rows] : StillNotWithin(result)) {
+    if (rows.empty()) continue;
+    out << (first ? "" : "\n") << (markdown ? "## " : "") << heading << '\n'
+        << (markdown ? "\n" : "");
+    for (const std::size_t r : rows) out << bullet << RowText(document.rows[r], separator) << '\n';
+    first = false;
+  }
 }
 
 std::string CsvTeeth(std::int32_t teeth) {
@@ -80,10 +98,10 @@ std::string CsvTeeth(std::int32_t teeth) {
 }
 
 // One record per row: those a round reaches with the round, its gear and the train, then
-// those still out of reach with these fields empty.
+// those still not within with these fields empty and the last saying why.
 void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
   out << "round,teeth,pitch_mm,tpi,names,kind,driven_a,driven_b,driver_c,driver_d,cut_tpi,"
-         "cut_pitch_mm,error_percent,error_text\r\n";
+         "cut_pitch_mm,error_percent,error_text,still\r\n";
   const auto rowFields = [&out](const ChartRow& row) {
     out << ExactNumber(RowPitchMillimetres(row)) << ',' << ExactNumber(row.wantedTpi) << ','
         << CsvField(JoinedNames(row, "; "));
@@ -98,13 +116,15 @@ void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
           << CsvTeeth(train.drivenB) << ',' << CsvTeeth(train.driverC) << ','
           << CsvTeeth(train.driverD) << ',' << ExactNumber(train.tpi) << ','
           << ExactNumber(PitchMillimetres(train.tpi)) << ',' << ExactNumber(train.errorPercent)
-          << ',' << ErrorText(train, '.') << "\r\n";
+          << ',' << ErrorText(train, '.') << ",\r\n";
     }
   }
-  for (const std::size_t r : StillOutOfReach(document.result)) {
-    out << ",,";
-    rowFields(document.rows[r]);
-    out << ",,,,,,,,,\r\n";
+  for (const auto& [heading, kind, rows] : StillNotWithin(document.result)) {
+    for (const std::size_t r : rows) {
+      out << ",,";
+      rowFields(document.rows[r]);
+      out << ",,,,,,,,,," << kind << "\r\n";
+    }
   }
 }
 
@@ -144,17 +164,20 @@ void WriteJson(std::ostream& out, const SuggestionDocument& document) {
     }
     rounds.push_back({{"teeth", round.teeth}, {"rows", std::move(rows)}});
   }
-  ordered_json still = ordered_json::array();
-  for (const std::size_t r : StillOutOfReach(document.result)) {
-    still.push_back(RowJson(document.rows[r]));
-  }
+  const auto rowsJson = [&document](const std::vector<std::size_t>& rows) {
+    ordered_json list = ordered_json::array();
+    for (const std::size_t r : rows) list.push_back(RowJson(document.rows[r]));
+    return list;
+  };
   const ordered_json suggestion = {
       {"teeth_from", document.range.from},
       {"teeth_to", document.range.to},
       {"rows", document.rows.size()},
       {"out_of_reach_before", document.result.initiallyOutOfReach.size()},
+      {"no_train_fits_before", document.result.initiallyNoTrainFits.size()},
       {"rounds", std::move(rounds)},
-      {"still_out_of_reach", std::move(still)}};
+      {"still_out_of_reach", rowsJson(document.result.stillOutOfReach)},
+      {"still_no_train_fits", rowsJson(document.result.stillNoTrainFits)}};
   out << suggestion.dump(2) << '\n';
 }
 
@@ -169,8 +192,8 @@ void WriteHtml(std::ostream& out, const SuggestionDocument& document) {
       << HtmlEscaped(LatheSummary(document.lathe, separator)) << "; "
       << HtmlEscaped(GearSummary(document.lathe))
       << ".</p>\n<p>Date: " << HtmlEscaped(document.date) << ". "
-      << document.result.initiallyOutOfReach.size() << " of " << document.rows.size()
-      << " rows are out of reach; gears of " << RangeText(document.range) << " tried.</p>\n";
+      << HtmlEscaped(NotWithinText(document)) << "; gears of " << RangeText(document.range)
+      << " tried.</p>\n";
   const auto& rounds = document.result.rounds;
   for (std::size_t n = 0; n < rounds.size(); ++n) {
     out << "<section><h2>Round " << n + 1 << ": add a gear of " << rounds[n].teeth << " teeth, "
@@ -183,10 +206,10 @@ void WriteHtml(std::ostream& out, const SuggestionDocument& document) {
     }
     out << "</ul></section>\n";
   }
-  const std::vector<std::size_t> still = StillOutOfReach(document.result);
-  if (!still.empty()) {
-    out << "<section><h2>Still out of reach</h2>\n<ul>\n";
-    for (const std::size_t r : still) {
+  for (const auto& [heading, kind, rows] : StillNotWithin(document.result)) {
+    if (rows.empty()) continue;
+    out << "<section><h2>" << heading << "</h2>\n<ul>\n";
+    for (const std::size_t r : rows) {
       out << "<li>" << HtmlEscaped(RowText(document.rows[r], separator)) << "</li>\n";
     }
     out << "</ul></section>\n";

@@ -3,6 +3,7 @@
 #include "chart/chart_formats.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
+#include "chart/plan_cost.h"
 
 namespace kestrova::chart {
 
@@ -44,6 +45,9 @@ void WriteTextChart(std::ostream& out, const ChartDocument& document) {
   }
   WriteAlignedLine(out, table.header, widths, table.alignRight);
   for (const auto& cells : table.lines) WriteAlignedLine(out, cells, widths, table.alignRight);
+  if (const std::string cost = PlanCostLine(document.lines, separator); !cost.empty()) {
+    out << '\n' << cost << '\n';
+  }
 }
 
 }  // namespace kestrova::chart

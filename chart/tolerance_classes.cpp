@@ -32,6 +32,8 @@ chart::ToleranceSettings WithClasses(chart::ToleranceSettings settings, const Cl
                             settings.metric, machinePath);
   settings.unified = ClassOf(options.unified, file.unified, chart::ToleranceStandard::kUnified,
                              settings.unified, machinePath);
+  settings.leadSharePercent =
+      options.leadSharePercent.value_or(file.leadSharePercent.value_or(settings.leadSharePercent));
   return settings;
 }
 

@@ -4,7 +4,7 @@ namespace kestrova::chart {
 
 PlaceTeeth TeethByPlace(const ShaftSetup& setup) {
   if (setup.Compound()) return {setup.stud, setup.middleIn, setup.middleOut, setup.leadscrew};
-  return {setup.stud, setup.idler == 0 ? kUnnamedIdler : setup.idler, 0, setup.leadscrew};
+  return {setup.stud, setup.idler == 0 ? kUnnamedIdler : setup.idler, 0, -setup.leadscrew};
 }
 
 PlaceSet ChangedPlaces(const PlaceTeeth& previous, const PlaceTeeth& next) {

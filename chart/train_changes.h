@@ -20,6 +20,10 @@ using PlaceSet = unsigned;
 
 // Teeth by place, 0 where a place is empty. An idler whose teeth are not chosen (a chart
 // without geometry) is kUnnamedIdler: one idler stays on from a simple train to the next.
+// A simple train runs in the stud gear's plane, where a compound train's leadscrew gear
+// runs in the middle-out gear's: its leadscrew teeth are negated, so that a leadscrew gear
+// kept from one kind of train to the other, which moves plane with its spacer, counts as a
+// change.
 inline constexpr std::int32_t kUnnamedIdler = -1;
 using PlaceTeeth = std::array<std::int32_t, kPlaceCount>;
 PlaceTeeth TeethByPlace(const ShaftSetup& setup);

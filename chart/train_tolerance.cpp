@@ -1,6 +1,7 @@
 #include "chart/train_tolerance.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/chart_texts.h"
 #include "chart/thread_catalogue.h"
@@ -47,6 +48,7 @@ std::optional<NamedTolerance> Judged(const std::string& name, const ChartRow& ro
       return std::nullopt;
   }
   if (settings.lengthMm) judged.engagementMm = settings.lengthMm;
+  judged.leadSharePercent = settings.leadSharePercent;
   return judged;
 }
 
@@ -60,26 +62,53 @@ std::vector<NamedTolerance> RowTolerances(const ChartRow& row, const ToleranceSe
   return tolerances;
 }
 
+std::optional<double> Td2SharePercent(double relativePitchError, const NamedTolerance& named) {
+  if (!named.engagementMm) return std::nullopt;
+  return DiametralEquivalent(LeadError(relativePitchError, *named.engagementMm),
+                             named.flankAngleDegrees) /
+         named.pitchDiameterToleranceMm * 100;
+}
+
+std::optional<double> MaxPitchErrorWithin(const NamedTolerance& named) {
+  if (!named.engagementMm) return std::nullopt;
+  return named.pitchDiameterToleranceMm * named.leadSharePercent / 100 /
+         DiametralEquivalent(*named.engagementMm, named.flankAngleDegrees);
+}
+
+// Decided on the pitch error rather than the share, so that the bound --within-tolerance
+// searches by and the mark a chart shows never part by a rounding.
+std::optional<bool> KeepsClass(double relativePitchError, const NamedTolerance& named) {
+  const std::optional<double> bound = MaxPitchErrorWithin(named);
+  if (!bound) return std::nullopt;
+  return std::fabs(relativePitchError) <= *bound;
+}
+
 TrainTolerance JudgeTrain(double wantedTpi, double cutTpi,
                           const std::vector<NamedTolerance>& tolerances) {
   TrainTolerance result;
   result.relativePitchError = RelativePitchError(wantedTpi, cutTpi);
   result.judged = !tolerances.empty();
-  for (const NamedTolerance& named : tolerances) {
+  std::optional<double> largestShare;
+  std::optional<bool> everyOk;
+  std::size_t strictest = 0;
+  for (std::size_t k = 0; k < tolerances.size(); ++k) {
+    const NamedTolerance& named = tolerances[k];
     NameFigure figure;
     figure.longestMm = LongestEngagement(result.relativePitchError, named.pitchDiameterToleranceMm,
                                          named.flankAngleDegrees);
-    if (named.engagementMm)
-      figure.engagementOk = !figure.longestMm || *named.engagementMm <= *figure.longestMm;
-    if (figure.longestMm &&
-        (!result.strictest.longestMm || *figure.longestMm < *result.strictest.longestMm)) {
-      result.strictest.longestMm = figure.longestMm;
+    figure.sharePercent = Td2SharePercent(result.relativePitchError, named);
+    figure.engagementOk = KeepsClass(result.relativePitchError, named);
+    if (figure.sharePercent && (!largestShare || *figure.sharePercent > *largestShare)) {
+      largestShare = figure.sharePercent;
+      strictest = k;
     }
-    if (figure.engagementOk) {
-      result.strictest.engagementOk =
-          result.strictest.engagementOk.value_or(true) && *figure.engagementOk;
-    }
+    if (figure.engagementOk) everyOk = everyOk.value_or(true) && *figure.engagementOk;
     result.names.push_back(figure);
+  }
+  if (result.judged) {
+    result.strictestName = tolerances[strictest].name;
+    result.strictest = result.names[strictest];
+    result.strictest.engagementOk = everyOk;
   }
   return result;
 }
@@ -87,10 +116,8 @@ TrainTolerance JudgeTrain(double wantedTpi, double cutTpi,
 std::optional<double> MaxPitchErrorWithin(const std::vector<NamedTolerance>& tolerances) {
   std::optional<double> bound;
   for (const NamedTolerance& named : tolerances) {
-    if (!named.engagementMm) continue;
-    const double error = named.pitchDiameterToleranceMm /
-                         DiametralEquivalent(*named.engagementMm, named.flankAngleDegrees);
-    bound = std::min(bound.value_or(error), error);
+    const std::optional<double> error = MaxPitchErrorWithin(named);
+    if (error) bound = std::min(bound.value_or(*error), *error);
   }
   return bound;
 }

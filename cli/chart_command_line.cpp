@@ -59,8 +59,13 @@ void ReadClass(const std::string& text, chart::ClassOptions& classes) {
         "class 1A, 2A, 3A, 1B, 2B or 3B, not '" +
         text + "'"};
   }
-  (parsed->standard == chart::ToleranceStandard::kIsoMetric ? classes.metric : classes.unified) =
-      *parsed;
+  std::optional<chart::ToleranceClass>& standard =
+      parsed->standard == chart::ToleranceStandard::kIsoMetric ? classes.metric : classes.unified;
+  if (standard) {
+    throw UsageError{"--class takes one class per standard; " + text + " follows " +
+                     chart::ToleranceClassName(*standard)};
+  }
+  standard = *parsed;
 }
 
 double LengthMm(const std::string& text) {
@@ -116,6 +121,8 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
       command.format = *named;
     } else if (name == "--class") {
       ReadClass(options.Value(), command.classes);
+    } else if (name == "--lead-share") {
+      command.classes.leadSharePercent = LeadSharePercent(options.Value());
     } else if (name == "--length") {
       command.tolerance.lengthMm = LengthMm(options.Value());
     } else if (name == "--within-tolerance") {
@@ -177,7 +184,8 @@ brackets).
   --starts N            cut every thread with N starts: each row's train cuts
                         the lead, N pitches, and says how to index to the next
                         start (Tr16x8(P4) names its own)  [1]
-  --alternatives N      show N more trains on each row  [0]
+  --alternatives N      show N more trains on each row  [0]; a chart shows at
+                        most 50000 trains, rows x (1 + N)
   --fewest-changes      set up each row for the fewest gear changes over the
                         whole chart, among the trains within the error; of plans
                         as good, the one of the smallest largest error, then of
@@ -189,14 +197,18 @@ brackets).
   --teeth FROM-TO       the gears --suggest may add  [18-127]
   --format FORMAT       text, csv, json, markdown or html  [text]
 Tolerance: beside each train's error, its lead error (the pitch it cuts against
-the pitch wanted, per 25 mm, or per inch on inch rows) and the longest thread
-whose lead error stays within the pitch-diameter tolerance of the class, for
-ISO metric threads (ISO 965-1) and Unified threads (ASME B1.1) of the
-catalogue; a row of several threads is judged by the strictest. Other sets
-(BSW, BSF, BSP, BA, ME, cycle, Tr, ACME, pipe tapers) and bare pitches show the
-lead error only: no tolerance of theirs is judged.
+the pitch wanted, per 25 mm, or per inch on inch rows), the longest thread whose
+lead error stays within the pitch-diameter tolerance of the class, and the share
+of that tolerance the lead error takes over the length judged, for ISO metric
+threads (ISO 965-1) and Unified threads (ASME B1.1) of the catalogue; a row of
+several threads shows the one of the largest share. Other sets (BSW, BSF, BSP,
+BA, ME, cycle, Tr, ACME, pipe tapers) and bare pitches show the lead error only:
+no tolerance of theirs is judged.
   --class CLASS         ISO class 6g, 6h, 4h, 6e, 6H, 5H ... or Unified class
                         1A to 3B; once for each standard  [6g, 2A]
+  --lead-share P        ✓ when the lead error over the length judged takes at
+                        most P percent of the pitch-diameter tolerance, the
+                        rest left for the diameter and the flank angle  [50]
   --length MM           judge an engagement of MM mm instead of each thread's
                         normal length (ISO 965-1 group N; ASME B1.1: the
                         diameter)
@@ -209,35 +221,25 @@ lead error only: no tolerance of theirs is judged.
 Options taking a value also accept --option=VALUE.
 
 Exit status: 0 when the chart was written, 1 when a lathe entry, the arithmetic, the
-gearset or machine file, the output or memory failed, or the advice would take too
-long (the message goes to standard error), 2 for a malformed command line.
+gearset or machine file, the output or memory failed, the chart would show too many
+trains or the advice would take too long (the message goes to standard error), 2 for a
+malformed command line.
 )";
 }
 
-namespace {
-
-Lathe ReadCheckedLathe(const LatheSetUp& setUp, char decimalSeparator) {
-  if (const auto zero = ZeroLatheEntry(setUp.entries, decimalSeparator)) {
-    throw Exception(std::string(*zero == Entry::kLeadscrew ? "--leadscrew" : "--kludge") +
-                    " must not be 0");
-  }
-  return ReadLathe(setUp.entries, decimalSeparator);
-}
-
-}  // namespace
-
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
-  return {ReadCheckedLathe(setUp, decimalSeparator),
+  return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
-                             command.lathe.machinePath.value_or(""))};
+                             command.lathe.machinePath.value_or("")),
+          setUp.geometry};
 }
 
 chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
-  const Lathe lathe = ReadCheckedLathe(setUp, decimalSeparator);
+  const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));
   std::vector<chart::ChartLine> lines = chart::BuildChart(lathe, chart::MergeRows(command.threads),

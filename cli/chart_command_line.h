@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/geometry.h"
 #include "calc/lathe.h"
 #include "chart/chart_formats.h"
 #include "chart/gear_suggestion.h"
@@ -39,12 +40,13 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
 
 std::string ChartUsageText();
 
-// The lathe the command line gives, from its options and machine file, and what its rows
-// are judged by: --length, --within-tolerance and the classes of --class, else of the
-// machine file.
+// The lathe the command line gives, from its options and machine file, its geometry, and
+// what its rows are judged by: --length, --within-tolerance and the classes of --class,
+// else of the machine file.
 struct JudgedLathe {
   Lathe lathe;
   chart::ToleranceSettings tolerance;
+  std::optional<Geometry> geometry;
 };
 
 // Throws what setting up and reading the lathe throw, an Exception for a leadscrew or

@@ -29,12 +29,13 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   if (!warning.empty()) kestrova::ReportError(std::cerr, kProgram, warning);
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {
-    const auto [lathe, tolerance] = kestrova::CommandLathe(command, separator);
+    const auto [lathe, tolerance, geometry] = kestrova::CommandLathe(command, separator);
     std::vector<ChartRow> rows = MergeRows(command.threads);
     SuggestionResult result =
-        SuggestGears(lathe, rows, command.suggestRounds, command.teeth, tolerance);
+        SuggestGears(lathe, rows, command.suggestRounds, command.teeth, tolerance, geometry);
     WriteSuggestions(out,
-                     {lathe, std::move(rows), command.teeth, std::move(result), date, separator},
+                     {lathe, std::move(rows), TeethTried(command.teeth, geometry),
+                      std::move(result), date, separator},
                      command.format);
   } else {
     WriteChart(out, kestrova::CommandChartDocument(command, separator, date), command.format);
@@ -72,10 +73,7 @@ int Run(int argc, char** argv) {
   try {
     std::cout << Render(command);
   } catch (const kestrova::Exception& error) {
-    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
-    return kExitFailure;
-  } catch (const kestrova::chart::ChartTooLargeToPlan& error) {
-    kestrova::ReportError(std::cerr, kProgram, error.what());
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
     return kExitFailure;
   }
   return kestrova::FinishStandardOutput(kProgram, 0);

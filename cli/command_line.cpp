@@ -8,6 +8,7 @@
 #include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
+#include "gearset/machine_file.h"
 
 namespace kestrova {
 namespace {
@@ -62,6 +63,19 @@ std::vector<std::int32_t> DialCounts(const std::string& option, const std::strin
 
 }  // namespace
 
+double LeadSharePercent(const std::string& text) {
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || !IsLeadSharePercent(value)) {
+    throw UsageError{
+        "--lead-share takes the percent of the pitch-diameter tolerance a train's lead error "
+        "may take, above 0 and at most 100, with \".\" as the decimal point, not '" +
+        text + "'"};
+  }
+  return value;
+}
+
 bool ReadLatheOption(OptionReader& options, LatheOptions& lathe) {
   const std::string& name = options.Name();
   if (name == "--machine") {
@@ -114,6 +128,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       }
     } else if (name == "--check") {
       command.checkTeeth = CheckTeeth(options.Value());
+    } else if (name == "--lead-share") {
+      command.leadSharePercent = LeadSharePercent(options.Value());
     } else if (name == "--help" && !options.HasInlineValue()) {
       command.action = CommandLine::Action::kHelp;
     } else if (name == "--version" && !options.HasInlineValue()) {
@@ -130,6 +146,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (command.starts > 1 && command.action != CommandLine::Action::kCheck) {
     throw UsageError{"--starts tells how to index a --check train to its next start: give --check"};
+  }
+  if (command.leadSharePercent && command.action == CommandLine::Action::kCalculate) {
+    throw UsageError{"--lead-share judges the threads --check lists: it needs --check"};
   }
   return command;
 }
@@ -158,6 +177,9 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
                         a geometry, whether and how it goes on the lathe
   --starts N            with --check: the train's lead is of N starts; how to
                         index to the next, by the stud gear D or the compound
+  --lead-share P        with --check, ✓ when the lead error takes at most P
+                        percent of the class's pitch-diameter tolerance over
+                        the normal length of engagement  [50]
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(  --help                show this help and exit

@@ -42,6 +42,8 @@ struct CommandLine {
   // --check: the teeth of the train, A, B, C, D or A, D for a simple one.
   std::vector<int> checkTeeth;
   int starts = 1;  // --starts, with --check: the starts the train's lead is cut in
+  // --lead-share, for --check: in place of the machine file's.
+  std::optional<double> leadSharePercent;
 };
 
 // Throws UsageError for a malformed command line.
@@ -51,6 +53,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // read alike: --machine, --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset,
 // --max-error, the dial's and the geometry's options. False for any other option.
 bool ReadLatheOption(OptionReader& options, LatheOptions& lathe);
+
+// Reads --lead-share's percent: a number above 0 and at most 100. Throws UsageError.
+double LeadSharePercent(const std::string& text);
 
 std::string UsageText();
 

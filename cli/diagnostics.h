@@ -4,13 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace kestrova {
+#include "platform/escaped_text.h"
 
-// Control characters as escapes, so that a message can never drive the terminal: C0 (0
-// to 31) and 127 as "\x1b" or "\r", the C1 controls U+0080 to U+009F of UTF-8 text as
-// "\u009b", and a byte 0x80 to 0x9F that is not part of UTF-8 as "\x9b". Every other
-// byte stays as it is.
-std::string EscapeControlCharacters(std::string_view text);
+namespace kestrova {
 
 // "PROGRAM: MESSAGE" on one line of err, with the message escaped.
 void ReportError(std::ostream& err, std::string_view program, std::string_view message);

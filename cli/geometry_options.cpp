@@ -11,8 +11,6 @@
 namespace kestrova {
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
 // The shared readers' message, as a malformed command line.
 void Check(const std::string& message) {
   if (!message.empty()) throw UsageError{message};
@@ -64,6 +62,10 @@ bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
     int teeth = 0;
     Check(ReadLargestGear(name, options.Value(), teeth));
     geometry.largestGear = teeth;
+  } else if (name == "--smallest-gear") {
+    int teeth = 0;
+    Check(ReadSmallestGear(name, options.Value(), teeth));
+    geometry.smallestGear = teeth;
   } else {
     return false;
   }
@@ -73,7 +75,7 @@ bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry) {
 std::optional<Geometry> ApplyGeometryOptions(std::optional<Geometry> fromFile,
                                              const GeometryOptions& options) {
   std::optional<double> module = options.module;
-  if (options.diametralPitch) module = kMmPerInch / *options.diametralPitch;
+  if (options.diametralPitch) module = ModuleOfDiametralPitch(*options.diametralPitch);
   if (!fromFile) {
     std::string missing;
     const auto need = [&missing](bool given, const char* option) {
@@ -88,7 +90,7 @@ std::optional<Geometry> ApplyGeometryOptions(std::optional<Geometry> fromFile,
     if (missing.empty()) {
       fromFile = Geometry{};
     } else if (module || options.studToLeadscrew || options.reach || options.studKeepOut ||
-               options.leadscrewKeepOut || options.largestGear) {
+               options.leadscrewKeepOut || options.largestGear || options.smallestGear) {
       throw Exception("the lathe's geometry is given only in part: " + missing +
                       " missing (or give a machine file with [geometry])");
     } else {
@@ -102,6 +104,12 @@ std::optional<Geometry> ApplyGeometryOptions(std::optional<Geometry> fromFile,
   geometry.studKeepOut = options.studKeepOut.value_or(geometry.studKeepOut);
   geometry.leadscrewKeepOut = options.leadscrewKeepOut.value_or(geometry.leadscrewKeepOut);
   geometry.largestGear = options.largestGear.value_or(geometry.largestGear);
+  geometry.smallestGear = options.smallestGear.value_or(geometry.smallestGear);
+  if (geometry.smallestGear > geometry.largestGear) {
+    throw Exception("the smallest gear (" + std::to_string(geometry.smallestGear) +
+                    " teeth) is above the largest gear (" + std::to_string(geometry.largestGear) +
+                    ")");
+  }
   return geometry;
 }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "calc/number_text.h"
 #include "gearset/machine_file.h"
+#include "platform/decimal_separator.h"
 #include "platform/exception.h"
 
 namespace kestrova {
@@ -24,16 +26,32 @@ std::optional<ThreadDial> ApplyDialOptions(std::optional<ThreadDial> dial,
   return given;
 }
 
+// The start of a message about the entry: "--leadscrew " where the option gave it,
+// "lathe.toml:2: [lathe] leadscrew: " where the machine file did.
+std::string EntryNamed(const LatheSetUp& setUp, Entry entry) {
+  const bool leadscrew = entry == Entry::kLeadscrew;
+  std::string place = setUp.places.Of(leadscrew ? "leadscrew" : "kludge");
+  if (!place.empty()) return place;
+  return leadscrew ? "--leadscrew " : "--kludge ";
+}
+
 }  // namespace
 
 LatheSetUp SetUpLathe(const LatheOptions& options) {
   Machine machine = options.machinePath ? ReadMachineFile(*options.machinePath) : Machine{};
   MachineLathe& lathe = machine.lathe;
-  if (options.leadscrew) lathe.leadscrew = options.leadscrew;
-  if (options.maxError) lathe.maxError = options.maxError;
-  if (options.kludge) lathe.kludge = options.kludge;
+  // What an option gives is no longer the file's to answer for.
+  const auto given = [&machine](const auto& option, std::string_view key) {
+    if (option) machine.places.latheLines.erase(std::string(key));
+    return static_cast<bool>(option);
+  };
+  if (given(options.leadscrew, "leadscrew")) lathe.leadscrew = options.leadscrew;
+  if (given(options.maxError, "max_error")) lathe.maxError = options.maxError;
+  if (given(options.kludge, "kludge")) lathe.kludge = options.kludge;
   if (options.metricLeadscrew) lathe.metricLeadscrew = true;
   if (options.gears || options.gearsetPath) {
+    machine.places.latheLines.erase("gears");
+    machine.places.latheLines.erase("gearset");
     lathe.gears = options.gears;
     lathe.gearsetPath = options.gearsetPath;
   }
@@ -42,7 +60,30 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
   machine.diametralPitch = options.geometry.module           ? std::nullopt
                            : options.geometry.diametralPitch ? options.geometry.diametralPitch
                                                              : machine.diametralPitch;
-  return SetUpMachine(machine);
+  LatheSetUp setUp = SetUpMachine(machine);
+  CheckMachineEntries(setUp, SystemDecimalSeparator());
+  return setUp;
+}
+
+}  // namespace kestrova
+
+namespace kestrova {
+
+Lathe ReadFigureLathe(const LatheSetUp& setUp, char decimalSeparator) {
+  if (const auto zero = ZeroLatheEntry(setUp.entries, decimalSeparator)) {
+    throw Exception(EntryNamed(setUp, *zero) + "must not be 0");
+  }
+  const Lathe lathe = ReadLathe(setUp.entries, decimalSeparator);
+  if (const auto beyond = EntryBeyondFigures(lathe)) {
+    const std::string& text =
+        *beyond == Entry::kLeadscrew ? setUp.entries.leadscrew : setUp.entries.kludge;
+    throw Exception(EntryNamed(setUp, *beyond) + "'" + text +
+                    "' takes the lead beyond the figures a chart can show: the leadscrew in TPI, "
+                    "times the kludge factor, must be from " +
+                    GeneralText(kLeastFigureLead, '.') + " to " +
+                    GeneralText(kMostFigureLead, '.'));
+  }
+  return lathe;
 }
 
 }  // namespace kestrova

@@ -18,6 +18,8 @@ inline constexpr std::string_view kGeometryUsage =
   --stud-keep-out MM    radius around the stud no other gear may enter
   --leadscrew-keep-out MM  the same around the leadscrew
   --largest-gear TEETH  the most teeth a gear may have and still go on
+  --smallest-gear TEETH  the fewest teeth a gear may have and still be bored
+                        for its shaft; 0 (the default) for no limit
 )";
 
 // The help text of the thread dial's options, which both programs take alike.
@@ -38,5 +40,11 @@ inline constexpr std::string_view kDialUsage =
 // file, or an Exception for a geometry or dial given in part or a dial whose lines do not
 // divide a gear's teeth.
 LatheSetUp SetUpLathe(const LatheOptions& options);
+
+// The lathe of `setUp` for a chart or a check, whose figures must be numbers: a leadscrew
+// or kludge factor of 0, or one that takes the lead beyond kLeastFigureLead to
+// kMostFigureLead, is refused with an Exception naming the option or the machine file's key.
+// Otherwise as ReadLathe.
+Lathe ReadFigureLathe(const LatheSetUp& setUp, char decimalSeparator);
 
 }  // namespace kestrova

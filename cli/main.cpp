@@ -31,7 +31,7 @@ int Calculate(const kestrova::CommandLine& command) {
   } catch (const kestrova::Exception& error) {
     // Lines already listed go out before the message, as the window keeps them.
     std::cout.flush();
-    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
     return kExitFailure;
   }
 }
@@ -40,9 +40,10 @@ int Check(const kestrova::CommandLine& command) {
   try {
     const char separator = kestrova::SystemDecimalSeparator();
     const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
-    const kestrova::Lathe lathe = kestrova::ReadLathe(setUp.entries, separator);
+    const kestrova::Lathe lathe = kestrova::ReadFigureLathe(setUp, separator);
     const kestrova::chart::ToleranceSettings tolerance = kestrova::chart::WithClasses(
-        {}, {}, setUp.tolerance, command.lathe.machinePath.value_or(""));
+        {}, {.metric = {}, .unified = {}, .leadSharePercent = command.leadSharePercent},
+        setUp.tolerance, command.lathe.machinePath.value_or(""));
     std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,
                                       tolerance);
     if (command.starts > 1) {
@@ -54,7 +55,7 @@ int Check(const kestrova::CommandLine& command) {
     }
     return 0;
   } catch (const kestrova::Exception& error) {
-    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.Message()));
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
     return kExitFailure;
   }
 }

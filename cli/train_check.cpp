@@ -1,8 +1,6 @@
 #include "cli/train_check.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "calc/best_trains.h"
 #include "calc/extended_arithmetic.h"
@@ -20,13 +18,11 @@ namespace {
 
 // A length to the hundredth of a mm, without trailing zeros.
 std::string Millimetres(double length, char decimalSeparator) {
-  std::array<char, 64> buffer;
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), length,
-                                 std::chars_format::fixed, 2)
-                       .ptr;
-  std::string text(buffer.data(), end);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
+  std::string text = FixedPlacesText(length, 2);
+  if (text.find('.') != std::string::npos && text.find('E') == std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
   std::replace(text.begin(), text.end(), '.', decimalSeparator);
   return text + " mm";
 }
@@ -76,7 +72,9 @@ void AddNearestThreads(std::string& report, const GearTrain& train, char decimal
                     });
   report += "Nearest catalogue threads (error in %; lead error; longest engagement within " +
             chart::ToleranceClassName(tolerance.metric) + " or " +
-            chart::ToleranceClassName(tolerance.unified) + ", ✓ when the normal one fits):\n";
+            chart::ToleranceClassName(tolerance.unified) +
+            ", the share of it the lead error takes over the normal one, ✓ when at most " +
+            chart::LeadShareText(tolerance, decimalSeparator) + "):\n";
   for (std::size_t n = 0; n < shown; ++n) {
     const chart::ChartRow& row = rows[nearest[n].row];
     const chart::TrainTolerance judged =

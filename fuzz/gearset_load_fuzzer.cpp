@@ -56,6 +56,8 @@ class MemoryFile : public FileLayer {
 
   int Fsync(int) override { return Unexpected(); }
   int Fchmod(int, mode_t) override { return Unexpected(); }
+  int Ftruncate(int, off_t) override { return Unexpected(); }
+  off_t Seek(int, off_t, int) override { return Unexpected(); }
   int Fchown(int, uid_t, gid_t) override { return Unexpected(); }
   ssize_t Write(int, const void*, std::size_t) override { return Unexpected(); }
   int Stat(const char*, struct stat*) override { return Unexpected(); }

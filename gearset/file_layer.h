@@ -19,6 +19,8 @@ class FileLayer {
   virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
   virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
   virtual int Fsync(int fd) = 0;
+  virtual int Ftruncate(int fd, off_t length) = 0;
+  virtual off_t Seek(int fd, off_t offset, int whence) = 0;
   virtual int Fchmod(int fd, mode_t mode) = 0;
   virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int Fstat(int fd, struct stat* info) = 0;
@@ -44,6 +46,8 @@ class PosixFileLayer : public FileLayer {
   ssize_t Read(int fd, void* buffer, std::size_t size) override;
   ssize_t Write(int fd, const void* data, std::size_t size) override;
   int Fsync(int fd) override;
+  int Ftruncate(int fd, off_t length) override;
+  off_t Seek(int fd, off_t offset, int whence) override;
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t owner, gid_t group) override;
   int Fstat(int fd, struct stat* info) override;

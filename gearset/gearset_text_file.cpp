@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -30,6 +31,10 @@ constexpr mode_t kKeptModeBits = 0666;
 // A stale new file of an earlier process with the same id can be in the way; past this
 // many the folder is not worth trying further.
 constexpr int kNewFileAttempts = 100;
+
+// Written in place, the old contents are held in memory until the new ones are complete;
+// no file of Kestrova's comes near this, and a longer one is not worth the memory.
+constexpr std::uintmax_t kLongestKept = std::uintmax_t{64} << 20;
 
 std::string FolderOf(const std::string& name) {
   const auto slash = name.rfind('/');
@@ -222,9 +227,41 @@ bool GearsetTextFile::CreateNewFile() {
 
 void GearsetTextFile::OpenInPlace() {
   // O_NONBLOCK only so that a FIFO put there since the check cannot make Save wait; it
-  // changes nothing for a regular file.
-  fd_ = files_.Open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+  // changes nothing for a regular file. Nothing is cut off yet: the old contents are kept
+  // first, so that a failure on the way can put them back.
+  fd_ = files_.Open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
   if (fd_ < 0) FailOpening(errno, target_);
+  struct stat info;
+  if (files_.Fstat(fd_, &info) != 0) throw EInOutError::FromErrno(errno);
+  if (!S_ISREG(info.st_mode)) throw EInOutError::FromErrno(EACCES);
+  if (static_cast<std::uintmax_t>(info.st_size) > kLongestKept) {
+    throw EInOutError(EFBIG, "File too long");
+  }
+  oldContents_.clear();
+  for (;;) {
+    const ssize_t n = files_.Read(fd_, buffer_.get(), kBlockSize);
+    if (n < 0) throw EInOutError::FromErrno(errno);
+    if (n == 0) break;
+    oldContents_.append(buffer_.get(), static_cast<std::size_t>(n));
+    if (oldContents_.size() > kLongestKept) throw EInOutError(EFBIG, "File too long");
+  }
+  if (files_.Seek(fd_, 0, SEEK_SET) != 0) throw EInOutError::FromErrno(errno);
+  inPlace_ = true;
+  written_ = 0;
+}
+
+void GearsetTextFile::PutBackOldContents() noexcept {
+  // The old contents go where they were, over blocks the file still holds, so that a full
+  // disk cannot stop them; the new text's tail beyond them is cut off.
+  inPlace_ = false;
+  if (files_.Seek(fd_, 0, SEEK_SET) != 0) return;
+  for (std::size_t done = 0; done < oldContents_.size();) {
+    const ssize_t n = files_.Write(fd_, oldContents_.data() + done, oldContents_.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+  if (files_.Ftruncate(fd_, static_cast<off_t>(oldContents_.size())) != 0) return;
+  files_.Fsync(fd_);
 }
 
 void GearsetTextFile::WriteLine(std::string_view text) {
@@ -247,16 +284,25 @@ void GearsetTextFile::Flush() {
   while (done < pos_) {
     const ssize_t n = files_.Write(fd_, buffer_.get() + done, pos_ - done);
     // A write that takes nothing would be tried for ever; treat it as the failure it is.
-    if (n <= 0) throw EInOutError::FromErrno(n < 0 ? errno : EIO);
+    if (n <= 0) FailWriting(n < 0 ? errno : EIO);
     done += static_cast<std::size_t>(n);
   }
+  written_ += pos_;
   pos_ = 0;
+}
+
+void GearsetTextFile::FailWriting(int err) {
+  if (inPlace_) PutBackOldContents();
+  throw EInOutError::FromErrno(err);
 }
 
 void GearsetTextFile::Close() {
   if (state_ == State::kWriting) {
     Flush();
-    if (files_.Fsync(fd_) != 0) throw EInOutError::FromErrno(errno);
+    // Written in place over a longer old text, the file is cut to the new one's length.
+    if (inPlace_ && files_.Ftruncate(fd_, static_cast<off_t>(written_)) != 0) FailWriting(errno);
+    if (files_.Fsync(fd_) != 0) FailWriting(errno);
+    inPlace_ = false;
   }
   state_ = State::kClosed;
   if (files_.Close(std::exchange(fd_, -1)) != 0) throw EInOutError::FromErrno(errno);

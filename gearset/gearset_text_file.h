@@ -31,8 +31,12 @@ namespace kestrova {
 // followed only when it belongs to the saving user or to the folder's owner. The
 // exceptions are a folder that admits no new file, a new file that cannot be given the
 // old one's owner and group, and a file with more than one name, while the file itself
-// may be written: the file is then emptied and written in place, and a failure on the way
-// can leave it part written.
+// may be read and written: the file is then written in place. Its old contents are read
+// first and kept (up to 64 MiB; a longer file is refused as "File too long"), the new ones
+// are written over them and the file is cut to their length only once they are all
+// written; a failure on the way puts the old contents back over the same blocks, so that
+// even a full disk leaves the file as it was. Only a crash in between can leave it part
+// written.
 class GearsetTextFile {
  public:
   // Byte 26 (Ctrl-Z): nothing from it on is ever read.
@@ -77,6 +81,8 @@ class GearsetTextFile {
   bool GiveOwnerAndMode(const struct stat& old);
   void DropNewFile();
   void OpenInPlace();
+  void PutBackOldContents() noexcept;
+  [[noreturn]] void FailWriting(int err);
   int PeekByte();
   void Fill();
   void Put(std::string_view bytes);
@@ -94,6 +100,9 @@ class GearsetTextFile {
   std::size_t passed_ = 0;     // reading: bytes of the file before the buffer's
   std::size_t readLimit_ = 0;  // reading: bytes of the file that may be taken
   bool endOfFile_ = false;
+  bool inPlace_ = false;     // writing in place: oldContents_ go back on a failure
+  std::string oldContents_;  // writing in place: the file as it was
+  std::size_t written_ = 0;  // writing: bytes written to the file so far
 };
 
 }  // namespace kestrova

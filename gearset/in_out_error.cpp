@@ -1,6 +1,8 @@
 #include "gearset/in_out_error.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 namespace kestrova {
 
@@ -23,6 +25,17 @@ EInOutError EInOutError::FromErrno(int err) {
       // the message, not the number, is what tells the user what happened.
       return {err, "I/O error " + std::to_string(err)};
   }
+}
+
+std::string EInOutError::InWords() const {
+  if (Message() != "I/O error " + std::to_string(errorCode_)) return Message();
+  // The C library's own words, in English whatever the locale, as the rest of the message.
+  const char* const words = strerrordesc_np(errorCode_);
+  if (words == nullptr) return Message();
+  std::string text = Message() + ": " + words;
+  const std::size_t first = Message().size() + 2;
+  text[first] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[first])));
+  return text;
 }
 
 }  // namespace kestrova

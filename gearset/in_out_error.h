@@ -20,6 +20,9 @@ class EInOutError : public Exception {
 
   int ErrorCode() const noexcept { return errorCode_; }
 
+  // "I/O error 28: no space left on device"; any other message as it is.
+  std::string InWords() const override;
+
  private:
   int errorCode_;
 };

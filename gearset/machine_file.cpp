@@ -57,7 +57,7 @@ class OpenFile {
 std::string ReadWhole(const std::string& path) {
   PosixFileLayer files;
   const auto fail = [&path](int err) {
-    throw MachineFileError(path + ": " + EInOutError::FromErrno(err).Message());
+    throw MachineFileError(path + ": " + EInOutError::FromErrno(err).InWords());
   };
   // Opening a FIFO without O_NONBLOCK would wait for a writer that may never come.
   const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
@@ -138,12 +138,13 @@ std::string Text(const Reporter& report, std::string_view table, const toml::key
 }
 
 void ReadLathe(const Reporter& report, const toml::table& table, const std::string& path,
-               MachineLathe& lathe) {
+               MachineLathe& lathe, MachinePlaces& places) {
   constexpr std::string_view kName = "lathe";
   for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
+    places.latheLines[std::string(name)] = key.source().begin.line;
     if (name == "leadscrew") {
       lathe.leadscrew = Text(report, kName, key, value);
     } else if (name == "kludge") {
@@ -182,7 +183,11 @@ void ReadLathe(const Reporter& report, const toml::table& table, const std::stri
 // A length in mm: a number above 0.
 double Length(const Reporter& report, const toml::key& key, const toml::node& value) {
   if (!value.is_number()) report.Fail("geometry", key, "must be a number of mm");
-  const double length = value.value<double>().value_or(0);
+  // toml++ gives no double for a whole number a double cannot hold exactly.
+  const std::optional<double> exact = value.value<double>();
+  if (!exact)
+    report.Fail("geometry", key, "is out of range for a whole number of mm (at most 2^53)");
+  const double length = *exact;
   if (!std::isfinite(length)) report.Fail("geometry", key, "must be a finite number of mm");
   if (length <= 0) report.Fail("geometry", key, "must be above 0");
   return length;
@@ -200,6 +205,7 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
   bool studKeepOut = false;
   bool leadscrewKeepOut = false;
   bool largestGear = false;
+  const toml::key* smallestGear = nullptr;  // optional: 0 or absent is no limit
   for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
@@ -210,7 +216,11 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
       }
       const double given = Length(report, key, value);
       (name == "module" ? module : diametralPitch) = true;
-      geometry.module = name == "module" ? given : 25.4 / given;
+      geometry.module = name == "module" ? given : ModuleOfDiametralPitch(given);
+      if (!std::isfinite(geometry.module)) {
+        report.Fail(kName, key,
+                    "is so small that its module, 25.4 / diametral_pitch, is beyond any number");
+      }
       if (diametralPitch) givenPitch = given;
     } else if (name == "stud_to_leadscrew") {
       geometry.studToLeadscrew = Length(report, key, value);
@@ -241,10 +251,18 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
       }
       geometry.largestGear = static_cast<int>(*teeth);
       largestGear = true;
+    } else if (name == "smallest_gear") {
+      const auto teeth = value.value_exact<std::int64_t>();
+      if (!teeth || *teeth < 0) report.Fail(kName, key, "must be a whole number of teeth, or 0");
+      if (*teeth > kMaxLargestGear) {
+        report.Fail(kName, key, "must be at most " + std::to_string(kMaxLargestGear));
+      }
+      geometry.smallestGear = static_cast<int>(*teeth);
+      smallestGear = &key;
     } else {
       report.Fail(kName, key,
                   "unknown key; [geometry] takes module, diametral_pitch, stud_to_leadscrew, "
-                  "reach, stud_keep_out, leadscrew_keep_out, largest_gear");
+                  "reach, stud_keep_out, leadscrew_keep_out, largest_gear, smallest_gear");
     }
   }
   std::string missing;
@@ -259,6 +277,9 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
   if (!missing.empty()) {
     report.Fail(table.source(), "[geometry] is missing " + missing + "; give all or none");
   }
+  if (smallestGear && geometry.smallestGear > geometry.largestGear) {
+    report.Fail(kName, *smallestGear, "must not be above largest_gear");
+  }
   return geometry;
 }
 
@@ -269,8 +290,17 @@ MachineTolerance ReadTolerance(const Reporter& report, const toml::table& table)
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
+    if (name == "lead_share") {
+      const std::optional<double> percent =
+          value.is_number() ? value.value<double>() : std::nullopt;
+      if (!percent || !IsLeadSharePercent(*percent)) {
+        report.Fail(kName, key, "must be a number of percent above 0 and at most 100, e.g. 50");
+      }
+      tolerance.leadSharePercent = percent;
+      continue;
+    }
     if (name != "metric" && name != "unified") {
-      report.Fail(kName, key, "unknown key; [tolerance] takes metric and unified");
+      report.Fail(kName, key, "unknown key; [tolerance] takes metric, unified and lead_share");
     }
     const auto text = value.value_exact<std::string>();
     if (!text) report.Fail(kName, key, "must be a class in quotes, e.g. \"6g\" or \"2A\"");
@@ -327,6 +357,12 @@ ThreadDial ReadDial(const Reporter& report, const toml::table& table) {
 
 }  // namespace
 
+std::string MachinePlaces::Of(std::string_view key) const {
+  const auto found = latheLines.find(key);
+  if (found == latheLines.end()) return "";
+  return path + ":" + std::to_string(found->second) + ": [lathe] " + std::string(key) + ": ";
+}
+
 Machine ParseMachineFile(std::string_view text, const std::string& path) {
   const Reporter report(path);
   if (const int line = MishandledLine(text); line != 0) {
@@ -342,6 +378,7 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     report.Fail(error.source(), std::string(error.description()));
   }
   Machine machine;
+  machine.places.path = path;
   for (const auto& [keyAt, valueAt] : InFileOrder(document)) {
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
@@ -354,7 +391,7 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     }
     if (table == nullptr) report.Fail(key.source(), std::string(name) + " must be a table");
     if (name == "lathe") {
-      ReadLathe(report, *table, path, machine.lathe);
+      ReadLathe(report, *table, path, machine.lathe, machine.places);
     } else if (name == "geometry") {
       machine.geometry = ReadGeometry(report, *table, machine.diametralPitch);
     } else if (name == "dial") {
@@ -368,6 +405,10 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
 
 Machine ReadMachineFile(const std::string& path) {
   return ParseMachineFile(ReadWhole(path), path);
+}
+
+std::string ReadMachineFileText(const std::string& path) {
+  return ReadWhole(path);
 }
 
 }  // namespace kestrova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,16 +30,19 @@ namespace kestrova {
 //   stud_keep_out = 12
 //   leadscrew_keep_out = 14
 //   largest_gear = 127
+//   smallest_gear = 18         # optional; 0 or absent is no limit
 //
 //   [tolerance]
 //   metric = "6g"              # the classes charts and checks judge threads by
 //   unified = "2A"
+//   lead_share = 50            # percent of Td2 a train's lead error may take for ✓
 //
 //   [dial]
 //   teeth = 16                 # the dial gear, or interchangeable ones: [14, 15, 16]
 //   lines = 8                  # marks on the dial; divides each gear's teeth
 //
-// Every key is optional, but geometry is all or nothing. Lengths are in mm.
+// Every key is optional, but geometry is all or nothing (save smallest_gear). Lengths are
+// in mm.
 inline constexpr std::size_t kMachineFileMaxBytes = std::size_t{64} * 1024;
 
 // The lathe's entries a machine file gives; each is absent when the file leaves it out.
@@ -62,12 +67,32 @@ struct MachineText {
 };
 
 // The tolerance class per standard that charts and checks judge threads by, as written:
-// ISO metric ("6g") and Unified ("2A").
+// ISO metric ("6g") and Unified ("2A"); and the share of a class's pitch-diameter tolerance,
+// in percent, that a train's lead error may take.
 struct MachineTolerance {
   std::optional<MachineText> metric;
   std::optional<MachineText> unified;
+  std::optional<double> leadSharePercent;
 
   friend bool operator==(const MachineTolerance&, const MachineTolerance&) = default;
+};
+
+// A lead share in percent the machine file and the options accept: above 0, at most 100.
+constexpr bool IsLeadSharePercent(double percent) {
+  return percent > 0 && percent <= 100;
+}
+
+// Where a file's [lathe] keys stand, for messages about their values that only a reader
+// above this one can judge. No part of the lathe the file describes: a machine written out
+// and read back is the same machine, wherever its keys then stand.
+struct MachinePlaces {
+  std::string path;
+  std::map<std::string, std::size_t, std::less<>> latheLines;  // a key's name to its line
+
+  // "PATH:LINE: [lathe] KEY: ", or "" when the file gave no such key.
+  std::string Of(std::string_view key) const;
+
+  friend bool operator==(const MachinePlaces&, const MachinePlaces&) { return true; }
 };
 
 struct Machine {
@@ -77,6 +102,7 @@ struct Machine {
   std::optional<double> diametralPitch;
   MachineTolerance tolerance;
   std::optional<ThreadDial> dial = std::nullopt;
+  MachinePlaces places;
 
   friend bool operator==(const Machine&, const Machine&) = default;
 };
@@ -92,6 +118,9 @@ class MachineFileError : public Exception {
 // kMachineFileMaxBytes is read; opening never waits on a FIFO or a device. Throws
 // MachineFileError.
 Machine ReadMachineFile(const std::string& path);
+
+// The text of the file at `path`, read as ReadMachineFile reads it, not yet parsed.
+std::string ReadMachineFileText(const std::string& path);
 
 // The same for text already read; `path` names the file in messages and gives the folder a
 // gearset name is taken from.

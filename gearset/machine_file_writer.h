@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "gearset/machine_file.h"
 
@@ -14,9 +15,18 @@ namespace kestrova {
 // whole number of teeth.
 std::string MachineFileText(const Machine& machine, const std::string& path);
 
-// Writes that text to `path`. The old file is replaced only once the new one is complete on
-// disk, as the gearset file is saved, so a failed save leaves it as it was. Throws
-// MachineFileError naming the file.
+// The same machine written over `oldText`, a machine file as someone wrote it: its
+// comments, order and blank lines stay, values the machine changes are rewritten where
+// they stand (a value that reads the same stays as written), new keys go at the end of
+// their table or in a table added at the end, and keys the machine lacks go with their
+// lines. Where the old text is no machine file, or is laid out so that the edit would not
+// read back as `machine`, the machine is written anew as above. Throws as above.
+std::string MachineFileText(const Machine& machine, const std::string& path,
+                            std::string_view oldText);
+
+// Writes the machine to `path`, over the comments and layout of the machine file already
+// there, through WriteFileSafely: a failed save leaves the old file as it was. Throws
+// MachineFileError naming the file, with an error number said in words.
 void WriteMachineFile(const Machine& machine, const std::string& path);
 
 }  // namespace kestrova

@@ -19,12 +19,26 @@ struct LatheSetUp {
   // it again.
   std::optional<std::string> gearsetPath;
   std::optional<ThreadDial> dial;  // the machine's thread dial, if it has one
+  // Where the machine file gave the entries the command line left to it, the gears its
+  // list gave and the gearset file it named.
+  MachinePlaces places;
+  std::size_t listedGears = 0;
+  std::optional<std::string> gearsetFile;
 };
 
 // The lathe `machine` describes, with the window's initial entry for each value it leaves
 // out. Its gears fill the leading boxes, the others hold "0"; given with a gearset file,
-// they go over that file's texts instead. Throws EInOutError when the gearset file cannot
-// be read.
+// they go over that file's texts instead. A gearset file the machine file names that cannot
+// be read throws MachineFileError at its key's line ("lathe.toml:3: [lathe] gearset:
+// kestrova.txt: File not found"); one given otherwise, EInOutError.
 LatheSetUp SetUpMachine(const Machine& machine);
+
+// Converts the entries of `setUp` as the window converts them, in its order, refusing a
+// leadscrew or kludge factor of 0 as well. The first fault, when the machine file gave that
+// entry, throws MachineFileError at the key's line ("lathe.toml:3: [lathe] gearset:
+// kestrova.txt: gear 2: 'vm' is not a valid integer value"); a fault met first in an entry
+// the file did not give is left to the calculation to report. The window does not call it:
+// it shows a bad entry in its place, where it can be mended.
+void CheckMachineEntries(const LatheSetUp& setUp, char decimalSeparator);
 
 }  // namespace kestrova

@@ -36,6 +36,17 @@ int PosixFileLayer::Fsync(int fd) {
   return ::fsync(fd);
 }
 
+int PosixFileLayer::Ftruncate(int fd, off_t length) {
+  int result;
+  do result = ::ftruncate(fd, length);
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
+off_t PosixFileLayer::Seek(int fd, off_t offset, int whence) {
+  return ::lseek(fd, offset, whence);
+}
+
 int PosixFileLayer::Fchmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
 }

@@ -13,6 +13,9 @@ class Exception : public std::exception {
   explicit Exception(std::string message) : message_(std::move(message)) {}
   const std::string& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
+  // The message with any bare error number also said in words, for the lathe window and
+  // the command lines; the calculator window shows Message, whose texts are fixed.
+  virtual std::string InWords() const { return message_; }
 
  private:
   std::string message_;

@@ -48,6 +48,11 @@ struct RuleCase {
 TEST(Fit, EachRuleFailingAlone) {
   Geometry smallest = kLathe;
   smallest.largestGear = 39;
+  const auto boredFrom = [](int teeth, double studToLeadscrew) {
+    Geometry geometry = With(&Geometry::studToLeadscrew, studToLeadscrew);
+    geometry.smallestGear = teeth;
+    return geometry;
+  };
   const std::vector<RuleCase> cases = {
       {"compound fits", Compound(20, 40, 20, 40), kLathe, FitRule::kFits, 0, "fits"},
       {"simple fits", Simple(20, 30, 40), With(&Geometry::studToLeadscrew, 70), FitRule::kFits, 0,
@@ -56,6 +61,12 @@ TEST(Fit, EachRuleFailingAlone) {
        "the 40 is larger than the largest gear"},
       {"the idler too large", Simple(20, 40, 30), smallest, FitRule::kGearTooLarge, 40,
        "the 40 is larger than the largest gear"},
+      {"the smallest gear itself", Compound(20, 40, 20, 40), boredFrom(20, 80), FitRule::kFits, 0,
+       "fits"},
+      {"a gear too small", Compound(20, 40, 20, 40), boredFrom(21, 80), FitRule::kGearTooSmall, 20,
+       "the 20 is smaller than the smallest gear"},
+      {"the idler too small", Simple(25, 22, 40), boredFrom(24, 70), FitRule::kGearTooSmall, 22,
+       "the 22 is smaller than the smallest gear"},
       {"gears too small for the stud distance", Compound(20, 40, 20, 40),
        With(&Geometry::studToLeadscrew, 121), FitRule::kNoTriangle, 0,
        "the middle stud cannot mesh both gears"},
@@ -133,7 +144,8 @@ bool FitsByHand(int s, int p, int q, int l, bool simple, const Geometry& g) {
   const auto leadKeep = static_cast<int>(g.leadscrewKeepOut);
   const bool common = std::abs(sm - ml) <= sl && sl <= sm + ml && g.reachMin <= ml &&
                       ml <= g.reachMax && sl >= tip(s) + leadKeep && sl >= tip(l) + studKeep &&
-                      std::max({s, p, q, l}) <= g.largestGear;
+                      std::max({s, p, q, l}) <= g.largestGear &&
+                      std::min({s, p, q, l}) >= g.smallestGear;
   if (simple) return common && sl >= tip(s) + tip(l);
   return common && sm >= tip(q) + studKeep && ml >= tip(p) + leadKeep;
 }
@@ -158,7 +170,8 @@ TEST(Fit, ArrangementsMatchBruteForce) {
                       .reachMax = static_cast<double>(between(60, 130)),
                       .studKeepOut = static_cast<double>(between(0, 20)),
                       .leadscrewKeepOut = static_cast<double>(between(0, 20)),
-                      .largestGear = pick(std::vector<int>{40, 60, 80})};
+                      .largestGear = pick(std::vector<int>{40, 60, 80}),
+                      .smallestGear = pick(std::vector<int>{0, 0, 14, 20})};
     GearTeeth teeth;
     teeth.fill(1);
     for (int slot = 0; slot < 6; ++slot) teeth[static_cast<std::size_t>(slot)] = pick(pool);

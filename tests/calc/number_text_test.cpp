@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/errors.h"
+#include "calc/number_writer.h"
 #include "tests/support/throws_with_message.h"
 #include "tests/support/value_text_rule.h"
 
@@ -216,7 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"OneTenth", 0.1L, '.', "0.1", "0.1"},
         FormatCase{"CommaSeparator", 1.5875L, ',', "1,5875", "1,587"},
         FormatCase{"CommaSeparatorExponentForm", 0.00001234L, ',', "1,234E-5", "0,000"},
-        FormatCase{"CommaSeparatorPitchOfSixteenTpi", 25.4L / 16, ',', "1,5875", "1,587"}),
+        FormatCase{"CommaSeparatorPitchOfSixteenTpi", 25.4L / 16, ',', "1,5875", "1,587"},
+        // Not finite: written by rule, never from a buffer the conversion left unfilled.
+        FormatCase{"Infinite", HUGE_VALL, '.', "inf", "inf"},
+        FormatCase{"NegativeInfinite", -HUGE_VALL, ',', "-inf", "-inf"},
+        FormatCase{"NotANumber", std::numeric_limits<long double>::quiet_NaN(), '.', "nan", "nan"},
+        FormatCase{"BeyondADouble", 4e310L, '.', "4E310", "4E310"}),
     [](const auto& info) { return info.param.name; });
 
 // The value text is read off the leading digits where they decide it. Values whose fifteen
@@ -265,6 +272,26 @@ TEST(ValueText5, ShowsWhatTheGeneralTextShowsAtEveryRoundingEdge) {
   }
   EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " mismatches, first "
                                   << mismatches.front();
+}
+
+// A fixed text of any double is written whole; beyond 1E15 in the exponent form.
+TEST(FixedPlacesText, WritesEveryValueWhole) {
+  const struct {
+    double value;
+    int places;
+    std::string text;
+  } cases[] = {
+      {12.345, 1, "12.3"},
+      {-0.004, 2, "-0.00"},
+      {999999999999999.0, 1, "999999999999999.0"},
+      {1e15, 1, "1E15"},
+      {-4.7625e105, 1, "-4.7625E105"},
+      {1.7976931348623157e308, 2, "1.79769313486232E308"},
+      {HUGE_VAL, 2, "inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FixedPlacesText(c.value, c.places), c.text) << c.text;
+  // The writer beneath holds the longest fixed text of a double: 309 digits and the places.
+  EXPECT_EQ(FixedText(-1.7976931348623157e308, 2).size(), 1 + 309 + 3);
 }
 
 }  // namespace

@@ -175,7 +175,9 @@ TEST(Chart, SetUpAmongEqualErrorsAgainstBruteForce) {
 }
 
 // Places by shaft, and the idler: without geometry it is one unnamed gear, changed only
-// when a compound train was on before. The changes name the places in a fixed order.
+// when a compound train was on before. A leadscrew gear kept from a compound train to a
+// simple one, or back, moves plane with its spacer: a change. The changes name the places
+// in a fixed order.
 TEST(Chart, ChangesCountedByShaft) {
   const ShaftSetup compound{.stud = 48, .middleIn = 44, .middleOut = 50, .leadscrew = 60};
   const ShaftSetup simple{.stud = 48, .leadscrew = 60};
@@ -185,13 +187,15 @@ TEST(Chart, ChangesCountedByShaft) {
     ShaftSetup before, after;
     std::string changes;
   } cases[] = {
-      {simple, compound, "middle-in middle-out"},
-      {compound, simple, "middle-in middle-out"},
+      {simple, compound, "middle-in middle-out leadscrew"},
+      {compound, simple, "middle-in middle-out leadscrew"},
       {simple, otherSimple, "stud leadscrew"},
       {compound, {.stud = 50, .middleIn = 44, .middleOut = 48, .leadscrew = 60}, "stud middle-out"},
       {compound, compound, ""},
-      // A named idler of the compound's middle-in teeth stays on.
-      {compound, withIdler, "middle-out"},
+      // A named idler of the compound's middle-in teeth stays on; the stud gear keeps its
+      // plane.
+      {compound, withIdler, "middle-out leadscrew"},
+      {withIdler, compound, "middle-out leadscrew"},
       {withIdler, {.stud = 48, .idler = 45, .leadscrew = 60}, "middle-in"},
   };
   for (const Case& c : cases) {
@@ -204,13 +208,14 @@ TEST(Chart, ChangesCountedByShaft) {
 }
 
 // On the window's initial lathe 4 mm is the simple 48 60 and 4.5 mm the compound
-// 48 44 50 60: the stud's 60 and the leadscrew's 48 stay, both middle gears go on.
+// 48 44 50 60: the stud's 60 stays, both middle gears go on, and the leadscrew's 48 stays
+// on its shaft but moves out to the middle-out gear's plane.
 TEST(Chart, BothMiddleGearsGoOnAfterASimpleTrain) {
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
   const auto lines = BuildChart(lathe, MergeRows(ParseThreadList("4mm,4.5mm")), {});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].trains.front().kind, TrainKind::kSimple);
-  EXPECT_EQ(PlaceNames(lines[1].changes.front()), "middle-in middle-out");
+  EXPECT_EQ(PlaceNames(lines[1].changes.front()), "middle-in middle-out leadscrew");
 }
 
 }  // namespace

@@ -151,6 +151,8 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "longest_engagement_mm",
                                                        "longest_engagement_in",
                                                        "normal_engagement_ok",
+                                                       "td2_share_percent",
+                                                       "strictest_name",
                                                        "dial",
                                                        "starts",
                                                        "lead_mm",
@@ -158,7 +160,9 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 33u);
+    ASSERT_EQ(r.size(), 35u);
+    // Every truth value in one vocabulary.
+    EXPECT_TRUE(r[13] == "yes" || r[13] == "no") << r[13];
     EXPECT_EQ(
         Teeth(r[15]) + " " + MiddleIn(r[4], Teeth(r[16])) + " " + Teeth(r[17]) + " " + Teeth(r[19]),
         text[n].stud + " " + text[n].middleIn + " " + text[n].middleOut + " " + text[n].leadscrew);
@@ -261,7 +265,7 @@ TEST(Exports, MarkdownIsOneTableLinePerTrain) {
 }
 
 // Rows a tolerance judges (one of two names, metric and inch, an exact train) and one it
-// does not.
+// does not, at a lead share other than the default.
 ChartDocument ToleranceChart() {
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
   std::vector<ChartRow> rows;
@@ -270,13 +274,17 @@ ChartDocument ToleranceChart() {
            {PitchUnit::kMillimetre, "0.9", {"1BA"}},
            {PitchUnit::kMillimetre, "1.5", {"M10"}},
            {PitchUnit::kMillimetre, "2", {"M14", "M16"}},
+           // M20x1.5's share of its tolerance is the larger, though it comes second.
+           {PitchUnit::kMillimetre, "1.5", {"M10", "M20x1.5"}},
            {PitchUnit::kThreadsPerInch, "20", {"1/4-20 UNC"}},
            {PitchUnit::kThreadsPerInch, "13", {"1/2-13 UNC"}}}) {
     const double entered = EnteredPitch(pitch);
     rows.push_back({unit, pitch, entered, WantedTpi(unit, entered), names});
   }
-  auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1});
-  return {lathe, std::move(lines), 1, "2026-12-16", '.', std::nullopt, ""};
+  ToleranceSettings tolerance;
+  tolerance.leadSharePercent = 70;
+  auto lines = BuildChart(lathe, std::move(rows), {.alternatives = 1}, tolerance);
+  return {lathe, std::move(lines), 1, "2026-12-16", '.', std::nullopt, "", tolerance};
 }
 
 std::vector<std::string> MarkdownCells(const std::string& line) {
@@ -333,25 +341,60 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
       }
       const auto& longest = train["longest_engagement_mm"];
       const auto& ok = train["normal_engagement_ok"];
+      const auto& share = train["td2_share_percent"];
+      const auto& names = train["tolerances"];
       if (longest.is_null()) {
         marks.push_back("");
-        EXPECT_EQ(r[26] + r[28] + cell[13], "");
-        EXPECT_TRUE(train["tolerances"].empty());
-      } else if (longest.is_string()) {
+        EXPECT_EQ(r[26] + r[28] + r[29] + r[30] + cell[13], "");
+        EXPECT_TRUE(names.empty());
+        EXPECT_TRUE(share.is_null());
+        EXPECT_TRUE(train["strictest_name"].is_null());
+        ++n;
+        continue;
+      }
+      // The train's figures are those of the name of the largest share, the first of equals.
+      std::size_t strictest = 0;
+      for (std::size_t k = 1; k < names.size(); ++k) {
+        if (names[k]["td2_share_percent"].get<double>() >
+            names[strictest]["td2_share_percent"].get<double>()) {
+          strictest = k;
+        }
+      }
+      const std::string name = names[strictest]["name"].get<std::string>();
+      EXPECT_EQ(train["strictest_name"], name);
+      EXPECT_EQ(r[30], name);
+      EXPECT_EQ(share, names[strictest]["td2_share_percent"]);
+      EXPECT_EQ(longest, names[strictest]["longest_engagement_mm"]);
+      bool everyOk = true;
+      for (const auto& each : names) everyOk = everyOk && each["normal_engagement_ok"].get<bool>();
+      EXPECT_EQ(ok.get<bool>(), everyOk);
+      EXPECT_EQ(ok.get<bool>(), share.get<double>() <= 70);
+      EXPECT_EQ(std::stod(r[29]), share.get<double>());
+      EXPECT_EQ(r[28], ok.get<bool>() ? "yes" : "no");
+      const std::string mark = ShareText(share.get<double>()) + (ok.get<bool>() ? " ✓" : " ✗");
+      const std::string whose = names.size() > 1 ? " (" + name + ")" : "";
+      if (longest.is_string()) {
         ++unlimited;
         EXPECT_EQ(longest, "unlimited");
         EXPECT_EQ(r[26], "unlimited");
-        EXPECT_EQ(cell[13], "unlimited ✓");
-        marks.push_back("✓");
+        // Every name takes no share of an exact train: none is named.
+        EXPECT_EQ(cell[13], "unlimited, 0 % ✓");
       } else {
         const double mm = longest.get<double>();
         EXPECT_EQ(std::stod(r[26]), mm);
-        const std::string length = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
-                                        : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
-        EXPECT_EQ(cell[13], length + (ok.get<bool>() ? " ✓" : " ✗"));
-        marks.push_back(ok.get<bool>() ? "✓" : length);
+        std::string shown = inch ? Decimals(mm / 25.4, mm / 25.4 < 1 ? 3 : 2) + " in"
+                                 : Decimals(mm, mm < 10 ? 2 : 1) + " mm";
+        shown += ", ";
+        shown += mark;
+        shown += whose;
+        EXPECT_EQ(cell[13], shown);
       }
-      EXPECT_EQ(r[28], ok.is_null() ? "" : ok.get<bool>() ? "true" : "false");
+      // The wall chart's mark: the percent and the mark, or the mark alone where the share
+      // adds nothing.
+      const double percent = share.get<double>();
+      marks.push_back(percent == 0    ? "✓"
+                      : percent > 100 ? "✗"
+                                      : SharePercentText(percent) + (ok.get<bool>() ? "✓" : "✗"));
       ++n;
     }
     std::string wall = marks.front();
@@ -361,10 +404,18 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
     }
     EXPECT_NE(html.find("<td>" + wall + "</td>"), std::string::npos) << wall;
   }
-  // The default lathe cuts 20 TPI exactly, and 2 mm on two names judged each.
+  // The default lathe cuts 20 TPI exactly, and 2 mm on two names judged each; the 1.5 mm
+  // rows show M10's and M20x1.5's figures.
   EXPECT_GE(unlimited, 1u);
   EXPECT_EQ(json["rows"][2]["trains"][0]["tolerances"].size(), 2u);
+  EXPECT_EQ(json["rows"][1]["trains"][0]["strictest_name"], "M10");
+  EXPECT_EQ(json["rows"][3]["trains"][0]["strictest_name"], "M20x1.5");
   EXPECT_EQ(json["tolerance"]["metric_class"], "6g");
+  EXPECT_EQ(json["tolerance"]["lead_share_percent"], 70);
+  // M10 at 0.344 % (0.3456 % of the pitch): 0.003456·15·√3 / 0.132, 68.0 % of its Td2,
+  // within 70 %.
+  EXPECT_NEAR(json["rows"][1]["trains"][0]["td2_share_percent"].get<double>(), 68.04, 0.01);
+  EXPECT_EQ(json["rows"][1]["trains"][0]["normal_engagement_ok"], true);
 }
 
 TEST(Exports, SuggestionJsonListsTheRounds) {
@@ -372,26 +423,46 @@ TEST(Exports, SuggestionJsonListsTheRounds) {
   std::vector<ChartRow> rows;
   for (const auto& line : chart.lines) rows.push_back(line.row);
   const GearTrain simple{TrainKind::kSimple, 127, 0, 0, 40, 25.4, 0};
-  SuggestionResult result{{0, 1}, {{127, {1}, {simple}}}};
+  // Row 0 stays out of reach, row 2 has trains within that do not go on.
+  const SuggestionResult result{{0, 1}, {2}, {{127, {1}, {simple}}}, {0}, {2}};
+  const SuggestionDocument document{chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'};
   std::ostringstream out;
-  WriteSuggestions(out, {chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'},
-                   ChartFormat::kJson);
+  WriteSuggestions(out, document, ChartFormat::kJson);
   const auto json = nlohmann::json::parse(out.str());
+  EXPECT_EQ(json["out_of_reach_before"], 2);
+  EXPECT_EQ(json["no_train_fits_before"], 1);
   EXPECT_EQ(json["rounds"][0]["teeth"], 127);
   EXPECT_EQ(json["rounds"][0]["rows"][0]["label"], "0.21 mm");
   EXPECT_EQ(json["rounds"][0]["rows"][0]["train"]["driven_a"], 127);
   EXPECT_TRUE(json["rounds"][0]["rows"][0]["train"]["driven_b"].is_null());
   EXPECT_EQ(json["still_out_of_reach"][0]["names"][0], "16BA");
-  // The CSV holds the same: the reached row with its train, then the one still out of reach.
+  EXPECT_EQ(json["still_no_train_fits"][0]["label"], RowLabel(rows[2], '.'));
+  // The CSV holds the same: the reached row with its train, then those still not within,
+  // each saying why.
   std::ostringstream csv;
-  WriteSuggestions(csv, {chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'},
-                   ChartFormat::kCsv);
+  WriteSuggestions(csv, document, ChartFormat::kCsv);
   const auto records = ReadCsv(csv.str());
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].back(), "still");
   EXPECT_EQ(records[1][0] + "|" + records[1][1] + "|" + records[1][6] + "|" + records[1][7] + "|" +
-                records[1][9],
-            "1|127|127||40");
-  EXPECT_EQ(records[2][0] + "|" + records[2][4] + "|" + records[2][6], "|16BA|");
+                records[1][9] + "|" + records[1][14],
+            "1|127|127||40|");
+  EXPECT_EQ(records[2][0] + "|" + records[2][4] + "|" + records[2][6] + "|" + records[2][14],
+            "|16BA||out of reach");
+  EXPECT_EQ(records[3][14], "no train fits");
+  // The text, Markdown and HTML name both kinds in their count and their lists.
+  for (const ChartFormat format :
+       {ChartFormat::kText, ChartFormat::kMarkdown, ChartFormat::kHtml}) {
+    std::ostringstream written;
+    WriteSuggestions(written, document, format);
+    const std::string text = written.str();
+    EXPECT_NE(text.find("2 of " + std::to_string(rows.size()) +
+                        " rows out of reach and 1 where no train fits; gears of 18 to 127 teeth"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Still out of reach"), std::string::npos) << text;
+    EXPECT_NE(text.find("Still no train fits"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <random>
 
 #include "chart/chart_builder.h"
+#include "chart/shown_trains.h"
+#include "chart/train_tolerance.h"
+#include "platform/exception.h"
 #include "tests/chart/random_lathes.h"
 #include "tests/support/brute_force_trains.h"
 #include "tests/support/fake_window.h"
@@ -38,7 +41,8 @@ PlanSetUp RandomSetUp(std::mt19937& random) {
   const auto gear = [&] { return teeth[std::uniform_int_distribution<int>(0, 2)(random)]; };
   const double error = errors[std::uniform_int_distribution<int>(0, 3)(random)];
   if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
-    return {{gear(), kUnnamedIdler, 0, gear()}, error};
+    // A simple train's leadscrew gear in its own plane, as TeethByPlace tells it apart.
+    return {{gear(), kUnnamedIdler, 0, -gear()}, error};
   }
   return {{gear(), gear(), gear(), gear()}, error};
 }
@@ -77,19 +81,33 @@ TEST(FewestChanges, TieRulesInTheirOrder) {
   for (const Case& c : cases) EXPECT_EQ(FewestChangesPlan(c.rows), c.plan) << c.name;
 }
 
+// ✓ as the chart shows it: the train keeps the row's class at its normal engagement.
+bool KeepsClass(const ChartRow& row, const GearTrain& train) {
+  return JudgeTrain(row.wantedTpi, train.tpi, RowTolerances(row, {}))
+      .strictest.engagementOk.value_or(false);
+}
+
 // A small chart's plan against every choice of a train within the error and its
 // arrangement on each row (the nearest trains for a row out of reach, which count no
-// error): no plan has a better score.
+// error), kept to trains that keep the row's class where its best train does: no plan has
+// a better score, and no row gives up its class. The charts are of catalogue threads, so
+// that the class rules out the plan's choice on some of them.
 TEST(FewestChanges, ChartAgainstEveryPlan) {
   std::mt19937 random(11);
+  const std::vector<WantedThread> judged = ParseThreadList("metric-coarse,unc");
   int compared = 0;
-  while (compared < 30) {
-    const auto made = testing::MakeRandomCase(random, 4);
+  int classDecided = 0;
+  while (compared < 60) {
+    const auto made = testing::MakeRandomCase(random, 5);
     const Lathe lathe = ReadLathe(made.entries, '.');
-    std::vector<ChartRow> rows(made.rows.begin(),
-                               made.rows.begin() + static_cast<std::ptrdiff_t>(
-                                                       std::min<std::size_t>(3, made.rows.size())));
+    std::vector<WantedThread> wanted(3);
+    for (WantedThread& thread : wanted) {
+      thread = judged[std::uniform_int_distribution<std::size_t>(0, judged.size() - 1)(random)];
+    }
+    const std::vector<ChartRow> rows = MergeRows(wanted);
     std::vector<std::vector<PlanSetUp>> every;
+    std::vector<std::vector<PlanSetUp>> everyInAnyClass;
+    std::vector<bool> bestInClass;
     std::size_t plans = 1;
     for (const ChartRow& row : rows) {
       std::vector<GearTrain> trains =
@@ -97,21 +115,29 @@ TEST(FewestChanges, ChartAgainstEveryPlan) {
       std::sort(trains.begin(), trains.end(), RanksBefore);
       trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
       const bool within = !trains.empty() && trains.front().errorPercent < lathe.maxErrorPercent;
+      const bool inClass = !trains.empty() && KeepsClass(row, trains.front());
       std::vector<PlanSetUp> setUps;
+      std::vector<PlanSetUp> anyClass;
       for (const GearTrain& train : trains) {
         if (within ? !(train.errorPercent < lathe.maxErrorPercent)
                    : train.errorPercent != trains.front().errorPercent) {
           continue;
         }
         for (const ShaftSetup& setup : Arrangements(train)) {
-          setUps.push_back({TeethByPlace(setup), within ? train.errorPercent : 0});
+          const PlanSetUp setUp{TeethByPlace(setup), within ? train.errorPercent : 0};
+          anyClass.push_back(setUp);
+          if (!inClass || KeepsClass(row, train)) setUps.push_back(setUp);
         }
       }
-      plans *= std::max<std::size_t>(setUps.size(), 1);
+      plans *= std::max<std::size_t>(anyClass.size(), 1);
       every.push_back(std::move(setUps));
+      everyInAnyClass.push_back(std::move(anyClass));
+      bestInClass.push_back(inClass);
     }
     if (plans > 200000 || every.front().empty()) continue;
     ++compared;
+    const PlanScore least = LeastByEveryChoice(every);
+    if (!(LeastByEveryChoice(everyInAnyClass) == least)) ++classDecided;
     const auto lines = BuildChart(lathe, rows, {.fewestChanges = true});
     PlanScore score;
     for (std::size_t r = 0; r < lines.size(); ++r) {
@@ -121,9 +147,14 @@ TEST(FewestChanges, ChartAgainstEveryPlan) {
       score.largestError = std::max(score.largestError, error);
       score.totalError += error;
       EXPECT_EQ(lines[r].planSetUps, 0u);
+      if (bestInClass[r]) {
+        EXPECT_TRUE(KeepsClass(lines[r].row, train)) << lines[r].row.pitch;
+      }
     }
-    EXPECT_EQ(score, LeastByEveryChoice(every)) << compared;
+    EXPECT_EQ(score, least) << compared;
   }
+  // The class decided the plan on some charts: the comparison saw it at work.
+  EXPECT_GT(classDecided, 0);
 }
 
 // Every train ties within an error of 1e300: the plan weighs only the set-ups of smallest
@@ -142,11 +173,17 @@ TEST(FewestChanges, RowsWithMoreSetUpsThanThePlanWeighs) {
   for (const ChartLine& line : lines) EXPECT_EQ(line.planSetUps, kPlanSetUpsPerRow);
 }
 
-TEST(FewestChanges, ChartTooLargeToPlanIsRefused) {
+// A chart of more rows than shown is refused before the plan, naming the limit.
+TEST(FewestChanges, ChartOfMoreRowsThanShownIsRefused) {
   const Lathe lathe = ReadLathe(kestrova::testing::FakeWindow().entries, '.');
-  std::vector<ChartRow> rows(kPlanSetUpsPerChart / kLeastPlanSetUpsPerRow + 1,
-                             MergeRows(ParseThreadList("8tpi")).front());
-  EXPECT_THROW(BuildChart(lathe, rows, {.fewestChanges = true}), ChartTooLargeToPlan);
+  std::vector<ChartRow> rows(kMostShownTrains + 1, MergeRows(ParseThreadList("8tpi")).front());
+  try {
+    BuildChart(lathe, rows, {.fewestChanges = true});
+    ADD_FAILURE() << "the chart was made";
+  } catch (const Exception& error) {
+    EXPECT_TRUE(error.Message().starts_with("Too many trains to show: 50001 rows"))
+        << error.Message();
+  }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "calc/best_trains.h"
+#include "calc/fit.h"
+#include "chart/chart_builder.h"
 #include "tests/chart/random_lathes.h"
 
 namespace kestrova::chart {
@@ -75,6 +78,149 @@ TEST(GearSuggestion, EachRoundIsTheBestSingleGear) {
         EXPECT_TRUE(ReachedWith(lathe, teeth, made.rows, outOfReach).rows.empty()) << teeth;
       }
     }
+  }
+}
+
+// The rows the chart shows not within, by kind: no train within at all, or trains within
+// of which none goes on the lathe.
+struct NotWithin {
+  std::vector<std::size_t> outOfReach;
+  std::vector<std::size_t> noTrainFits;
+};
+
+NotWithin ChartedNotWithin(const Lathe& lathe, const std::vector<ChartRow>& rows,
+                           const Geometry& geometry, const ToleranceSettings& tolerance) {
+  const auto anyTrain = BuildChart(lathe, rows, {}, tolerance);
+  const auto goingOn = BuildChart(lathe, rows, {.geometry = geometry}, tolerance);
+  NotWithin notWithin;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!anyTrain[r].withinReach) {
+      notWithin.outOfReach.push_back(r);
+    } else if (!goingOn[r].withinReach) {
+      notWithin.noTrainFits.push_back(r);
+    }
+  }
+  return notWithin;
+}
+
+std::vector<std::size_t> Both(const NotWithin& rows) {
+  std::vector<std::size_t> both = rows.outOfReach;
+  both.insert(both.end(), rows.noTrainFits.begin(), rows.noTrainFits.end());
+  std::sort(both.begin(), both.end());
+  return both;
+}
+
+// Banjos of a few sizes, small enough that many trains within the error do not go on, with
+// a smallest gear bored for the shafts.
+Geometry SmallBanjo(std::mt19937& random) {
+  const auto between = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  Geometry geometry;
+  geometry.module = between(1, 2);
+  geometry.studToLeadscrew = between(60, 160);
+  geometry.reachMin = between(20, 70);
+  geometry.reachMax = geometry.reachMin + between(10, 80);
+  geometry.studKeepOut = between(5, 15);
+  geometry.leadscrewKeepOut = between(5, 15);
+  geometry.largestGear = std::uniform_int_distribution<int>(45, 90)(random);
+  geometry.smallestGear = std::uniform_int_distribution<int>(0, 3)(random) * 8;
+  return geometry;
+}
+
+// With a geometry, each round's gear against adding every gear of the range in turn and
+// charting again: the gear is one the banjo takes, the rows it claims are exactly those the
+// chart then shows within, with a train that goes on, and no gear of the range brings more.
+TEST(GearSuggestion, WithGeometryTheChartAgreesRoundByRound) {
+  std::mt19937 random(24);
+  const TeethRange range{12, 100};
+  int reachedUnfitting = 0;
+  int claimed = 0;
+  int narrowed = 0;
+  for (int round = 0; round < 24; ++round) {
+    const auto made = testing::MakeRandomCase(random, 5);
+    Lathe lathe = ReadLathe(made.entries, '.');
+    const Geometry geometry = SmallBanjo(random);
+    ToleranceSettings tolerance;
+    tolerance.within = round % 3 == 2;
+    const SuggestionResult result = SuggestGears(lathe, made.rows, 2, range, tolerance, geometry);
+    NotWithin before = ChartedNotWithin(lathe, made.rows, geometry, tolerance);
+    ASSERT_EQ(result.initiallyOutOfReach, before.outOfReach) << round;
+    ASSERT_EQ(result.initiallyNoTrainFits, before.noTrainFits) << round;
+    const TeethRange tried = TeethTried(range, geometry);
+    EXPECT_EQ(tried.from, std::max(12, geometry.smallestGear));
+    EXPECT_EQ(tried.to, std::min(100, geometry.largestGear));
+    narrowed += tried.from > range.from ? 1 : 0;
+    const auto reachedWith = [&](std::int32_t teeth) {
+      Lathe added = lathe;
+      *std::find(added.teeth.begin(), added.teeth.end(), kEmptySlot) = teeth;
+      const std::vector<std::size_t> now =
+          Both(ChartedNotWithin(added, made.rows, geometry, tolerance));
+      std::vector<std::size_t> reached;
+      for (const std::size_t r : Both(before)) {
+        if (std::find(now.begin(), now.end(), r) == now.end()) reached.push_back(r);
+      }
+      return reached;
+    };
+    for (const GearSuggestion& suggestion : result.rounds) {
+      ASSERT_GE(suggestion.teeth, tried.from);
+      ASSERT_LE(suggestion.teeth, tried.to);
+      std::size_t most = 0;
+      std::int32_t first = 0;
+      for (std::int32_t teeth = tried.from; teeth <= tried.to; ++teeth) {
+        const std::size_t count = reachedWith(teeth).size();
+        if (count > most) {
+          most = count;
+          first = teeth;
+        }
+      }
+      ASSERT_EQ(suggestion.teeth, first) << round;
+      ASSERT_EQ(suggestion.rowsReached, reachedWith(first)) << round;
+      *std::find(lathe.teeth.begin(), lathe.teeth.end(), kEmptySlot) = first;
+      const auto lines = BuildChart(lathe, made.rows, {.geometry = geometry}, tolerance);
+      for (std::size_t k = 0; k < suggestion.rowsReached.size(); ++k) {
+        const std::size_t r = suggestion.rowsReached[k];
+        // The train named is one the chart would set up: of its error, going on.
+        ASSERT_TRUE(lines[r].withinReach);
+        EXPECT_EQ(suggestion.trains[k].errorPercent, lines[r].trains.front().errorPercent) << round;
+        EXPECT_TRUE(FitTrain(suggestion.trains[k], lathe.teeth, geometry).check.Fits());
+        const bool wasUnfitting = std::find(before.noTrainFits.begin(), before.noTrainFits.end(),
+                                            r) != before.noTrainFits.end();
+        reachedUnfitting += wasUnfitting ? 1 : 0;
+        ++claimed;
+      }
+      before = ChartedNotWithin(lathe, made.rows, geometry, tolerance);
+    }
+    if (result.rounds.size() < 2 && !Both(before).empty()) {
+      for (std::int32_t teeth = tried.from; teeth <= tried.to; ++teeth) {
+        EXPECT_TRUE(reachedWith(teeth).empty()) << round << ": " << teeth;
+      }
+    }
+    // What is left, by kind, with every gear added.
+    EXPECT_EQ(result.stillOutOfReach, before.outOfReach) << round;
+    EXPECT_EQ(result.stillNoTrainFits, before.noTrainFits) << round;
+  }
+  // The draw brings in rows of both kinds, and narrows the range from below.
+  EXPECT_GT(claimed, 10);
+  EXPECT_GT(reachedUnfitting, 3);
+  EXPECT_GT(narrowed, 3);
+}
+
+// A range the banjo takes no gear of is refused, naming both.
+TEST(GearSuggestion, NoGearOfTheRangeGoesOn) {
+  Geometry geometry;
+  geometry.largestGear = 80;
+  geometry.smallestGear = 20;
+  Lathe lathe;
+  lathe.leadTpi = 8;
+  lathe.teeth.fill(kEmptySlot);
+  lathe.maxErrorPercent = 1;
+  try {
+    SuggestGears(lathe, {}, 1, {90, 127}, {}, geometry);
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              "No gear of 90 to 127 teeth goes on this lathe: its gears have from 20 to 80 teeth");
   }
 }
 

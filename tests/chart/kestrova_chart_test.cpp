@@ -97,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "cut_pitch_mm,error_percent,error_text,within,changes,stud,middle_in,"
                    "middle_out,idler,leadscrew,stud_to_middle_mm,middle_to_leadscrew_mm,fits,"
                    "lead_error_um_per_25mm,lead_error_um_per_inch,lead_error_thou_per_inch,"
-                   "longest_engagement_mm,longest_engagement_in,normal_engagement_ok,dial,starts,"
-                   "lead_mm,indexing\r\n"
-                   "2.1166666666666667,12,,1,simple,48,,,32,12,2.1166666666666667,0,0,true,"
-                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,,,1,2.1166666666666667,\r\n",
+                   "longest_engagement_mm,longest_engagement_in,normal_engagement_ok,"
+                   "td2_share_percent,strictest_name,dial,starts,lead_mm,indexing\r\n"
+                   "2.1166666666666667,12,,1,simple,48,,,32,12,2.1166666666666667,0,0,yes,"
+                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,,,,,1,2.1166666666666667,\r\n",
                    ""},
         // 12 TPI from an 8 TPI leadscrew: 2 pitches make 3 leads, every line of a 16-tooth,
         // 8-line dial; a 15-tooth gear never comes back to a safe mark.
@@ -274,6 +274,38 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: --leadscrew must not be 0.\n"},
+        // Figures far beyond any lathe are written in full, never as bytes of a buffer the
+        // conversion could not fill; a lead whose figures would overflow is refused.
+        Invocation{
+            "HugeLeadErrorInText",
+            {"--threads", "M10", "--leadscrew", "1e-100"},
+            kPlainLocale,
+            0,
+            "Thread chart: leadscrew 1E-100 TPI",
+            "",
+            "  2.8575E101 mm  100      +4.7625E105 µm/25 mm  0.00 mm, 3.74949635047581E105 % ✗ "},
+        Invocation{
+            "HugeLeadErrorInMarkdown",
+            {"--threads", "M10", "--leadscrew", "1e-100", "--format", "markdown"},
+            kPlainLocale,
+            0,
+            "# Thread chart",
+            "",
+            "| 2.8575E101 mm | 100 | +4.7625E105 µm/25 mm | 0.00 mm, 3.74949635047581E105 % ✗ |"},
+        Invocation{"LeadBeyondAnyFigure",
+                   {"--threads", "M10", "--metric-leadscrew", "--leadscrew", "1e308"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: --leadscrew '1e308' takes the lead beyond the figures a chart "
+                   "can show: the leadscrew in TPI, times the kludge factor, must be from 1E-250 "
+                   "to 1E250.\n"},
+        Invocation{"SecondClassOfAStandard",
+                   {"--class", "6g", "--class", "4h"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --class takes one class per standard; 4h follows 6g\n"},
         Invocation{"KludgeOfZero",
                    {"--kludge", "0", "--suggest", "1", "--threads", "unc"},
                    kPlainLocale,
@@ -293,22 +325,47 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: "},
-        // M10 on the default lathe: 86.4 µm too long over 25 mm, within 6g up to 22 mm, so
-        // its normal nut (up to 15 mm) goes on; 6H allows 30.1 mm, not a 40 mm nut.
+        // Reading one's own memory from address 0 fails as no file does: a bare number in
+        // the window, said in words here.
+        Invocation{"GearsetErrorInWords",
+                   {"--gearset", "/proc/self/mem"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: I/O error 5: input/output error.\n"},
+        // M10 on the default lathe: 86.4 µm too long over 25 mm, within 6g up to 22 mm,
+        // but over its normal engagement (up to 15 mm) that takes 69 % of 6g's tolerance,
+        // more than half; 70 % allowed, it keeps its class. 6H allows 30.1 mm, and a 40 mm
+        // nut would take 133.02 % of it, shown rounded up.
         Invocation{"Tolerance",
                    {"--threads", "metric-coarse"},
                    kPlainLocale,
                    0,
                    "",
                    "",
-                   "0.344    +86.4 µm/25 mm     22.0 mm ✓"},
+                   "0.344    +86.4 µm/25 mm     22.0 mm, 69 % ✗"},
+        Invocation{"LeadShare",
+                   {"--threads", "M10", "--lead-share", "70"},
+                   kPlainLocale,
+                   0,
+                   "",
+                   "",
+                   "0.344    +86.4 µm/25 mm  22.0 mm, 69 % ✓"},
+        Invocation{"BadLeadShare",
+                   {"--lead-share", "100.5"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-chart: --lead-share takes the percent of the pitch-diameter tolerance "
+                   "a train's lead error may take, above 0 and at most 100, with \".\" as the "
+                   "decimal point, not '100.5'\n\nUsage:"},
         Invocation{"ClassAndLength",
                    {"--threads", "metric-coarse", "--class", "6H", "--class=3B", "--length", "40"},
                    kPlainLocale,
                    0,
                    "",
                    "",
-                   "0.344    +86.4 µm/25 mm     30.1 mm ✗"},
+                   "0.344    +86.4 µm/25 mm     30.1 mm, 134 % ✗"},
         Invocation{"WithinTolerance",
                    {"--threads", "metric-coarse", "--within-tolerance", "--format", "csv"},
                    kPlainLocale,
@@ -360,6 +417,21 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "kestrova-chart: --kludge must not be 0"},
+        // A chart shows at most 50000 trains, rows x (1 + alternatives): 2500 x 20 is made,
+        // 2381 x 21 refused before any work, with the limit named.
+        Invocation{"AsManyTrainsAsAChartShows",
+                   {"--threads", "tpi:1-2500", "--alternatives", "19"},
+                   kPlainLocale,
+                   0,
+                   "Thread chart:",
+                   ""},
+        Invocation{"OneTrainTooMany",
+                   {"--threads", "tpi:1-2381", "--alternatives", "20", "--format", "json"},
+                   kPlainLocale,
+                   1,
+                   "",
+                   "kestrova-chart: Too many trains to show: 2381 rows x (1 + 20 alternatives) "
+                   "is more than 50000 trains; ask for fewer threads or alternatives.\n"},
         // With a geometry: the centre distances and the fit of each set-up.
         Invocation{
             "GeometryInCsv",
@@ -367,9 +439,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "--format", "csv"},
             kPlainLocale, 0, "pitch_mm,", "",
             "stud middle-in middle-out "
-            "leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,,,1,1.5,\r\n"
-            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,true,"
-            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,,,1,4,\r\n"},
+            "leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,,,,,1,1.5,\r\n"
+            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,yes,"
+            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,,,,,1,4,\r\n"},
         Invocation{"NoTrainFits",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm"},
                    kPlainLocale, 0, "", "",
@@ -412,10 +484,28 @@ TEST(KestrovaChartOutput, OutOfMemoryExitsOneWithTheReason) {
   const auto result =
       RunProcess("/bin/sh",
                  {"-c", "ulimit -v 16000 && exec " + std::string(KESTROVA_CHART_PATH) +
-                            " --threads tpi:1-10000 --alternatives 100"},
+                            " --threads tpi:1-10000 --alternatives 4"},
                  kPlainLocale);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "kestrova-chart: out of memory\n");
+}
+
+// The largest chart accepted, in the form that takes the most memory per train: every
+// train within the error, a geometry, the fewest-changes plan over every set-up, as JSON.
+// It is made within 500 MB of address space.
+TEST(KestrovaChartOutput, TheLargestChartFitsInFiveHundredMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap";
+#endif
+  std::string command = "ulimit -v 500000 && exec " + std::string(KESTROVA_CHART_PATH) +
+                        " --threads mm:0.001-10:0.001 --alternatives 4 --gears " +
+                        kTwentyFourGears +
+                        " --max-error 1e300 --fewest-changes --all-trains --format json"
+                        " --largest-gear 127";
+  for (const std::string& argument : kGeometry) command += " " + argument;
+  const auto result = RunProcess("/bin/sh", {"-c", command + " >/dev/null"}, kPlainLocale);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--reach", "50"}, std::vector<std::string>{"--reach", "110-50"},
         std::vector<std::string>{"--reach", "50-"}, std::vector<std::string>{"--largest-gear", "0"},
         std::vector<std::string>{"--largest-gear", "80.5"},
+        std::vector<std::string>{"--smallest-gear", "-1"},
+        std::vector<std::string>{"--smallest-gear", "18.5"},
         std::vector<std::string>{"--check", "20,30,40"},
         std::vector<std::string>{"--check", "20,1"},
         std::vector<std::string>{"--check", "20,,30,40"},
@@ -97,13 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--check", "40,20", "--starts", "101"},
         std::vector<std::string>{"--dial-teeth", "16,0"},
         std::vector<std::string>{"--dial-teeth", ""},
-        std::vector<std::string>{"--dial-lines", "8,4"}));
+        std::vector<std::string>{"--dial-lines", "8,4"},
+        std::vector<std::string>{"--check", "40,20", "--lead-share", "0"},
+        std::vector<std::string>{"--check", "40,20", "--lead-share", "50%"},
+        std::vector<std::string>{"--check", "40,20", "--lead-share", "nan"},
+        std::vector<std::string>{"--lead-share", "50"}));
 
 // The machine file gives each value the command line leaves out, and no more.
 class MachineOptions : public ::testing::Test {
  protected:
   MachineOptions() {
-    std::ofstream(folder_.Path("gears.txt")) << "72\r\n36\r\n";
+    std::ofstream gearset(folder_.Path("gears.txt"));
+    gearset << "72\r\n36\r\n";
+    for (int slot = 3; slot <= 24; ++slot) gearset << "0\r\n";
     std::ofstream(path_) << "[lathe]\nleadscrew = \"3\"\nmetric_leadscrew = true\n"
                             "max_error = \"2\"\ngears = [20, 30]\n"
                             "[geometry]\nmodule = 1.5\nstud_to_leadscrew = 110\n"
@@ -137,6 +145,8 @@ TEST_F(MachineOptions, OptionsReplaceTheFilesValues) {
   EXPECT_EQ(replaced.entries.maxError, "1");
   EXPECT_EQ(replaced.entries.kludge, "2");
   EXPECT_EQ(replaced.geometry, (Geometry{2, 100, 40, 90, 8, 9, 80}));
+  EXPECT_EQ(SetUp({"--smallest-gear", "20"}).geometry,
+            (Geometry{1.5, 110, 50, 130, 12, 14, 127, 20}));
 
   Geometry byPitch = file;
   byPitch.module = 25.4 / 16;
@@ -149,10 +159,10 @@ TEST_F(MachineOptions, GearOptionsReplaceTheFilesGears) {
     return boxes[0] + " " + boxes[1] + " " + boxes[2];
   };
   EXPECT_EQ(gears({"--gears", "40"}), "40 0 0");
-  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt")}), "72 36 ");
-  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt"), "--gears", "40"}), "40 36 ");
+  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt")}), "72 36 0");
+  EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt"), "--gears", "40"}), "40 36 0");
   std::ofstream(path_) << "[lathe]\ngearset = \"gears.txt\"\n";
-  EXPECT_EQ(gears({}), "72 36 ");
+  EXPECT_EQ(gears({}), "72 36 0");
 }
 
 // Only a gearset that filled every box on its own is named as the gears' source.
@@ -183,6 +193,40 @@ TEST(GeometryOptions, GivenInPartNamesWhatIsMissing) {
                      .lathe)
           .geometry;
   EXPECT_EQ(whole, (Geometry{25.4 / 16, 110, 50, 130, 12, 14, 127}));
+}
+
+// The smallest gear belongs to the geometry, but a whole geometry may leave it out.
+TEST(GeometryOptions, SmallestGearNeedsTheRestAndStaysBelowTheLargest) {
+  const auto fault = [](const std::vector<std::string>& arguments) {
+    try {
+      SetUpLathe(ParseCommandLine(arguments).lathe);
+    } catch (const Exception& error) {
+      return error.Message();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(fault({"--smallest-gear", "18"}),
+            "the lathe's geometry is given only in part: --module or --diametral-pitch, "
+            "--stud-to-leadscrew, --reach, --stud-keep-out, --leadscrew-keep-out, --largest-gear "
+            "missing (or give a machine file with [geometry])");
+  const std::vector<std::string> whole{"--module",
+                                       "1",
+                                       "--reach",
+                                       "50-130",
+                                       "--stud-to-leadscrew",
+                                       "110",
+                                       "--stud-keep-out",
+                                       "12",
+                                       "--leadscrew-keep-out",
+                                       "14",
+                                       "--largest-gear",
+                                       "80"};
+  std::vector<std::string> above = whole;
+  above.insert(above.end(), {"--smallest-gear", "81"});
+  EXPECT_EQ(fault(above), "the smallest gear (81 teeth) is above the largest gear (80)");
+  std::vector<std::string> equal = whole;
+  equal.insert(equal.end(), {"--smallest-gear", "80"});
+  EXPECT_EQ(fault(equal), "");
 }
 
 }  // namespace

@@ -20,48 +20,6 @@ using testing::RunProcess;
 
 using testing::kPlainLocale;
 
-struct EscapeCase {
-  const char* name;
-  std::string text;
-  std::string shown;
-};
-
-void PrintTo(const EscapeCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class EscapeControlCharactersTest : public ::testing::TestWithParam<EscapeCase> {};
-
-TEST_P(EscapeControlCharactersTest, ShowsControlsAsEscapesAndKeepsTheRest) {
-  EXPECT_EQ(EscapeControlCharacters(GetParam().text), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, EscapeControlCharactersTest,
-    ::testing::Values(EscapeCase{"Plain", "'4x' is not valid", "'4x' is not valid"},
-                      EscapeCase{"Empty", "", ""},
-                      EscapeCase{"TitleSequence", "\x1b]0;pwned\x07", "\\x1b]0;pwned\\x07"},
-                      EscapeCase{"ClearScreen", "\x1b[2J", "\\x1b[2J"},
-                      EscapeCase{"LineBreaksAndTab", "1\r\n2\t3", "1\\r\\n2\\t3"},
-                      EscapeCase{"NulAndUnitSeparator", std::string("a\0b\x1f", 4), "a\\x00b\\x1f"},
-                      EscapeCase{"Delete", "\x7f", "\\x7f"},
-                      // Space, a backslash and every other character above 127 are no
-                      // control characters, nor is a byte that is no UTF-8 but no C1 control.
-                      EscapeCase{"NotControls", " \\x1b \u00e9\u20ac\U0001F600\u00a0\xff",
-                                 " \\x1b \u00e9\u20ac\U0001F600\u00a0\xff"},
-                      // C1 controls: U+009B alone starts a terminal sequence, as ESC [ does.
-                      EscapeCase{"C1InUtf8", "\u009b2J\u0080\u009f", "\\u009b2J\\u0080\\u009f"},
-                      EscapeCase{"C1Bytes",
-                                 "\x9b"
-                                 "2J\x80\x9f",
-                                 "\\x9b2J\\x80\\x9f"},
-                      EscapeCase{"C1ByteAfterBrokenLead",
-                                 "\xc2"
-                                 "a\xe2\x9b",
-                                 "\xc2"
-                                 "a\xe2\\x9b"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // kestrova-calc with its standard output on a full disk.
 struct LostOutputCase {
   const char* name;

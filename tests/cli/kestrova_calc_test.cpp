@@ -213,5 +213,87 @@ TEST_F(GearsetOption, MissingFileIsReportedLikeTheWindowDoes) {
   EXPECT_EQ(result.err, "kestrova-calc: File not found.\n");
 }
 
+// Figures far beyond any lathe are written in full, never as bytes of a buffer that the
+// conversion could not fill.
+TEST(KestrovaCalcFigures, HugeFiguresAreWrittenInFull) {
+  const std::vector<std::string> geometry = {
+      "--stud-to-leadscrew",  "110", "--stud-keep-out", "12",
+      "--leadscrew-keep-out", "14",  "--reach",         "50-130",
+      "--largest-gear",       "127"};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string figure;
+  };
+  std::vector<Case> cases = {
+      {{"--check", "80,60,40,50", "--leadscrew", "1e-100"},
+       "  0.19 mm  error 100  lead +1.39254385964912E106 µm/25 mm  16BA\n"},
+      {{"--check", "80,60,40,50", "--gears", "80,60,40,50", "--module", "1e100"},
+       "stud to middle 5.5E101 mm, middle to leadscrew 6E101 mm: the middle stud"},
+      {{"--check", "20,40", "--leadscrew", "1e250"}, "Cuts 5E249 TPI, pitch 0.000 mm\n"},
+  };
+  cases[1].arguments.insert(cases[1].arguments.end(), geometry.begin(), geometry.end());
+  for (const Case& c : cases) {
+    const auto result = RunProcess(KESTROVA_CALC_PATH, c.arguments, kPlainLocale);
+    EXPECT_EQ(result.exitCode, 0) << c.figure;
+    EXPECT_NE(result.out.find(c.figure), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find_first_of(std::string("\0\x7f", 2)), std::string::npos) << result.out;
+  }
+}
+
+// A lathe whose figures would overflow a double is refused before anything is written,
+// naming where its leadscrew or kludge factor came from.
+TEST(KestrovaCalcFigures, LeadBeyondAnyFigureIsRefused) {
+  const testing::ScratchFolder folder;
+  const std::string machine = folder.Path("lathe.toml");
+  std::ofstream(machine) << "[lathe]\nleadscrew = \"1e-300\"\n";
+  const std::string range =
+      "' takes the lead beyond the figures a chart can show: the leadscrew "
+      "in TPI, times the kludge factor, must be from 1E-250 to 1E250.\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--check", "20,40", "--leadscrew", "1e-310"}, "--leadscrew '1e-310" + range},
+      {{"--check", "20,40", "--leadscrew", "1e300"}, "--leadscrew '1e300" + range},
+      {{"--check", "20,40", "--metric-leadscrew", "--leadscrew", "1e-300"},
+       "--leadscrew '1e-300" + range},
+      {{"--check", "20,40", "--kludge", "1e-260"}, "--kludge '1e-260" + range},
+      {{"--check", "20,40", "--machine", machine},
+       machine + ":2: [lathe] leadscrew: '1e-300" + range},
+      {{"--check", "20,40", "--leadscrew", "0"}, "--leadscrew must not be 0.\n"},
+  };
+  for (const Case& c : cases) {
+    const auto result = RunProcess(KESTROVA_CALC_PATH, c.arguments, kPlainLocale);
+    EXPECT_EQ(result.exitCode, 1) << c.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "kestrova-calc: " + c.err);
+  }
+}
+
+TEST(KestrovaCalcFigures, DiametralPitchWithoutAFiniteModuleIsRefused) {
+  const auto result = RunProcess(KESTROVA_CALC_PATH,
+                                 {"--check", "20,40", "--diametral-pitch", "5e-324"}, kPlainLocale);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_TRUE(
+      result.err.starts_with("kestrova-calc: --diametral-pitch '5e-324' is so small that "
+                             "its module, 25.4 / DP, is beyond any number\n"))
+      << result.err;
+}
+
+// Where the window's message is a bare error number, the command line says it in words.
+TEST_F(GearsetOption, AnErrorNumberIsSaidInWords) {
+  const std::string loop = folder_.Path("loop.txt");
+  std::filesystem::create_symlink(loop, loop);
+  for (const char* action : {"--thread", "--check"}) {
+    const auto result = RunProcess(
+        KESTROVA_CALC_PATH,
+        {"--gearset", loop, action, action == std::string_view("--thread") ? "8" : "40,20"},
+        kPlainLocale);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "kestrova-calc: I/O error 40: too many levels of symbolic links.\n");
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

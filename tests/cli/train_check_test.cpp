@@ -66,7 +66,8 @@ TEST(TrainCheck, CutsWhatTheTrainCuts) {
     EXPECT_EQ(lines[1], each.cuts);
     EXPECT_EQ(lines[2],
               "Nearest catalogue threads (error in %; lead error; longest engagement within 6g "
-              "or 2A, ✓ when the normal one fits):");
+              "or 2A, the share of it the lead error takes over the normal one, ✓ when at most "
+              "50 %):");
     EXPECT_EQ(lines.size(), 3 + kCheckedThreads) << "no geometry, no fit lines";
   }
 }
@@ -85,15 +86,25 @@ TEST(TrainCheck, NearestThreadsFirstWithTheWindowsErrorText) {
   EXPECT_NE(lines[5].find("  M14, "), std::string::npos) << lines[5];
 }
 
-// 36 60 32 32 cuts 1.5 mm 0.344 % coarse: 86.4 µm over 25 mm, within 6g for 22.0 mm, so
-// M10's normal nut (up to 15 mm) goes on; within 4h (85 µm) only for 14.2 mm.
+// 36 60 32 32 cuts 1.5 mm 0.344 % coarse: 86.4 µm over 25 mm. Of the 1.5 mm threads M12x1.5
+// (6g Td2 140 µm, normal engagement up to 16 mm) takes the largest share: 0.003456·16·√3 /
+// 0.140 = 68.4 %, more than half, and its lead error takes the whole 140 µm at 23.4 mm. At a
+// lead share of 70 % it keeps its class; within 4h (90 µm) it takes 106.3 %, shown
+// rounded up.
 TEST(TrainCheck, LeadErrorAndEngagementByTheClassesAsked) {
   const auto lines =
       Lines(CheckTrain(LatheOf("8", false, "1"), std::nullopt, {36, 60, 32, 32}, '.'));
   EXPECT_TRUE(
       lines[3].starts_with("  1.5 mm  error 0.344  lead +86.4 µm/25 mm  engagement "
-                           "22.0 mm ✓  M10, "))
+                           "23.4 mm, 69 % ✗ (M12x1.5)  M10, "))
       << lines[3];
+  chart::ToleranceSettings loose;
+  loose.leadSharePercent = 70;
+  const auto within =
+      Lines(CheckTrain(LatheOf("8", false, "1"), std::nullopt, {36, 60, 32, 32}, ',', loose));
+  EXPECT_NE(within[2].find("✓ when at most 70 %"), std::string::npos) << within[2];
+  EXPECT_NE(within[3].find("engagement 23,4 mm, 69 % ✓ (M12x1.5)"), std::string::npos)
+      << within[3];
   chart::ToleranceSettings tolerance;
   tolerance.metric = chart::ParseToleranceClass("4h").value();
   const auto strict =
@@ -101,7 +112,7 @@ TEST(TrainCheck, LeadErrorAndEngagementByTheClassesAsked) {
   EXPECT_NE(strict[2].find("within 4h or 2A"), std::string::npos) << strict[2];
   EXPECT_TRUE(
       strict[3].starts_with("  1.5 mm  error 0.344  lead +86.4 µm/25 mm  engagement "
-                            "14.2 mm ✗  M10, "))
+                            "15.0 mm, 107 % ✗ (M12x1.5)  M10, "))
       << strict[3];
   // A thread no tolerance judges shows its lead error only.
   EXPECT_NE(strict[6].find(" lead "), std::string::npos);

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "gearset/file_layer.h"
+#include "gearset/file_write.h"
 #include "tests/gearset/working_directory.h"
 
 namespace kestrova {
@@ -24,6 +26,7 @@ enum class Step {
   kCreate,
   kFchmod,
   kWrite,
+  kTruncate,
   kFsync,
   kClose,
   kRename
@@ -69,6 +72,9 @@ class FailingFiles : public PosixFileLayer {
     return Fails(Step::kWrite) ? -1 : PosixFileLayer::Write(fd, data, size);
   }
   int Fsync(int fd) override { return Fails(Step::kFsync) ? -1 : PosixFileLayer::Fsync(fd); }
+  int Ftruncate(int fd, off_t length) override {
+    return Fails(Step::kTruncate) ? -1 : PosixFileLayer::Ftruncate(fd, length);
+  }
   int ReadLink(const char* path, std::string& text) override {
     return Fails(Step::kReadLink) ? -1 : PosixFileLayer::ReadLink(path, text);
   }
@@ -235,8 +241,9 @@ TEST_F(SaveFailureTest, NoRoomForANewFileAndNoOldFileIsAccessDenied) {
   EXPECT_TRUE(DirectoryNames().empty());
 }
 
-// In place, a failure once the file is open cannot leave the old contents; it must still
-// be reported, and leave nothing else behind.
+// In place, a failure once the file is open puts the old contents back; it must still be
+// reported, and leave nothing else behind. Only a failing close, once the new contents are
+// complete on disk, leaves those.
 struct InPlaceCase {
   StepCase step;
   bool oldFileKept;
@@ -261,9 +268,10 @@ TEST_P(InPlaceFailureTest, IsReportedAndLeavesNoOtherFile) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, InPlaceFailureTest,
     ::testing::Values(InPlaceCase{{"Open", Step::kOpen, EACCES, "5 File access denied"}, true},
-                      InPlaceCase{{"WriteDiskFull", Step::kWrite, ENOSPC, "28 I/O error 28"},
-                                  false},
-                      InPlaceCase{{"Flush", Step::kFsync, EIO, "5 I/O error 5"}, false},
+                      InPlaceCase{{"ReadOld", Step::kRead, EIO, "5 I/O error 5"}, true},
+                      InPlaceCase{{"WriteDiskFull", Step::kWrite, ENOSPC, "28 I/O error 28"}, true},
+                      InPlaceCase{{"CutToLength", Step::kTruncate, EIO, "5 I/O error 5"}, true},
+                      InPlaceCase{{"Flush", Step::kFsync, EIO, "5 I/O error 5"}, true},
                       InPlaceCase{{"Close", Step::kClose, EIO, "5 I/O error 5"}, false}),
     [](const auto& info) { return info.param.step.name; });
 
@@ -294,6 +302,41 @@ TEST_F(SaveFailureTest, FailureAtEachWriteLeavesTheOldFile) {
   }
   EXPECT_GT(writes, 2);
   EXPECT_EQ(LoadAll().texts, Padded(std::vector<std::string>(24, "7777777777")));
+}
+
+// In place, the new text is written over the old one block by block; a full disk at any
+// block after the first must still give back the old file, longer or shorter than the new,
+// whichever reason made the save write in place.
+TEST_F(SaveFailureTest, InPlaceFailureAtEachWritePutsTheOldFileBack) {
+  const std::string text(std::size_t{150} * 1024, '7');
+  const auto inode = [](const char* name) {
+    struct stat info {};
+    stat(name, &info);
+    return info.st_ino;
+  };
+  for (const bool twoNames : {false, true}) {
+    SCOPED_TRACE(twoNames ? "a file with two names" : "a folder without room");
+    if (twoNames) {
+      ASSERT_EQ(link("kestrova.txt", "other.txt"), 0);
+    }
+    const ino_t before = inode("kestrova.txt");
+    // Three writes of at most 64 KiB each.
+    for (int failAt = 1; failAt <= 3; ++failAt) {
+      FailingSmallWrites files(Step::kWrite, failAt, ENOSPC);
+      if (!twoNames) files.DenyNewFiles();
+      try {
+        WriteFileSafely("kestrova.txt", text, files);
+        ADD_FAILURE() << "no failure at write " << failAt;
+      } catch (const EInOutError& error) {
+        EXPECT_EQ(error.InWords(), "I/O error 28: no space left on device");
+      }
+      EXPECT_TRUE(ReadBytes("kestrova.txt") == kOldFile) << "write " << failAt;
+      EXPECT_EQ(inode("kestrova.txt"), before) << "not written in place";
+    }
+    if (twoNames) {
+      EXPECT_EQ(ReadBytes("other.txt"), kOldFile);
+    }
+  }
 }
 
 TEST_F(SaveFailureTest, FailureWithNoOldFileLeavesNoFile) {

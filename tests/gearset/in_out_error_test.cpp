@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace kestrova {
 namespace {
@@ -43,6 +44,24 @@ INSTANTIATE_TEST_SUITE_P(Errnos, FromErrnoTest,
 TEST(EInOutErrorTest, ErrorBoxAddsTheFullStop) {
   EXPECT_EQ(ErrorBoxText(EInOutError::FromErrno(ENOENT).Message()), "File not found.");
   EXPECT_EQ(ErrorBoxText(EInOutError::FromErrno(ENOSPC).Message()), "I/O error 28.");
+}
+
+// The lathe window and the command lines say what a bare number means; the messages the
+// calculator window shows stay as they are.
+TEST(EInOutErrorTest, InWordsSaysWhatTheNumberMeans) {
+  const std::pair<EInOutError, const char*> cases[] = {
+      {EInOutError::FromErrno(ENOSPC), "I/O error 28: no space left on device"},
+      {EInOutError::FromErrno(ELOOP), "I/O error 40: too many levels of symbolic links"},
+      {EInOutError::FromErrno(EAGAIN), "I/O error 11: resource temporarily unavailable"},
+      {EInOutError::FromErrno(ENXIO), "I/O error 6: no such device or address"},
+      {EInOutError::FromErrno(ENOENT), "File not found"},
+      {EInOutError(EFBIG, "File too long"), "File too long"},
+      {EInOutError(12345, "I/O error 12345"), "I/O error 12345"},
+  };
+  for (const auto& [error, words] : cases) {
+    EXPECT_EQ(error.InWords(), words);
+    EXPECT_EQ(error.Message().find(':'), std::string::npos) << "the bare message changed";
+  }
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "gearset/machine_setup.h"
 #include "tests/support/scratch_folder.h"
 
 namespace kestrova {
@@ -76,7 +78,20 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
       {"[tolerance]\nmetric = 6\n",
        "lathe.toml:2: [tolerance] metric: must be a class in quotes, e.g. \"6g\" or \"2A\""},
       {"[tolerance]\nunified = \"2A\"\ninch = \"2A\"\n",
-       "lathe.toml:3: [tolerance] inch: unknown key; [tolerance] takes metric and unified"},
+       "lathe.toml:3: [tolerance] inch: unknown key; [tolerance] takes metric, unified and "
+       "lead_share"},
+      {"[tolerance]\nlead_share = 0\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
+      {"[tolerance]\nlead_share = 100.5\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
+      {"[tolerance]\nlead_share = \"50\"\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
+      {"[tolerance]\nlead_share = nan\n",
+       "lathe.toml:2: [tolerance] lead_share: must be a number of percent above 0 and at most "
+       "100, e.g. 50"},
       {"lathe = 3\n", "lathe.toml:1: lathe must be a table"},
       {lathe + "metric_leadscrew = \"yes\"\n",
        "lathe.toml:2: [lathe] metric_leadscrew: must be true or false"},
@@ -103,6 +118,13 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "lathe.toml:2: [geometry] module: must be a number of mm"},
       {GeometryWith("module", "module = inf"),
        "lathe.toml:2: [geometry] module: must be a finite number of mm"},
+      // toml++ gives no double for a whole number a double cannot hold.
+      {GeometryWith("module", "module = 9007199254740993"),
+       "lathe.toml:2: [geometry] module: is out of range for a whole number of mm (at most "
+       "2^53)"},
+      {GeometryWith("module", "diametral_pitch = 5e-324"),
+       "lathe.toml:2: [geometry] diametral_pitch: is so small that its module, 25.4 / "
+       "diametral_pitch, is beyond any number"},
       {GeometryWith("stud_to", "stud_to_leadscrew = -110"),
        "lathe.toml:3: [geometry] stud_to_leadscrew: must be above 0"},
       {GeometryWith("stud_keep", "stud_keep_out = 0"),
@@ -121,7 +143,17 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "lathe.toml:7: [geometry] largest_gear: must be at most 100000"},
       {GeometryWith("largest", "largest = 127"),
        "lathe.toml:7: [geometry] largest: unknown key; [geometry] takes module, diametral_pitch, "
-       "stud_to_leadscrew, reach, stud_keep_out, leadscrew_keep_out, largest_gear"},
+       "stud_to_leadscrew, reach, stud_keep_out, leadscrew_keep_out, largest_gear, "
+       "smallest_gear"},
+      {std::string(kGeometry) + "smallest_gear = -1\n",
+       "lathe.toml:8: [geometry] smallest_gear: must be a whole number of teeth, or 0"},
+      {std::string(kGeometry) + "smallest_gear = 18.0\n",
+       "lathe.toml:8: [geometry] smallest_gear: must be a whole number of teeth, or 0"},
+      {"[geometry]\nsmallest_gear = 128\n" + std::string(kGeometry).substr(11),
+       "lathe.toml:2: [geometry] smallest_gear: must not be above largest_gear"},
+      {"[geometry]\nsmallest_gear = 18\n",
+       "lathe.toml:1: [geometry] is missing module or diametral_pitch, stud_to_leadscrew, reach, "
+       "stud_keep_out, leadscrew_keep_out, largest_gear; give all or none"},
   };
   for (const FaultCase& each : cases) EXPECT_EQ(Fault(each.text), each.message) << each.text;
 }
@@ -159,11 +191,11 @@ TEST(MachineFile, ReadsEveryValue) {
       "[lathe]\nleadscrew = \"2,5\"\nmetric_leadscrew = true\nkludge = \"\"\n"
       "max_error = \"0.5\"\ngears = [20, 0, 127]\n"
       "[geometry]\ndiametral_pitch = 16\nstud_to_leadscrew = 95.5\nreach = [40, 40]\n"
-      "stud_keep_out = 10\nleadscrew_keep_out = 11\nlargest_gear = 100\n",
+      "stud_keep_out = 10\nleadscrew_keep_out = 11\nlargest_gear = 100\nsmallest_gear = 100\n",
       "lathe.toml");
   const MachineLathe lathe{"2,5", true, "", "0.5", std::vector<std::string>{"20", "0", "127"}, {}};
   EXPECT_EQ(machine.lathe, lathe);
-  EXPECT_EQ(machine.geometry, (Geometry{25.4 / 16, 95.5, 40, 40, 10, 11, 100}));
+  EXPECT_EQ(machine.geometry, (Geometry{25.4 / 16, 95.5, 40, 40, 10, 11, 100, 100}));
   EXPECT_EQ(machine.diametralPitch, 16.0);
   EXPECT_EQ(ParseMachineFile("", "lathe.toml"), Machine{});
   // Only the programs that judge by them know the classes: the file keeps the text and its
@@ -177,6 +209,14 @@ TEST(MachineFile, ReadsEveryValue) {
             (ThreadDial{{16}, 8}));
   EXPECT_EQ(ParseMachineFile("[dial]\nteeth = [14, 16]\nlines = 2\n", "lathe.toml").dial,
             (ThreadDial{{14, 16}, 2}));
+  EXPECT_FALSE(tolerance.leadSharePercent);
+  // The lead share is a number, whole or not, at most 100.
+  for (const auto& [text, percent] :
+       {std::pair{"lead_share = 100", 100.0}, std::pair{"lead_share = 37.5", 37.5}}) {
+    EXPECT_EQ(ParseMachineFile("[tolerance]\n" + std::string(text) + "\n", "lathe.toml")
+                  .tolerance.leadSharePercent,
+              percent);
+  }
 }
 
 TEST(MachineFile, GearsetIsFoundBesideTheMachineFile) {
@@ -216,6 +256,48 @@ TEST(MachineFile, ReadsOnlyARegularFileOfSensibleSize) {
   const std::string large = folder.Path("large.toml");
   std::ofstream(large) << "# " << std::string(kMachineFileMaxBytes, 'x') << "\n";
   EXPECT_EQ(fault(large), large + ": larger than 64 KiB, which is no machine file");
+}
+
+// An entry or gearset of the file that the calculation could not take is reported at the
+// key that gave it, in the window's order of entries.
+TEST(MachineSetUp, EachFaultNamesFileLineAndKey) {
+  const testing::ScratchFolder folder;
+  const std::string machine = folder.Path("lathe.toml");
+  const std::string gearset = folder.Path("kestrova.txt");
+  mkfifo(folder.Path("fifo.txt").c_str(), 0600);
+  std::filesystem::create_directory(folder.Path("folder.txt"));
+  std::filesystem::create_symlink("loop.txt", folder.Path("loop.txt"));
+  std::ofstream(folder.Path("text.txt")) << "20\r\nvm\n\r\n";
+  const auto fault = [&machine](const std::string& text) {
+    std::ofstream(machine) << "[lathe]\n" << text;
+    try {
+      CheckMachineEntries(SetUpMachine(ReadMachineFile(machine)), '.');
+    } catch (const MachineFileError& error) {
+      return error.Message();
+    }
+    return std::string("no fault");
+  };
+  const std::string at = machine + ":2: [lathe] ";
+  const std::vector<FaultCase> cases = {
+      {"gearset = \"none.txt\"\n", at + "gearset: " + folder.Path("none.txt") + ": File not found"},
+      {"gearset = \"fifo.txt\"\n",
+       at + "gearset: " + folder.Path("fifo.txt") + ": File access denied"},
+      {"gearset = \"folder.txt\"\n",
+       at + "gearset: " + folder.Path("folder.txt") + ": File access denied"},
+      {"gearset = \"loop.txt\"\n", at + "gearset: " + folder.Path("loop.txt") + ": I/O error 40"},
+      {"gearset = \"text.txt\"\n", at + "gearset: " + folder.Path("text.txt") +
+                                       ": gear 2: 'vm\n' is not a valid integer value"},
+      {"gears = [20, 2147483648]\n",
+       at + "gears: gear 2: '2147483648' is not a valid integer value"},
+      {"kludge = \"0\"\n", at + "kludge: must not be 0"},
+      {"leadscrew = \"1e-400\"\n", at + "leadscrew: must not be 0"},
+      {"leadscrew = \"8,\"\n", at + "leadscrew: '8,' is not a valid floating point value"},
+      {"max_error = \"x\"\n", at + "max_error: 'x' is not a valid floating point value"},
+      // The first entry in the window's order is the one reported.
+      {"max_error = \"x\"\nkludge = \"0\"\n", machine + ":3: [lathe] kludge: must not be 0"},
+      {"leadscrew = \"8\"\nkludge = \"0.5\"\ngears = [20, 40]\n", "no fault"},
+  };
+  for (const FaultCase& each : cases) EXPECT_EQ(fault(each.text), each.message) << each.text;
 }
 
 }  // namespace

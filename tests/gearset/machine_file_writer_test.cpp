@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -52,10 +53,12 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
   Geometry awkward = kBanjo;
   awkward.module = 0.1 + 0.2;  // no short decimal reads back as it
   awkward.reachMin = awkward.reachMax = 1e-7;
+  Geometry boredFrom18 = kBanjo;
+  boredFrom18.smallestGear = 18;
   const auto machine = [](MachineLathe lathe, std::optional<Geometry> geometry = std::nullopt,
                           std::optional<double> diametralPitch = std::nullopt,
                           MachineTolerance tolerance = {}) {
-    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance)};
+    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance), {}, {}};
   };
   const auto gears = [](std::vector<std::string> teeth) { return std::optional(std::move(teeth)); };
   const std::vector<RoundTrip> cases = {
@@ -63,13 +66,16 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
       {"lathe, no geometry", machine({"8", false, "1", "1", gears({"20", "0", "127"}), {}})},
       {"module", machine({"1.5", true, "2", "0.5", gears({"20", "40"}), {}}, kBanjo)},
       {"diametral pitch", machine({"8", {}, {}, {}, {}, {}}, byPitch, 16)},
+      {"smallest gear", machine({"8", {}, {}, {}, {}, {}}, boredFrom18)},
       {"gearset beside the file",
        machine({{}, {}, {}, {}, {}, folder.Path("kestrova.txt")}, awkward)},
       {"gearset in a folder below", machine({{}, {}, {}, {}, {}, folder.Path("gears/old.txt")})},
       {"gearset elsewhere", machine({{}, {}, {}, {}, {}, "/usr/share/lathes/gears.txt"})},
       // A class's line is the one it is written on: the table's first after [lathe]'s key.
       {"tolerance classes", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
-                                    {MachineText{"6H", 7}, MachineText{"3A", 8}})},
+                                    {MachineText{"6H", 7}, MachineText{"3A", 8}, 40})},
+      {"lead share alone", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
+                                   {std::nullopt, std::nullopt, 37.5})},
       {"one dial gear",
        [] {
          Machine withDial;
@@ -86,6 +92,7 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
   };
   for (const RoundTrip& trip : cases) {
     SCOPED_TRACE(trip.name);
+    std::filesystem::remove(path);
     ASSERT_EQ(Fault(trip.machine, path), "");
     EXPECT_EQ(ReadMachineFile(path), trip.machine) << Contents(path);
   }
@@ -95,7 +102,9 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
   const Machine machine{{"8", false, "1", "1", std::vector<std::string>{"20", "127"}, {}},
                         kBanjo,
                         {},
-                        {MachineText{"6g", 0}, std::nullopt}};
+                        {MachineText{"6g", 0}, std::nullopt, 50},
+                        {},
+                        {}};
   EXPECT_EQ(MachineFileText(machine, "lathe.toml"),
             "# A Kestrova machine file: one lathe, its change gears and where they go.\n"
             "\n[lathe]\n"
@@ -112,7 +121,143 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
             "leadscrew_keep_out = 14\n"
             "largest_gear = 127\n"
             "\n[tolerance]\n"
+            "metric = \"6g\"\n"
+            "lead_share = 50\n");
+}
+
+// The same machine with its classes' lines left out of the comparison: an edit moves them.
+Machine WithoutLines(Machine machine) {
+  for (auto* tolerance : {&machine.tolerance.metric, &machine.tolerance.unified}) {
+    if (*tolerance) (*tolerance)->line = 0;
+  }
+  return machine;
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) ADD_FAILURE() << "no '" << from << "' in the fixture";
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct EditCase {
+  const char* name;
+  std::function<void(Machine&)> change;
+  // The expected text from the example's, or nullptr where only what is kept is checked.
+  std::string (*expected)(const std::string& example);
+};
+
+// Saving over a machine file someone wrote keeps its comments, order and way of writing,
+// and changes only what the machine changes.
+TEST(MachineFileWriter, KeepsTheCommentsOfTheFileItReplaces) {
+  const std::string example = Contents(KESTROVA_EXAMPLE_MACHINE_FILE);
+  const testing::ScratchFolder folder;
+  const std::string path = folder.Path("lathe.toml");
+  const std::vector<EditCase> cases = {
+      {"nothing changed", [](Machine&) {}, [](const std::string& text) { return text; }},
+      {"a text changed", [](Machine& m) { m.lathe.leadscrew = "10"; },
+       [](const std::string& text) {
+         return Replaced(text, "leadscrew = \"8\"", "leadscrew = \"10\"");
+       }},
+      {"a length changed", [](Machine& m) { m.geometry->reachMax = 131.5; },
+       [](const std::string& text) { return Replaced(text, "[50, 130]", "[50, 131.5]"); }},
+      {"a key added",
+       [&folder](Machine& m) {
+         m.lathe.gears.reset();
+         m.lathe.gearsetPath = folder.Path("kestrova.txt");
+       },
+       nullptr},
+      {"module for diametral pitch",
+       [](Machine& m) {
+         m.diametralPitch = 16;
+         m.geometry->module = 25.4 / 16;
+       },
+       nullptr},
+      {"a table taken out", [](Machine& m) { m.tolerance = {}; }, nullptr},
+      {"a dial added",
+       [](Machine& m) {
+         m.dial = ThreadDial{{14, 16}, 2};
+       },
+       [](const std::string& text) { return text + "\n[dial]\nteeth = [ 14, 16 ]\nlines = 2\n"; }},
+      {"a table and a key taken out",
+       [](Machine& m) {
+         m.geometry.reset();
+         m.lathe.metricLeadscrew.reset();
+       },
+       nullptr},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path) << example;
+    Machine machine = ReadMachineFile(path);
+    c.change(machine);
+    ASSERT_EQ(Fault(machine, path), "");
+    const std::string written = Contents(path);
+    EXPECT_EQ(WithoutLines(ReadMachineFile(path)), WithoutLines(machine)) << written;
+    if (c.expected != nullptr) {
+      EXPECT_EQ(written, c.expected(example));
+    } else {
+      // Every comment line of the example is still there, in its order.
+      std::istringstream lines(example);
+      std::size_t from = 0;
+      for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with('#')) continue;
+        from = written.find(line, from);
+        ASSERT_NE(from, std::string::npos) << "lost: " << line << "\n" << written;
+      }
+    }
+  }
+}
+
+// Keys new to the old text go at the end of their table, tables new to it at its end.
+TEST(MachineFileWriter, AddsWhatTheOldTextLacksAtTheEndOfItsTable) {
+  Machine machine;
+  machine.lathe.leadscrew = "8";
+  machine.lathe.kludge = "2";
+  machine.geometry = kBanjo;
+  machine.tolerance.metric = MachineText{"6g", 0};
+  const std::string old = "# mine\n[lathe]\nleadscrew = \"8\"  # tpi\n\n# the end";
+  EXPECT_EQ(MachineFileText(machine, "m.toml", old),
+            "# mine\n[lathe]\nleadscrew = \"8\"  # tpi\nkludge = \"2\"\n\n# the end\n"
+            "\n[geometry]\n"
+            "module = 1.5\n"
+            "stud_to_leadscrew = 110\n"
+            "reach = [50, 130.25]\n"
+            "stud_keep_out = 12\n"
+            "leadscrew_keep_out = 14\n"
+            "largest_gear = 127\n"
+            "\n[tolerance]\n"
             "metric = \"6g\"\n");
+}
+
+// The dial's keys are edited where they stand, a single gear becoming a list.
+TEST(MachineFileWriter, EditsTheDialWhereItStands) {
+  const std::string old = "[dial]  # on the apron\nteeth = 16  # the gear\nlines = 8\n";
+  const std::vector<std::pair<ThreadDial, std::string>> cases = {
+      {ThreadDial{{16}, 4}, "[dial]  # on the apron\nteeth = 16  # the gear\nlines = 4\n"},
+      {ThreadDial{{15, 16}, 1},
+       "[dial]  # on the apron\nteeth = [ 15, 16 ]  # the gear\nlines = 1\n"},
+  };
+  for (const auto& [dial, expected] : cases) {
+    Machine machine;
+    machine.dial = dial;
+    EXPECT_EQ(MachineFileText(machine, "m.toml", old), expected);
+  }
+}
+
+// Where the old text is no machine file, or its layout would not take the edit, the
+// machine is written anew rather than wrongly.
+TEST(MachineFileWriter, WritesAnewOverWhatItCannotEdit) {
+  Machine machine;
+  machine.lathe.leadscrew = "8";
+  machine.lathe.kludge = "2";
+  const std::string fresh = MachineFileText(machine, "m.toml");
+  for (const char* old :
+       {"not = toml = at all", "[lathe]\nleadscrew = 8\n",
+        "lathe = { leadscrew = \"4\" }  # inline\n", "lathe.leadscrew = \"4\"  # dotted\n"}) {
+    SCOPED_TRACE(old);
+    const std::string text = MachineFileText(machine, "m.toml", old);
+    EXPECT_EQ(text, fresh);
+  }
 }
 
 TEST(MachineFileWriter, RefusesWhatNoFileKeepsAndLeavesTheOldFile) {

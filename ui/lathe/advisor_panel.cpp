@@ -57,8 +57,14 @@ AdvisorPanel::AdvisorPanel(QWidget* parent) : QWidget(parent) {
 void AdvisorPanel::ShowResult(const std::vector<chart::ChartRow>& rows,
                               const chart::SuggestionResult& result, char decimalSeparator) {
   list_->clear();
-  summary_->setText(tr("%n row(s) out of reach with the gears on hand.", nullptr,
-                       static_cast<int>(result.initiallyOutOfReach.size())));
+  const auto count = [](const std::vector<std::size_t>& rows) {
+    return static_cast<int>(rows.size());
+  };
+  QString summary = tr("%n row(s) out of reach", nullptr, count(result.initiallyOutOfReach));
+  if (!result.initiallyNoTrainFits.empty()) {
+    summary += tr(" and %n where no train fits", nullptr, count(result.initiallyNoTrainFits));
+  }
+  summary_->setText(summary + tr(" with the gears on hand."));
   for (const chart::GearSuggestion& gear : result.rounds) {
     auto* item =
         new QTreeWidgetItem(list_, {tr("Add a %1-tooth gear: %n more row(s) within the error",
@@ -68,7 +74,8 @@ void AdvisorPanel::ShowResult(const std::vector<chart::ChartRow>& rows,
       new QTreeWidgetItem(item, {RowText(rows[row], decimalSeparator)});
     }
   }
-  if (result.rounds.empty() && !result.initiallyOutOfReach.empty()) {
+  if (result.rounds.empty() &&
+      (!result.initiallyOutOfReach.empty() || !result.initiallyNoTrainFits.empty())) {
     new QTreeWidgetItem(list_, {tr("No gear in the range brings another row within the error")});
   }
   list_->expandAll();

@@ -23,6 +23,7 @@ class AdvisorPanel : public QWidget {
   chart::TeethRange Teeth() const { return {from_->value(), to_->value()}; }
   QSpinBox* RoundsBox() const { return rounds_; }
   QTreeWidget* List() const { return list_; }
+  QLabel* Summary() const { return summary_; }
 
   void ShowResult(const std::vector<chart::ChartRow>& rows, const chart::SuggestionResult& result,
                   char decimalSeparator);

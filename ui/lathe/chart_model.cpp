@@ -65,7 +65,7 @@ QVariant ChartModel::data(const QModelIndex& index, int role) const {
                                                   : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
       if (withinColumn_ >= 0 &&
-          records_[row + 1][static_cast<std::size_t>(withinColumn_)] != "true") {
+          records_[row + 1][static_cast<std::size_t>(withinColumn_)] != "yes") {
         return QBrush(QColor(chart::kOutOfReachColour));
       }
       return {};

@@ -30,6 +30,7 @@ ChartOptionsPanel::ChartOptionsPanel(QWidget* parent) : QWidget(parent) {
 
   custom_ = new QLineEdit(this);
   custom_->setObjectName(QStringLiteral("custom"));
+  custom_->setMaxLength(kCustomMaxLength + 1);
   custom_->setAccessibleName(tr("Custom threads"));
   custom_->setPlaceholderText(tr("e.g. 1.25mm, 11.5tpi, tpi:10-20, mm:0.5-3:0.25"));
   custom_->setToolTip(tr("More threads, as kestrova-chart --threads takes them"));

@@ -15,6 +15,10 @@ class ChartOptionsPanel : public QWidget {
   Q_OBJECT
 
  public:
+  // The most characters the custom threads take. A longer paste is held to one more, so
+  // that the list is refused with this limit named rather than read cut short.
+  static constexpr int kCustomMaxLength = 100000;
+
   explicit ChartOptionsPanel(QWidget* parent = nullptr);
 
   // The thread list as kestrova-chart's --threads takes it: the checked sets in the

@@ -12,8 +12,8 @@ constexpr double kMmPerInch = 25.4;
 
 // The fields' names in messages, in field order.
 constexpr std::array<const char*, kGeometryFieldCount> kNames{
-    "Module",        "Stud to leadscrew",  "Least reach", "Greatest reach",
-    "Stud keep-out", "Leadscrew keep-out", "Largest gear"};
+    "Module",        "Stud to leadscrew",  "Least reach",  "Greatest reach",
+    "Stud keep-out", "Leadscrew keep-out", "Largest gear", "Smallest gear"};
 
 const char* Name(const GeometryEntries& entries, int field) {
   return field == kSizeField && entries.diametralPitch ? "Diametral pitch"
@@ -31,7 +31,7 @@ GeometryReading ReadGeometryEntries(const GeometryEntries& entries) {
   std::string missing;
   int firstMissing = -1;
   for (int field = 0; field < kGeometryFieldCount; ++field) {
-    if (!texts[static_cast<std::size_t>(field)].empty()) continue;
+    if (field == kSmallestGearField || !texts[static_cast<std::size_t>(field)].empty()) continue;
     missing += (missing.empty() ? "" : ", ") + std::string(Name(entries, field));
     if (firstMissing < 0) firstMissing = field;
   }
@@ -43,6 +43,7 @@ GeometryReading ReadGeometryEntries(const GeometryEntries& entries) {
                                                    &geometry.reachMax,
                                                    &geometry.studKeepOut,
                                                    &geometry.leadscrewKeepOut,
+                                                   nullptr,
                                                    nullptr};
   for (int field = 0; field < kGeometryFieldCount; ++field) {
     const std::string& text = texts[static_cast<std::size_t>(field)];
@@ -51,6 +52,8 @@ GeometryReading ReadGeometryEntries(const GeometryEntries& entries) {
     std::string fault;
     if (field == kLargestGearField) {
       fault = ReadLargestGear(name, text, geometry.largestGear);
+    } else if (field == kSmallestGearField) {
+      fault = ReadSmallestGear(name, text, geometry.smallestGear);
     } else if (field == kSizeField && entries.diametralPitch) {
       fault = ReadDiametralPitch(name, text, size);
     } else {
@@ -65,6 +68,9 @@ GeometryReading ReadGeometryEntries(const GeometryEntries& entries) {
   }
   if (geometry.reachMin > geometry.reachMax) {
     return {std::nullopt, std::nullopt, kReachMaxField, "Greatest reach is below least reach"};
+  }
+  if (geometry.smallestGear > geometry.largestGear) {
+    return {std::nullopt, std::nullopt, kSmallestGearField, "Smallest gear is above largest gear"};
   }
   geometry.module = entries.diametralPitch ? kMmPerInch / size : size;
   reading.geometry = geometry;
@@ -83,7 +89,8 @@ GeometryEntries GeometryEntriesOf(const std::optional<Geometry>& geometry,
                    GeometryNumberText(geometry->reachMax),
                    GeometryNumberText(geometry->studKeepOut),
                    GeometryNumberText(geometry->leadscrewKeepOut),
-                   std::to_string(geometry->largestGear)};
+                   std::to_string(geometry->largestGear),
+                   geometry->smallestGear > 0 ? std::to_string(geometry->smallestGear) : ""};
   return entries;
 }
 

@@ -16,7 +16,8 @@ inline constexpr int kReachMaxField = 3;
 inline constexpr int kStudKeepOutField = 4;
 inline constexpr int kLeadscrewKeepOutField = 5;
 inline constexpr int kLargestGearField = 6;
-inline constexpr int kGeometryFieldCount = 7;
+inline constexpr int kSmallestGearField = 7;  // the one field that may stay empty: no limit
+inline constexpr int kGeometryFieldCount = 8;
 
 struct GeometryEntries {
   bool diametralPitch = false;

@@ -6,6 +6,7 @@
 namespace kestrova::lathe {
 
 LatestJob::LatestJob(QObject* parent) : QObject(parent) {
+  pool_.setMaxThreadCount(1);
   connect(&watcher_, &QFutureWatcher<std::function<void()>>::finished, this, &LatestJob::Finished);
 }
 
@@ -32,7 +33,7 @@ void LatestJob::Drop() {
 }
 
 void LatestJob::Start(Job job) {
-  watcher_.setFuture(QtConcurrent::run(std::move(job)));
+  watcher_.setFuture(QtConcurrent::run(&pool_, std::move(job)));
 }
 
 void LatestJob::Finished() {

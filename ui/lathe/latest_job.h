@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <functional>
 #include <optional>
 
@@ -33,6 +34,8 @@ class LatestJob : public QObject {
   void Start(Job job);
   void Finished();
 
+  // A thread of its own: the chart never waits behind a long advice for a free thread.
+  QThreadPool pool_;
   QFutureWatcher<std::function<void()>> watcher_;
   std::optional<Job> waiting_;
   bool dropping_ = false;

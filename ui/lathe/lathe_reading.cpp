@@ -22,17 +22,29 @@ EntryTexts UpTo(const EntryTexts& entries, int field) {
   return prefix;
 }
 
+// ReadLathe, with a leadscrew or kludge factor of 0 refused where it is read, as the
+// command line refuses it: such a lathe cuts no thread, and the chart and the advisor
+// would search every train in vain.
+Lathe ReadChartLathe(const EntryTexts& entries, char decimalSeparator) {
+  const std::optional<Entry> zero = ZeroLatheEntry(entries, decimalSeparator);
+  if (zero == Entry::kLeadscrew) throw Exception("Leadscrew must not be 0");
+  Lathe lathe = ReadLathe(entries, decimalSeparator);
+  if (zero == Entry::kKludge) throw Exception("Kludge factor must not be 0");
+  return lathe;
+}
+
 }  // namespace
 
 LatheReading ReadLatheEntries(const EntryTexts& entries, char decimalSeparator) {
   try {
-    return {ReadLathe(entries, decimalSeparator), -1, ""};
+    return {ReadChartLathe(entries, decimalSeparator), -1, ""};
   } catch (const Exception& error) {
     for (int field = kLeadscrewField; field < kFieldCount; ++field) {
       try {
-        ReadLathe(UpTo(entries, field), decimalSeparator);
-      } catch (const Exception&) {
-        return {std::nullopt, field, ErrorBoxText(error.Message())};
+        ReadChartLathe(UpTo(entries, field), decimalSeparator);
+      } catch (const Exception& fault) {
+        // The first failing prefix fails at that field, with that field's message.
+        return {std::nullopt, field, ErrorBoxText(fault.Message())};
       }
     }
     return {std::nullopt, kMaxErrorField, ErrorBoxText(error.Message())};

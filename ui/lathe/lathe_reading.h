@@ -23,9 +23,10 @@ struct LatheReading {
   std::string message;
 };
 
-// Reads the entries with the one reader the window and kestrova-chart use. That reader
-// stops at the first bad entry without naming it; the entry is found as the first one
-// that fails with every later entry at its start value.
+// Reads the entries with the one reader the window and kestrova-chart use; a leadscrew or
+// kludge factor of 0 is a bad entry, as on the command line. That reader stops at the
+// first bad entry without naming it; the entry is found as the first one that fails with
+// every later entry at its start value.
 LatheReading ReadLatheEntries(const EntryTexts& entries, char decimalSeparator);
 
 }  // namespace kestrova::lathe

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -16,21 +17,26 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "chart/chart_builder.h"
 #include "chart/gear_suggestion.h"
 #include "chart/html_layout.h"
+#include "chart/shown_trains.h"
 #include "chart/thread_list.h"
 #include "chart/tolerance_classes.h"
 #include "chart/wall_chart.h"
+#include "gearset/file_write.h"
 #include "gearset/gearset_file.h"
 #include "gearset/machine_file_writer.h"
 #include "gearset/machine_setup.h"
 #include "platform/chart_date.h"
 #include "platform/decimal_separator.h"
+#include "platform/escaped_text.h"
 #include "platform/exception.h"
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
@@ -47,8 +53,14 @@ namespace {
 
 constexpr int kMostRecent = 8;
 
+// A message as the window shows it: control and bidirectional characters escaped, as
+// the command lines show them, so that an entry's text cannot turn the message around.
 QString Message(const std::string& text) {
-  return QString::fromStdString(text);
+  return QString::fromStdString(EscapeControlCharacters(text));
+}
+
+QString Message(const QString& text) {
+  return Message(text.toStdString());
 }
 
 // The export formats by the name filters of the save dialog.
@@ -81,6 +93,32 @@ Machine MachineOf(const EntryTexts& entries, const GeometryReading& geometry) {
   machine.geometry = geometry.geometry;
   machine.diametralPitch = geometry.diametralPitch;
   return machine;
+}
+
+// The path from the working folder, with no "." or ".." left, so that the gearset's
+// name can be made relative to a machine file's folder; as given when the working
+// folder cannot be found.
+std::filesystem::path AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::filesystem::path(path) : absolute.lexically_normal();
+}
+
+// Whether the gearset file at `path` can be read and holds these texts, so that a machine
+// file naming it gives them back.
+bool GearsetHolds(const std::filesystem::path& path,
+                  const std::array<std::string, kGearCount>& gears) {
+  GearsetTexts texts;
+  try {
+    LoadGearset(
+        [&texts](int slot, std::string text) {
+          texts[static_cast<std::size_t>(slot - 1)] = std::move(text);
+        },
+        path.string());
+  } catch (const Exception&) {
+    return false;
+  }
+  return std::equal(texts.begin(), texts.end(), gears.begin(), gears.end());
 }
 
 }  // namespace
@@ -193,6 +231,9 @@ void LatheWindow::BuildMenus() {
 }
 
 void LatheWindow::Recompute() {
+  // Whatever still runs for older entries is stale now: its result is never shown.
+  chartJob_.Drop();
+  adviceJob_.Drop();
   const char separator = SystemDecimalSeparator();
   const LatheReading reading = ReadLatheEntries(machine_->Entries(), separator);
   const GeometryReading geometryReading = ReadGeometryEntries(machine_->Geometry());
@@ -203,12 +244,24 @@ void LatheWindow::Recompute() {
     return;
   }
   if (geometryReading.badField >= 0) {
-    // The gears to buy do not depend on the geometry, so the advisor still runs.
+    // The gears to buy depend on the geometry as the chart does.
     machine_->MarkBad(MachinePanel::kFirstGeometryField + geometryReading.badField,
                       Message(geometryReading.message));
     ShowStale(Message(geometryReading.message));
   } else {
     machine_->MarkBad(-1, QString());
+  }
+  const auto refuseThreads = [this](const QString& reason) {
+    options_->MarkCustomBad(reason);
+    ShowStale(reason);
+    advisor_->ShowProblem(reason);
+  };
+  if (const auto length = options_->Custom()->text().size();
+      length > ChartOptionsPanel::kCustomMaxLength) {
+    refuseThreads(tr("Custom threads take at most %1 characters, not %2")
+                      .arg(ChartOptionsPanel::kCustomMaxLength)
+                      .arg(length));
+    return;
   }
   std::vector<chart::WantedThread> threads;
   const QString list = options_->ThreadList();
@@ -216,13 +269,16 @@ void LatheWindow::Recompute() {
     if (!list.isEmpty()) threads = chart::ParseThreadList(list.toStdString());
     options_->MarkCustomBad(QString());
   } catch (const chart::ThreadListError& error) {
-    options_->MarkCustomBad(Message(error.reason));
-    ShowStale(Message(error.reason));
+    refuseThreads(Message(error.reason));
     return;
   }
   const Lathe lathe = *reading.lathe;
   std::vector<chart::ChartRow> rows = chart::MergeRows(threads);
   const auto alternatives = static_cast<std::size_t>(options_->Alternatives()->value());
+  if (const auto tooMany = chart::TooManyShownTrains(rows.size(), alternatives)) {
+    refuseThreads(Message(*tooMany));  // before any work, as a bad entry
+    return;
+  }
   const bool fewest = options_->FewestChanges()->isChecked();
   const std::string machine =
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
@@ -248,32 +304,29 @@ void LatheWindow::Recompute() {
         dial,
         kludge};
   };
+  // Even the plain chart may take seconds for a long thread list: it runs on the worker
+  // like the plan, and the window stays responsive.
   if (geometryReading.badField >= 0) {
-    chartJob_.Drop();
-  } else if (fewest) {
-    chartJob_.Run([this, build]() -> std::function<void()> {
-      try {
-        return [this, document = build()]() mutable { ShowChart(std::move(document)); };
-      } catch (const Exception& error) {
-        return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
-      }
-    });
-  } else {
-    // A plan still running for older entries must not replace this chart.
-    chartJob_.Drop();
-    try {
-      ShowChart(build());
-    } catch (const Exception& error) {
-      ShowStale(Message(ErrorBoxText(error.Message())));
-    }
+    advisor_->ShowProblem(Message(geometryReading.message));
+    return;
   }
+  chartJob_.Run([this, build]() -> std::function<void()> {
+    try {
+      return [this, document = build()]() mutable { ShowChart(std::move(document)); };
+    } catch (const Exception& error) {
+      return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
+    }
+  });
 
   advisor_->ShowBusy();
   const std::size_t rounds = advisor_->Rounds();
   const chart::TeethRange teeth = advisor_->Teeth();
-  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator]() -> std::function<void()> {
+  // The advice judges rows from the chart's inputs, so that both count the same rows.
+  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator, tolerance,
+                  geometry]() -> std::function<void()> {
     try {
-      chart::SuggestionResult result = chart::SuggestGears(lathe, rows, rounds, teeth);
+      chart::SuggestionResult result =
+          chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry);
       return [this, rows, result = std::move(result), separator] {
         advisor_->ShowResult(rows, result, separator);
       };
@@ -348,16 +401,17 @@ bool LatheWindow::OpenGearset(const QString& path) {
         },
         path.toStdString());
   } catch (const Exception& error) {
-    statusBar()->showMessage(tr("%1: %2").arg(path, Message(ErrorBoxText(error.Message()))));
+    statusBar()->showMessage(
+        tr("%1: %2").arg(Message(path), Message(ErrorBoxText(error.InWords()))));
     return false;
   }
   {
     const QSignalBlocker blocker(machine_);
     for (int slot = 1; slot <= kGearsetEntries; ++slot) {
-      machine_->SetGear(slot, Message(texts[static_cast<std::size_t>(slot - 1)]));
+      machine_->SetGear(slot, QString::fromStdString(texts[static_cast<std::size_t>(slot - 1)]));
     }
   }
-  gearset_.reset();
+  gearsetPath_.reset();
   BecomeFile(path);
   Recompute();
   return true;
@@ -371,7 +425,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
     setUp = SetUpMachine(ReadMachineFile(machinePath));
     tolerance = chart::WithClasses({}, {}, setUp.tolerance, machinePath);
   } catch (const Exception& error) {
-    statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
+    statusBar()->showMessage(Message(ErrorBoxText(error.InWords())));
     return false;
   }
   machine_->SetEntries(setUp.entries);
@@ -379,8 +433,9 @@ bool LatheWindow::OpenMachine(const QString& path) {
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
   dial_ = setUp.dial;
-  gearset_.reset();
-  if (setUp.gearsetPath) gearset_ = NamedGearset{*setUp.gearsetPath, setUp.entries.gears};
+  // Taken from the working folder now: a save names it relative to the file saved.
+  gearsetPath_.reset();
+  if (setUp.gearsetPath) gearsetPath_ = AbsolutePath(*setUp.gearsetPath);
   BecomeFile(path);
   Recompute();
   return true;
@@ -398,17 +453,17 @@ bool LatheWindow::SaveMachine(const QString& path) {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
     machine.dial = dial_;
-    if (gearset_ && machine_->Entries().gears == gearset_->gears) {
+    if (gearsetPath_ && GearsetHolds(*gearsetPath_, machine_->Entries().gears)) {
       machine.lathe.gears.reset();
-      machine.lathe.gearsetPath = gearset_->path;
+      machine.lathe.gearsetPath = gearsetPath_->string();
     }
-    WriteMachineFile(machine, path.toStdString());
+    WriteMachineFile(machine, AbsolutePath(path.toStdString()).string());
   } catch (const Exception& error) {
-    statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.Message())));
+    statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.InWords())));
     return false;
   }
   BecomeFile(path);
-  statusBar()->showMessage(tr("Saved %1").arg(machinePath_));
+  statusBar()->showMessage(tr("Saved %1").arg(Message(machinePath_)));
   return true;
 }
 
@@ -500,11 +555,11 @@ bool LatheWindow::ExportTo(const QString& path, chart::ChartFormat format) {
     statusBar()->showMessage(Message(ErrorBoxText(error.Message())));
     return false;
   }
-  std::ofstream file(path.toStdString(), std::ios::binary);
-  file << text.str();
-  file.close();
-  if (!file) {
-    statusBar()->showMessage(tr("Could not write %1").arg(path));
+  try {
+    WriteFileSafely(QFile::encodeName(path).toStdString(), text.view());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(
+        tr("Could not write %1: %2").arg(path, Message(ErrorBoxText(error.InWords()))));
     return false;
   }
   statusBar()->showMessage(tr("Exported %1").arg(path));
@@ -536,8 +591,11 @@ void LatheWindow::ExportPdfDialog() {
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   QPrinter printer(QPrinter::HighResolution);
-  if (!WriteWallChartPdf(model_->Document(), path, printer.pageLayout().pageSize())) {
-    statusBar()->showMessage(tr("Could not write %1").arg(path));
+  try {
+    WriteWallChartPdf(model_->Document(), path, printer.pageLayout().pageSize());
+  } catch (const Exception& error) {
+    statusBar()->showMessage(
+        tr("Could not write %1: %2").arg(path, Message(ErrorBoxText(error.InWords()))));
     return;
   }
   statusBar()->showMessage(tr("Exported %1").arg(path));

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTableView>
-#include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +27,9 @@ class MachinePanel;
 class SetUpView;
 
 // kestrova-lathe's window: the machine on the left; on the right the chart, the selected
-// row's set-up and the gears to buy. The chart follows every edit; the fewest-changes
-// plan and the advisor run on worker threads.
+// row's set-up and the gears to buy. The chart follows every edit; the chart, its
+// fewest-changes plan and the advisor run on worker threads, and an edit drops the
+// results still to come for the entries before it.
 class LatheWindow : public QMainWindow {
   Q_OBJECT
 
@@ -56,7 +57,8 @@ class LatheWindow : public QMainWindow {
   ChartModel* Model() const { return model_; }
   QTableView* Table() const { return table_; }
   SetUpView* Drawing() const { return drawing_; }
-  bool ChartIsCurrent() const { return current_; }
+  // The chart shown is the entries' own: none is being worked out for newer entries.
+  bool ChartIsCurrent() const { return current_ && !chartJob_.Busy(); }
   bool Busy() const { return chartJob_.Busy() || adviceJob_.Busy(); }
 
   // Writes the shown chart in the format, as kestrova-chart writes it.
@@ -106,13 +108,9 @@ class LatheWindow : public QMainWindow {
   chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
   MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
   std::optional<ThreadDial> dial_;      // the machine file's thread dial, shown and saved again
-  // The gearset file the opened machine file named and the gears it gave: while the gear
-  // entries still hold those, a save names the file again rather than listing the gears.
-  struct NamedGearset {
-    std::string path;
-    std::array<std::string, kGearCount> gears;
-  };
-  std::optional<NamedGearset> gearset_;
+  // The gearset file the opened machine file named, as an absolute path: while it holds
+  // the gear entries' texts, a save names it again rather than listing the gears.
+  std::optional<std::filesystem::path> gearsetPath_;
   bool current_ = false;
 };
 

@@ -86,6 +86,9 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
                 tr("Radius around the leadscrew no other gear may enter"));
   geometryEntry(kLargestGearField, tr("Largest gear"),
                 tr("The most teeth a gear may have and still go on"));
+  geometryEntry(kSmallestGearField, tr("Smallest gear"),
+                tr("The fewest teeth a gear may have and still be bored for its shaft; empty or 0 "
+                   "for no limit"));
   auto* sizeRow = new QHBoxLayout;
   sizeRow->addWidget(sizeKind_);
   sizeRow->addWidget(size, 1);
@@ -106,6 +109,7 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   banjoForm->addRow(tr("Stud keep-out ra&dius:"), geometry_[kStudKeepOutField]);
   banjoForm->addRow(tr("Leadscrew keep-out rad&ius:"), geometry_[kLeadscrewKeepOutField]);
   banjoForm->addRow(tr("Largest gear (ma&x teeth):"), geometry_[kLargestGearField]);
+  banjoForm->addRow(tr("Smallest gear (mi&n teeth):"), geometry_[kSmallestGearField]);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lathe);

@@ -1,17 +1,21 @@
 #include "ui/lathe/wall_chart_printer.h"
 
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
 #include "chart/html_layout.h"
 #include "chart/wall_chart.h"
+#include "gearset/file_write.h"
+#include "gearset/in_out_error.h"
 #include "ui/lathe/gear_painter.h"
 
 namespace kestrova::lathe {
@@ -197,18 +201,27 @@ int PrintWallChart(QPagedPaintDevice& device, const chart::ChartDocument& docume
   return Printer(device, chart).Print();
 }
 
-bool WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
+void WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
                        const QPageSize& pageSize) {
-  QPdfWriter writer(path);
-  writer.setResolution(600);
-  writer.setPageSize(pageSize);
-  writer.setPageMargins(QMarginsF(chart::kPageMarginMm, chart::kPageMarginMm, chart::kPageMarginMm,
-                                  chart::kPageMarginMm),
-                        QPageLayout::Millimeter);
-  writer.setTitle(QString::fromStdString(chart::MakeWallChart(document).title));
-  writer.setCreator(QStringLiteral("kestrova-lathe"));
-  PrintWallChart(writer, document);
-  return QFileInfo(path).size() > 0;
+  // Made in memory and written whole through the safe writer: QPdfWriter on a path would
+  // follow any link, wait on a FIFO and leave a cut-off file where the disk fills, with no
+  // word of either.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    writer.setResolution(600);
+    writer.setPageSize(pageSize);
+    writer.setPageMargins(QMarginsF(chart::kPageMarginMm, chart::kPageMarginMm,
+                                    chart::kPageMarginMm, chart::kPageMarginMm),
+                          QPageLayout::Millimeter);
+    writer.setTitle(QString::fromStdString(chart::MakeWallChart(document).title));
+    writer.setCreator(QStringLiteral("kestrova-lathe"));
+    PrintWallChart(writer, document);
+  }
+  if (pdf.data().isEmpty()) throw EInOutError::FromErrno(EIO);
+  WriteFileSafely(QFile::encodeName(path).toStdString(),
+                  std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 }  // namespace kestrova::lathe

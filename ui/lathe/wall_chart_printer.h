@@ -14,9 +14,10 @@ namespace kestrova::lathe {
 // number of pages.
 int PrintWallChart(QPagedPaintDevice& device, const chart::ChartDocument& document);
 
-// Writes the printed chart to a PDF file of that page size with the chart's margins;
-// false when the file cannot be written.
-bool WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
+// Writes the printed chart to a PDF file of that page size with the chart's margins,
+// through WriteFileSafely. Throws EInOutError when the file cannot be written; the old
+// file, if any, is then as it was.
+void WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
                        const QPageSize& pageSize);
 
 }  // namespace kestrova::lathe

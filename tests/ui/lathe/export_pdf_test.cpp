@@ -2,10 +2,15 @@
 // row's text, no row split across pages, and clear failures.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
+#include <sstream>
 #include <utility>
 
 #include "chart/chart_texts.h"
@@ -54,7 +59,8 @@ std::pair<double, double> RightmostWordAndPageWidth(const std::string& pdf) {
   return {rightmost, width};
 }
 
-class ExportPdf : public ::testing::TestWithParam<PdfCase> {
+// A folder of its own under /tmp for each test.
+class InScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/kestrova-pdf-XXXXXX";
@@ -64,6 +70,8 @@ class ExportPdf : public ::testing::TestWithParam<PdfCase> {
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string folder_;
 };
+
+class ExportPdf : public InScratchFolder, public ::testing::WithParamInterface<PdfCase> {};
 
 TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
   const PdfCase& test = GetParam();
@@ -143,6 +151,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PdfCase{"MachineNineSetsOnThreeLetter", kNineSets, "letter", 3, false, true}),
     [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
 
+class ExportPdfFailureTarget : public InScratchFolder {
+ protected:
+  static void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+  }
+  static std::string ReadText(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+  }
+  // Every name under the folder, with its kind and size.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+      const auto status = entry.symlink_status();
+      names.push_back(
+          entry.path().string() + " " + std::to_string(static_cast<int>(status.type())) + " " +
+          (status.type() == std::filesystem::file_type::regular ? std::to_string(entry.file_size())
+                                                                : ""));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
 TEST(ExportPdfFailure, SaysWhatIsWrongAndWritesNothing) {
   struct Case {
     std::vector<std::string> arguments;
@@ -157,13 +190,77 @@ TEST(ExportPdfFailure, SaysWhatIsWrongAndWritesNothing) {
         Case{{"--export-pdf", "/tmp/x.pdf", "--format", "csv"}, 2, "--export-pdf prints the chart"},
         Case{{"--export-pdf", "/tmp/x.pdf", "--threads", "nonsense"}, 2, "nonsense"},
         Case{{"--export-pdf", "/tmp/kestrova-no-such-folder/x.pdf"}, 1, "cannot write"},
-        Case{{"--export-pdf", "/tmp/x.pdf", "--leadscrew", "x"}, 1, "kestrova-lathe: "}}) {
+        Case{{"--export-pdf", "/tmp/x.pdf", "--leadscrew", "x"}, 1, "kestrova-lathe: "},
+        Case{{"--export-pdf", "/tmp/x.pdf", "--threads", "tpi:1-2381", "--alternatives", "20"},
+             1,
+             "kestrova-lathe: Too many trains to show: 2381 rows x (1 + 20 alternatives) is "
+             "more than 50000 trains"}}) {
     const auto run =
         RunProcess(KESTROVA_LATHE_PATH, test.arguments, {"QT_QPA_PLATFORM=", "DISPLAY="});
     EXPECT_EQ(run.exitCode, test.exitCode) << test.message;
     EXPECT_NE(run.err.find(test.message), std::string::npos) << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists("/tmp/kestrova-no-such-folder"));
+}
+
+// Targets the PDF must not be written to, or not so: each is refused with the reason and
+// left as it was, and nothing else is left in the folder.
+TEST_F(ExportPdfFailureTarget, IsRefusedWithTheReasonAndLeftAsItWas) {
+  struct Target {
+    const char* name;
+    std::function<std::string()> make;  // the path given to --export-pdf
+    const char* reason;
+  };
+  const std::string victim = folder_ + "/victim.pdf";
+  const std::vector<Target> targets = {
+      {"a folder",
+       [&] {
+         std::filesystem::create_directory(folder_ + "/out.pdf");
+         return folder_ + "/out.pdf";
+       },
+       "File access denied"},
+      {"a file without write permission",
+       [&] {
+         WriteText(folder_ + "/out.pdf", "old");
+         std::filesystem::permissions(folder_ + "/out.pdf", std::filesystem::perms::owner_read);
+         return folder_ + "/out.pdf";
+       },
+       "File access denied"},
+      {"a FIFO",
+       [&] {
+         EXPECT_EQ(mkfifo((folder_ + "/out.pdf").c_str(), 0666), 0);
+         return folder_ + "/out.pdf";
+       },
+       "File access denied"},
+      // Someone else's link in a sticky folder anyone may write, to a file of this user.
+      {"a planted link",
+       [&] {
+         const std::string shared = folder_ + "/shared";
+         std::filesystem::create_directory(shared);
+         std::filesystem::permissions(
+             shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+         std::filesystem::create_symlink(victim, shared + "/out.pdf");
+         EXPECT_EQ(lchown((shared + "/out.pdf").c_str(), 4242, 4242), 0);
+         return shared + "/out.pdf";
+       },
+       "File access denied"},
+  };
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+    WriteText(victim, "victim");
+    const std::string path = target.make();
+    const auto before = Listing();
+    const auto run = RunProcess(KESTROVA_LATHE_PATH, {"--export-pdf", path, "--threads", "M10"},
+                                {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("kestrova-lathe: cannot write '" + path + "': " + target.reason),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Listing(), before);
+    EXPECT_EQ(ReadText(victim), "victim");
+  }
 }
 
 }  // namespace

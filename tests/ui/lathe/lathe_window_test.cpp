@@ -3,6 +3,10 @@
 // the exports are kestrova-chart's bytes, and the machine is saved as it is shown.
 #include "ui/lathe/lathe_window.h"
 
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -12,6 +16,7 @@
 #include <sstream>
 
 #include "tests/cli/child_process.h"
+#include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
 #include "ui/lathe/geometry_reading.h"
@@ -29,6 +34,11 @@ std::string Cell(const ChartModel& model, int row, const char* column) {
     }
   }
   return "no column " + std::string(column);
+}
+
+// Waits for the chart of the entries as they stand, worked out on the worker.
+bool ChartSettles(const LatheWindow& window) {
+  return QTest::qWaitFor([&window] { return window.ChartIsCurrent(); }, 60000);
 }
 
 std::string FileText(const QString& path) {
@@ -56,16 +66,16 @@ class LatheWindowTest : public QObject {
     LatheWindow window;
     window.Options()->SetCheckedSets({QStringLiteral("me")});
     window.Options()->Custom()->setText(QStringLiteral("1.5mm"));
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     const auto firstTrain = [&window] {
       return Cell(*window.Model(), 0, "driven_a") + " " + Cell(*window.Model(), 0, "driven_b") +
              " " + Cell(*window.Model(), 0, "driver_c") + " " +
              Cell(*window.Model(), 0, "driver_d");
     };
     const std::string before = firstTrain();
-    // Half the leadscrew's TPI asks for twice the ratio: another train, at once.
+    // Half the leadscrew's TPI asks for twice the ratio: another train.
     window.Machine()->Field(kLeadscrewField)->setText(QStringLiteral("4"));
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     QCOMPARE(window.Model()->Document().lathe.leadscrew, 4.0);
     QVERIFY(firstTrain() != before);
   }
@@ -74,6 +84,7 @@ class LatheWindowTest : public QObject {
     LatheWindow window;
     window.Options()->SetCheckedSets({QStringLiteral("me")});
     window.Options()->Custom()->setText(QStringLiteral("1mm"));
+    QVERIFY(ChartSettles(window));
     const int rows = window.Model()->rowCount();
     const std::string first = Cell(*window.Model(), 0, "error_text");
     QLineEdit* gear = window.Machine()->Field(kFirstGearField + 2);
@@ -88,9 +99,32 @@ class LatheWindowTest : public QObject {
     // Only the bad field is marked, and the mark goes with the fault.
     QCOMPARE(window.Machine()->Field(kFirstGearField + 1)->toolTip(), usualTip);
     gear->setText(QStringLiteral("44"));
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     QVERIFY(window.Table()->isEnabled());
     QCOMPARE(gear->toolTip(), usualTip);
+  }
+
+  // More trains than a chart shows are refused before any work, on the thread list's
+  // field as a bad entry, while the last chart stays greyed.
+  void tooManyTrainsAreMarkedAndTheLastChartStays() {
+    LatheWindow window;
+    window.Options()->SetCheckedSets({});
+    window.Options()->Custom()->setText(QStringLiteral("mm:0.1-9:0.001"));
+    QVERIFY(ChartSettles(window));
+    const QString usualTip = window.Options()->Custom()->toolTip();
+    window.Options()->Alternatives()->setValue(100);
+    const QString message = QStringLiteral(
+        "Too many trains to show: 8901 rows x (1 + 100 alternatives) is more than 50000 "
+        "trains; ask for fewer threads or alternatives");
+    QVERIFY(!window.ChartIsCurrent());
+    QVERIFY(!window.Table()->isEnabled());
+    QCOMPARE(window.Options()->Custom()->toolTip(), message);
+    QCOMPARE(window.statusBar()->currentMessage(), message);
+    QCOMPARE(window.Model()->Document().alternatives, std::size_t{0});
+    window.Options()->Alternatives()->setValue(4);
+    QVERIFY(ChartSettles(window));
+    QCOMPARE(window.Model()->Document().alternatives, std::size_t{4});
+    QCOMPARE(window.Options()->Custom()->toolTip(), usualTip);
   }
 
   // The first bad entry in reading order is the one marked, as the window reports it.
@@ -111,19 +145,110 @@ class LatheWindowTest : public QObject {
     }
   }
 
-  void thePlanRunsWithoutBlockingTheWindow() {
+  // Neither the chart nor its plan is worked out on the window's thread: right after an
+  // edit the chart is still to come, and the event loop runs until it is there.
+  void theChartRunsWithoutBlockingTheWindow() {
+    for (const bool fewest : {false, true}) {
+      LatheWindow window;
+      window.Options()->FewestChanges()->setChecked(fewest);
+      QVERIFY(ChartSettles(window));
+      int ticks = 0;
+      QTimer tick;
+      connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+      tick.start(0);
+      window.Options()->Custom()->setText(QStringLiteral("mm:0.2-6:0.01"));
+      QVERIFY(window.Busy());
+      QVERIFY(!window.ChartIsCurrent());
+      QVERIFY(ChartSettles(window));
+      QVERIFY2(ticks > 0, "the event loop did not run while the chart was worked out");
+      QVERIFY(window.Model()->rowCount() > 500);
+    }
+  }
+
+  // A leadscrew or kludge factor of 0 (as "0.5" reads while it is typed) is a bad entry at
+  // once, as on the command line: nothing is worked out for it.
+  void aLatheOfZeroIsABadEntry() {
+    struct Case {
+      int field;
+      const char* text;
+      const char* message;
+    };
+    for (const Case& test : {Case{kKludgeField, "0", "Kludge factor must not be 0."},
+                             Case{kKludgeField, "0.000", "Kludge factor must not be 0."},
+                             Case{kLeadscrewField, "0", "Leadscrew must not be 0."}}) {
+      LatheWindow window;
+      QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+      window.Machine()->Field(test.field)->setText(QString::fromLatin1(test.text));
+      QVERIFY2(!window.Busy(), test.text);
+      QVERIFY(!window.ChartIsCurrent());
+      QCOMPARE(window.Machine()->Field(test.field)->toolTip(), QString::fromLatin1(test.message));
+      QCOMPARE(window.Advisor()->Summary()->text(), QString::fromLatin1(test.message));
+    }
+    // A bad entry read before the kludge factor is the one named.
+    LatheWindow window;
+    window.Machine()->Field(kKludgeField)->setText(QStringLiteral("0"));
+    window.Machine()->Field(kFirstGearField)->setText(QStringLiteral("x"));
+    QVERIFY(!window.Machine()->Field(kFirstGearField)->toolTip().isEmpty());
+    QVERIFY(window.Machine()->Field(kFirstGearField)->toolTip() !=
+            QStringLiteral("Kludge factor must not be 0."));
+    QCOMPARE(window.Machine()->Field(kKludgeField)->toolTip(),
+             window.Machine()->Field(kKludgeField)->property("usualToolTip").toString());
+  }
+
+  // The chart and the advice still being worked out when an entry turns bad are dropped:
+  // the bad entry's message stays, not a result for the entries before it.
+  void aStaleResultIsNeverShown() {
     LatheWindow window;
     window.Options()->Custom()->setText(QStringLiteral("mm:0.2-6:0.01"));
-    int ticks = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
-    tick.start(0);
-    window.Options()->FewestChanges()->setChecked(true);
+    window.Advisor()->RoundsBox()->setValue(6);
     QVERIFY(window.Busy());
-    // The chart shown is the one planned, with fewest changes, once the worker is done.
+    window.Machine()->Field(kKludgeField)->setText(QStringLiteral("0"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
-    QVERIFY2(ticks > 0, "the event loop did not run while the plan was worked out");
-    QVERIFY(window.ChartIsCurrent());
+    QCOMPARE(window.Advisor()->Summary()->text(), QStringLiteral("Kludge factor must not be 0."));
+    QCOMPARE(window.Advisor()->List()->topLevelItemCount(), 0);
+    QVERIFY(!window.ChartIsCurrent());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Kludge factor must not be 0."));
+  }
+
+  // A thread list longer than the box takes is refused with the limit named, never read
+  // cut short; one at the limit is read.
+  void aThreadListOverTheLimitIsRefused() {
+    LatheWindow window;
+    QLineEdit* custom = window.Options()->Custom();
+    const int limit = ChartOptionsPanel::kCustomMaxLength;
+    custom->setText(QStringLiteral("1mm") + QString(limit - 3, QLatin1Char(' ')));
+    QVERIFY(ChartSettles(window));
+    custom->setText(QStringLiteral("1mm,") + QString(qsizetype{2} * limit, QLatin1Char('4')));
+    QCOMPARE(custom->text().size(), limit + 1);
+    QVERIFY(!window.ChartIsCurrent());
+    const QString message = QStringLiteral("Custom threads take at most %1 characters, not %2")
+                                .arg(limit)
+                                .arg(limit + 1);
+    QCOMPARE(custom->toolTip(), message);
+    QCOMPARE(window.statusBar()->currentMessage(), message);
+  }
+
+  // A control or bidirectional character in an entry is shown escaped in the messages, so
+  // that it cannot turn them around.
+  void controlCharactersInMessagesAreEscaped() {
+    LatheWindow window;
+    QLineEdit* gear = window.Machine()->Field(kFirstGearField);
+    gear->setText(QStringLiteral("\u202e4x\u0007"));
+    const QString shown = window.statusBar()->currentMessage();
+    QVERIFY2(shown.contains(QStringLiteral("\\u202e4x\\x07")), qPrintable(shown));
+    QVERIFY(!shown.contains(QChar(0x202e)));
+    QCOMPARE(gear->toolTip(), shown);
+    QCOMPARE(window.Advisor()->Summary()->text(), shown);
+    window.Options()->Custom()->setText(QStringLiteral("4\u202emm"));
+    gear->setText(QStringLiteral("20"));
+    QVERIFY(window.Options()->Custom()->toolTip().contains(QStringLiteral("\\u202e")));
+    QVERIFY(!window.Options()->Custom()->toolTip().contains(QChar(0x202e)));
+    // Only the message is escaped: a gear loaded from a gearset file is the text it holds.
+    const QString gearset = settings_.filePath(QStringLiteral("tab.txt"));
+    std::ofstream(gearset.toStdString(), std::ios::binary) << "2\t0\r\n";
+    QVERIFY(window.OpenGearset(gearset));
+    QCOMPARE(gear->text(), QStringLiteral("2\t0"));
+    QVERIFY(gear->toolTip().contains(QStringLiteral("2\\t0")));
   }
 
   // An edit while the plan runs supersedes it: the chart shown is the newest entries'.
@@ -158,6 +283,22 @@ class LatheWindowTest : public QObject {
     }
   }
 
+  // An export goes through the safe writer: a FIFO or a folder is refused at once, saying
+  // why, where a plain stream would wait for a reader or fail without a reason.
+  void anExportIsRefusedWhereItIsNotSafe() {
+    LatheWindow window;
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    const QString fifo = settings_.filePath(QStringLiteral("fifo.csv"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString folder = settings_.filePath(QStringLiteral("folder.csv"));
+    QVERIFY(QDir().mkdir(folder));
+    for (const QString& path : {fifo, folder}) {
+      QVERIFY(!window.ExportTo(path, chart::ChartFormat::kCsv));
+      QVERIFY2(window.statusBar()->currentMessage().endsWith(QStringLiteral("File access denied.")),
+               qPrintable(window.statusBar()->currentMessage()));
+    }
+  }
+
   void theTitleNamesTheMachineFile() {
     LatheWindow window;
     QVERIFY(window.windowTitle().startsWith(QStringLiteral("Kestrova")));
@@ -173,6 +314,7 @@ class LatheWindowTest : public QObject {
     LatheWindow window;
     QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
     window.Options()->SetCheckedSets({QStringLiteral("metric-coarse")});
+    QVERIFY(ChartSettles(window));
     const auto geometry = [&window] { return window.Model()->Document().geometry; };
     QVERIFY(geometry().has_value());
     QCOMPARE(geometry()->largestGear, 127);
@@ -180,14 +322,16 @@ class LatheWindowTest : public QObject {
       return window.Machine()->Field(MachinePanel::kFirstGeometryField + geometryField);
     };
     field(kLargestGearField)->setText(QStringLiteral("80"));
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     QCOMPARE(geometry()->largestGear, 80);
     field(kReachMaxField)->setText(QStringLiteral("100.5"));
+    QVERIFY(ChartSettles(window));
     QCOMPARE(geometry()->reachMax, 100.5);
     window.Machine()->SizeKind()->setCurrentIndex(1);  // 1.5 read as a diametral pitch
+    QVERIFY(ChartSettles(window));
     QCOMPARE(geometry()->module, 25.4 / 1.5);
     for (int n = 0; n < kGeometryFieldCount; ++n) field(n)->clear();
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     QVERIFY(!geometry().has_value());
   }
 
@@ -208,6 +352,8 @@ class LatheWindowTest : public QObject {
          kLargestGearField, kLargestGearField},
         {"reach reversed", "140", "Greatest reach is below least reach", kReachMinField,
          kReachMaxField},
+        {"smallest above largest", "128", "Smallest gear is above largest gear", kSmallestGearField,
+         kSmallestGearField},
         {"in part", "",
          "The geometry is given only in part: Stud to leadscrew missing (fill every geometry "
          "field, or empty them all)",
@@ -217,6 +363,7 @@ class LatheWindowTest : public QObject {
       LatheWindow window;
       QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
       window.Options()->SetCheckedSets({QStringLiteral("metric-coarse")});
+      QVERIFY(ChartSettles(window));
       const int rows = window.Model()->rowCount();
       const auto field = [&window](int geometryField) {
         return window.Machine()->Field(MachinePanel::kFirstGeometryField + geometryField);
@@ -234,6 +381,45 @@ class LatheWindowTest : public QObject {
       QVERIFY2(!window.SaveMachine(settings_.filePath(QStringLiteral("partial.toml"))), test.name);
       QVERIFY2(!QFile::exists(settings_.filePath(QStringLiteral("partial.toml"))), test.name);
     }
+  }
+
+  // The advisor judges rows as the chart does, geometry included: after an edit its count of
+  // rows not within is the status bar's, and it suggests only gears the banjo takes.
+  void theAdvisorAndTheStatusBarCountTheSameRows() {
+    LatheWindow window;
+    QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
+    window.Options()->SetCheckedSets({QStringLiteral("metric-coarse"), QStringLiteral("ba")});
+    const auto field = [&window](int geometryField) {
+      return window.Machine()->Field(MachinePanel::kFirstGeometryField + geometryField);
+    };
+    // Without the 127 many rows have trains within the error, none of which goes on.
+    field(kLargestGearField)->setText(QStringLiteral("65"));
+    field(kSmallestGearField)->setText(QStringLiteral("20"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    QVERIFY(window.ChartIsCurrent());
+    const QRegularExpression status(QStringLiteral("(\\d+) out of reach"));
+    const QRegularExpressionMatch charted = status.match(window.statusBar()->currentMessage());
+    QVERIFY(charted.hasMatch());
+    const QString summary = window.Advisor()->Summary()->text();
+    const QRegularExpression counts(
+        QStringLiteral("^(\\d+) row\\S* out of reach and (\\d+) where no train fits"));
+    const QRegularExpressionMatch advised = counts.match(summary);
+    QVERIFY2(advised.hasMatch(), qPrintable(summary));
+    QVERIFY(advised.captured(2).toInt() > 0);
+    QCOMPARE(advised.captured(1).toInt() + advised.captured(2).toInt(),
+             charted.captured(1).toInt());
+    const QRegularExpression gear(QStringLiteral("^Add a (\\d+)-tooth gear"));
+    QTreeWidget* list = window.Advisor()->List();
+    QVERIFY(list->topLevelItemCount() > 0);
+    for (int n = 0; n < list->topLevelItemCount(); ++n) {
+      const QRegularExpressionMatch added = gear.match(list->topLevelItem(n)->text(0));
+      QVERIFY2(added.hasMatch(), qPrintable(list->topLevelItem(n)->text(0)));
+      QVERIFY(added.captured(1).toInt() >= 20 && added.captured(1).toInt() <= 65);
+    }
+    // A geometry that cannot be read stops the advice as it stops the chart.
+    field(kSmallestGearField)->setText(QStringLiteral("66"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    QCOMPARE(window.Advisor()->Summary()->text(), window.statusBar()->currentMessage());
   }
 
   void saveThenOpenGivesTheSameMachine() {
@@ -297,15 +483,74 @@ class LatheWindowTest : public QObject {
     QVERIFY(window.OpenMachine(machine));
     window.Options()->SetCheckedSets({});
     window.Options()->Custom()->setText(QStringLiteral("12tpi"));
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     // 36/24 of 8 TPI: 3 pitches make 2 leads, every second pitch is a line.
     QCOMPARE(Cell(*window.Model(), 0, "dial"), std::string("any line"));
     window.Machine()->Field(kKludgeField)->setText(QStringLiteral("0.5"));
-    QVERIFY(window.ChartIsCurrent());
+    QVERIFY(ChartSettles(window));
     QCOMPARE(Cell(*window.Model(), 0, "dial"), std::string("every 2 lines"));
     const QString saved = settings_.filePath(QStringLiteral("saved-dial.toml"));
     QVERIFY(window.SaveMachine(saved));
     QVERIFY(FileText(saved).find("[dial]\nteeth = 16\nlines = 8\n") != std::string::npos);
+  }
+
+  // Opened by a path from the working folder, the machine's gearset is found again by
+  // the file Save writes, which opens as it was.
+  void saveOfAMachineOpenedByARelativePathOpensAgain() {
+    QVERIFY(QDir(settings_.path()).mkpath(QStringLiteral("L2")));
+    const QString folder = settings_.filePath(QStringLiteral("L2"));
+    std::ofstream((folder + "/kestrova.txt").toStdString(), std::ios::binary) << "20\r\n40\r\n";
+    std::ofstream((folder + "/lathe.toml").toStdString())
+        << "[lathe]\ngearset = \"kestrova.txt\"\n";
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(settings_.path()));
+    LatheWindow window;
+    const bool opened = window.OpenMachine(QStringLiteral("L2/lathe.toml"));
+    window.Machine()->Field(kMaxErrorField)->setText(QStringLiteral("2"));
+    QAction* save = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->shortcut() == QKeySequence(QKeySequence::Save)) save = action;
+    }
+    if (save != nullptr) save->trigger();
+    LatheWindow reopened;
+    const bool reopenedOk = reopened.OpenMachine(QStringLiteral("L2/lathe.toml"));
+    QVERIFY(QDir::setCurrent(working));
+    QVERIFY(opened);
+    QVERIFY(save != nullptr);
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(FileText(folder + "/lathe.toml").find("gearset = \"kestrova.txt\"\n") !=
+            std::string::npos);
+    QVERIFY2(reopenedOk, qPrintable(reopened.statusBar()->currentMessage()));
+    QCOMPARE(reopened.Machine()->Entries().maxError, std::string("2"));
+    QCOMPARE(reopened.Machine()->Entries().gears[1], std::string("40"));
+  }
+
+  // A gearset file gone or changed since the machine was opened no longer holds the gears
+  // shown: the saved file lists them, and they are not lost.
+  void saveListsTheGearsWhenTheNamedGearsetNoLongerHoldsThem() {
+    struct Case {
+      const char* name;
+      const char* gearsetAfterOpening;  // none: deleted
+    };
+    for (const Case& test : {Case{"deleted", nullptr}, Case{"other gears", "20\r\n44\r\n"}}) {
+      const QString gearset = settings_.filePath(QStringLiteral("changing.txt"));
+      std::ofstream(gearset.toStdString(), std::ios::binary) << "20\r\n40\r\n127\r\n";
+      const QString machine = settings_.filePath(QStringLiteral("changing.toml"));
+      std::ofstream(machine.toStdString()) << "[lathe]\ngearset = \"changing.txt\"\n";
+      LatheWindow window;
+      QVERIFY(window.OpenMachine(machine));
+      if (test.gearsetAfterOpening == nullptr) {
+        QVERIFY(QFile::remove(gearset));
+      } else {
+        std::ofstream(gearset.toStdString(), std::ios::binary) << test.gearsetAfterOpening;
+      }
+      QVERIFY2(window.SaveMachine(machine), test.name);
+      QVERIFY2(FileText(machine).find("gears = [ 20, 40, 127 ]\n") != std::string::npos, test.name);
+      QVERIFY2(FileText(machine).find("gearset") == std::string::npos, test.name);
+      LatheWindow reopened;
+      QVERIFY2(reopened.OpenMachine(machine), test.name);
+      QCOMPARE(reopened.Machine()->Entries().gears[2], std::string("127"));
+    }
   }
 
   // With KESTROVA_SCREENSHOT set, the window after loading the example machine, for a
@@ -317,6 +562,7 @@ class LatheWindowTest : public QObject {
     window.resize(1280, 800);
     QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
     window.show();
+    QVERIFY(ChartSettles(window));
     window.Table()->selectRow(12);
     QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
     QVERIFY(window.grab().save(path));
