@@ -7,6 +7,7 @@
 
 #include "calc/geometry.h"
 #include "calc/lathe.h"
+#include "calc/thread_dial.h"
 #include "chart/chart_builder.h"
 
 namespace kestrova::chart {
@@ -22,6 +23,10 @@ struct ChartDocument {
   std::optional<Geometry> geometry = std::nullopt;
   std::string machine;               // the machine's name for the printable header, or empty
   ToleranceSettings tolerance = {};  // the classes and length the rows were judged by
+  // The thread dial, when the machine has one, and the kludge factor as entered, which the
+  // dial's verdict reads exactly.
+  std::optional<ThreadDial> dial = std::nullopt;
+  std::string kludgeText = {};
 };
 
 }  // namespace kestrova::chart

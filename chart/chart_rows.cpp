@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "calc/extended_arithmetic.h"
 #include "calc/number_text.h"
+#include "chart/multi_start.h"
 
 namespace kestrova::chart {
 
@@ -22,14 +24,27 @@ double WantedTpi(PitchUnit unit, double entered) {
 std::vector<ChartRow> MergeRows(const std::vector<WantedThread>& threads) {
   // Keyed so that the map's order is the chart's order: metric by increasing pitch, then
   // inch by decreasing TPI.
-  std::map<std::pair<int, double>, ChartRow> rows;
+  std::map<std::tuple<int, double, int>, ChartRow> rows;
   for (const WantedThread& thread : threads) {
     const double entered = EnteredPitch(thread.pitch);
     const bool metric = thread.unit == PitchUnit::kMillimetre;
-    const auto key = metric ? std::pair(0, entered) : std::pair(1, -entered);
+    const auto key =
+        metric ? std::tuple(0, entered, thread.starts) : std::tuple(1, -entered, thread.starts);
     auto [place, added] = rows.try_emplace(key);
     ChartRow& row = place->second;
-    if (added) row = {thread.unit, thread.pitch, entered, WantedTpi(thread.unit, entered), {}};
+    if (added) {
+      row = {thread.unit, thread.pitch, entered, WantedTpi(thread.unit, entered), {}};
+      if (thread.starts > 1) {
+        row.starts = thread.starts;
+        if (metric) {
+          row.leadMm = EnteredPitch(LeadText(thread.pitch, thread.starts));
+          row.wantedTpi = WantedTpi(thread.unit, row.leadMm);
+        } else {
+          row.wantedTpi = StoreDouble(Divide(entered, thread.starts));
+          row.leadMm = StoreDouble(Divide(kMillimetresPerInch, row.wantedTpi));
+        }
+      }
+    }
     if (!thread.name.empty() &&
         std::find(row.names.begin(), row.names.end(), thread.name) == row.names.end()) {
       row.names.push_back(thread.name);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "chart/chart_texts.h"
+#include "chart/dial_column.h"
 #include "chart/fixed_number.h"
+#include "chart/multi_start.h"
 
 namespace kestrova::chart {
 
@@ -29,6 +31,15 @@ std::string MiddleIn(const ShaftSetup& setup) {
   return setup.idler == 0 ? "idler" : "idler " + std::to_string(setup.idler);
 }
 
+// "8 mm, 2 starts" for a multi-start row, "" for one start.
+std::string LeadLabel(const ChartRow& row, char decimalSeparator) {
+  if (row.starts <= 1) return "";
+  std::string lead = row.unit == PitchUnit::kMillimetre ? LeadText(row.pitch, row.starts)
+                                                        : FixedNumber(row.leadMm, 3);
+  std::replace(lead.begin(), lead.end(), '.', decimalSeparator);
+  return lead + " mm, " + std::to_string(row.starts) + " starts";
+}
+
 }  // namespace
 
 ChartTable MakeChartTable(const ChartDocument& document) {
@@ -46,6 +57,26 @@ ChartTable MakeChartTable(const ChartDocument& document) {
     table.alignRight.insert(table.alignRight.begin() + kFitColumn, {true, true, false});
     table.reachColumn += 3;
   }
+  // A chart with a multi-start row shows each row's lead and how to index to the next
+  // start, then the dial's verdict, before the names, which close every line; each line
+  // takes its cells in the order the header took its titles.
+  const bool multiStart = std::any_of(document.lines.begin(), document.lines.end(),
+                                      [](const ChartLine& line) { return line.row.starts > 1; });
+  const auto addStarts = [&table, multiStart](const std::string& lead,
+                                              const std::string& indexing) {
+    if (multiStart) table.lines.back().insert(table.lines.back().end() - 1, {lead, indexing});
+  };
+  if (multiStart) {
+    table.header.insert(table.header.end() - 1, {"Lead", "Indexing"});
+    table.alignRight.insert(table.alignRight.end() - 1, {false, false});
+  }
+  const auto addDial = [&table, &document](const std::string& verdict) {
+    if (document.dial) table.lines.back().insert(table.lines.back().end() - 1, verdict);
+  };
+  if (document.dial) {
+    table.header.insert(table.header.end() - 1, kDialHeader);
+    table.alignRight.insert(table.alignRight.end() - 1, false);
+  }
   const char separator = document.decimalSeparator;
   for (const ChartLine& line : document.lines) {
     const std::string label = RowLabel(line.row, separator);
@@ -54,6 +85,8 @@ ChartTable MakeChartTable(const ChartDocument& document) {
       table.lines.push_back({label, "", "", "", "", "", "", "", "", "", kNoTrainText, "", "", "",
                              kOutOfReachText, "", names});
       if (measured) table.lines.back().insert(table.lines.back().begin() + kFitColumn, 3, "");
+      addStarts(LeadLabel(line.row, separator), "");
+      addDial("");
       table.outOfReach.push_back(true);
       continue;
     }
@@ -80,6 +113,9 @@ ChartTable MakeChartTable(const ChartDocument& document) {
             {Millimetres(fit.studToMiddle, separator),
              Millimetres(fit.middleToLeadscrew, separator), fit.Fits() ? "yes" : FitText(fit)});
       }
+      addStarts(n == 0 ? LeadLabel(line.row, separator) : "",
+                IndexingText(line.row, setup.stud, document.kludgeText, separator));
+      addDial(DialColumnText(document, train));
       table.outOfReach.push_back(!within);
     }
   }

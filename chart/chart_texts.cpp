@@ -35,7 +35,7 @@ double PitchMillimetres(double tpi) {
 
 double RowPitchMillimetres(const ChartRow& row) {
   if (row.unit == PitchUnit::kMillimetre) return row.entered;
-  return PitchMillimetres(row.wantedTpi);
+  return PitchMillimetres(row.entered);
 }
 
 std::string ExactNumber(double value) {

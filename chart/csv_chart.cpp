@@ -1,6 +1,8 @@
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
+#include "chart/dial_column.h"
 #include "chart/escapes.h"
+#include "chart/multi_start.h"
 
 namespace kestrova::chart {
 
@@ -66,27 +68,33 @@ std::vector<std::string> ToleranceFields(const ChartRow& row, const TrainToleran
   return fields;
 }
 
+// starts, lead_mm, indexing.
+std::vector<std::string> StartFields(const ChartRow& row, std::string indexing) {
+  return {std::to_string(row.starts),
+          ExactNumber(row.starts > 1 ? row.leadMm : RowPitchMillimetres(row)), std::move(indexing)};
+}
+
 }  // namespace
 
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
-  WriteRecord(
-      out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b",
-                          "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent",
-                          "error_text", "within", "changes"},
-                         {"stud", "middle_in", "middle_out", "idler", "leadscrew",
-                          "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
-                  {"lead_error_um_per_25mm", "lead_error_um_per_inch", "lead_error_thou_per_inch",
-                   "longest_engagement_mm", "longest_engagement_in", "normal_engagement_ok",
-                   "td2_share_percent", "strictest_name"}));
+  WriteRecord(out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
+                                  "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
+                                  "error_percent", "error_text", "within", "changes"},
+                                 {"stud", "middle_in", "middle_out", "idler", "leadscrew",
+                                  "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
+                          {"lead_error_um_per_25mm", "lead_error_um_per_inch",
+                           "lead_error_thou_per_inch", "longest_engagement_mm",
+                           "longest_engagement_in", "normal_engagement_ok", "td2_share_percent",
+                           "strictest_name", "dial", "starts", "lead_mm", "indexing"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
-    const std::string tpi = ExactNumber(row.wantedTpi);
+    const std::string tpi = ExactNumber(WantedTpi(row.unit, row.entered));
     if (line.trains.empty()) {
       WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "",
                                "", "", YesNo(false), ""},
-                              std::vector<std::string>(8 + 8)));
+                              Joined(std::vector<std::string>(8 + 8 + 1), StartFields(row, ""))));
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
@@ -99,7 +107,10 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
                          ExactNumber(PitchMillimetres(train.tpi)), ExactNumber(train.errorPercent),
                          ErrorText(train, '.'), YesNo(line.within[n]), PlaceNames(line.changes[n])},
                         ShaftFields(line, n)),
-                 ToleranceFields(row, line.trainTolerances[n])));
+                 Joined(Joined(ToleranceFields(row, line.trainTolerances[n]),
+                               {DialColumnText(document, train)}),
+                        StartFields(row, IndexingText(row, line.setups[n].stud, document.kludgeText,
+                                                      '.')))));
     }
   }
   return out;

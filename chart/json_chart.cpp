@@ -2,6 +2,8 @@
 
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
+#include "chart/dial_column.h"
+#include "chart/multi_start.h"
 #include "chart/plan_cost.h"
 
 namespace kestrova::chart {
@@ -83,7 +85,7 @@ void AddShaftFields(ordered_json& json, const ChartLine& line, std::size_t n) {
       measured && !line.fits[n].Fits() ? ordered_json(FitText(line.fits[n])) : nullptr;
 }
 
-ordered_json TrainJson(const ChartLine& line, std::size_t n) {
+ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std::size_t n) {
   const GearTrain& train = line.trains[n];
   ordered_json json = {{"rank", n + 1},
                        {"kind", KindName(train)},
@@ -99,6 +101,8 @@ ordered_json TrainJson(const ChartLine& line, std::size_t n) {
                        {"changes", PlaceNameList(line.changes[n])}};
   AddShaftFields(json, line, n);
   AddTolerance(json, line, n);
+  json["dial"] = DialColumnText(document, train);
+  json["indexing"] = IndexingText(line.row, line.setups[n].stud, document.kludgeText, '.');
   return json;
 }
 
@@ -141,18 +145,21 @@ void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   for (const ChartLine& line : document.lines) {
     ordered_json trains = ordered_json::array();
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
-      trains.push_back(TrainJson(line, n));
+      trains.push_back(TrainJson(document, line, n));
     }
-    rows.push_back({{"unit", line.row.unit == PitchUnit::kMillimetre ? "mm" : "tpi"},
-                    {"pitch_mm", RowPitchMillimetres(line.row)},
-                    {"tpi", line.row.wantedTpi},
-                    {"label", RowLabel(line.row, '.')},
-                    {"names", line.row.names},
-                    {"within", line.withinReach},
-                    {"no_train_fits", line.noTrainFits},
-                    {"plan_set_ups",
-                     line.planSetUps == 0 ? ordered_json(nullptr) : ordered_json(line.planSetUps)},
-                    {"trains", std::move(trains)}});
+    rows.push_back(
+        {{"unit", line.row.unit == PitchUnit::kMillimetre ? "mm" : "tpi"},
+         {"pitch_mm", RowPitchMillimetres(line.row)},
+         {"tpi", WantedTpi(line.row.unit, line.row.entered)},
+         {"starts", line.row.starts},
+         {"lead_mm", line.row.starts > 1 ? line.row.leadMm : RowPitchMillimetres(line.row)},
+         {"label", RowLabel(line.row, '.')},
+         {"names", line.row.names},
+         {"within", line.withinReach},
+         {"no_train_fits", line.noTrainFits},
+         {"plan_set_ups",
+          line.planSetUps == 0 ? ordered_json(nullptr) : ordered_json(line.planSetUps)},
+         {"trains", std::move(trains)}});
   }
   const ordered_json chart = {{"lathe", LatheJson(document.lathe)},
                               {"alternatives", document.alternatives},

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
+#include "chart/multi_start.h"
 #include "chart/thread_designation.h"
 
 namespace kestrova::chart {
@@ -155,6 +157,10 @@ constexpr std::string_view kHowToWrite =
 // point.
 void AddItem(std::string_view item, std::string_view text, std::vector<WantedThread>& threads) {
   if (const ThreadSet* set = FindThreadSet(text)) return AddSet(*set, threads);
+  if (std::optional<WantedThread> multiStart = ReadMultiStart(item, text)) {
+    threads.push_back(std::move(*multiStart));
+    return;
+  }
   const DesignationReading designation = ReadDesignation(text);
   for (const CatalogueMatch& match : designation.matches) {
     threads.push_back(
@@ -250,6 +256,7 @@ std::string ThreadListForms() {
       "                     every thread of a set (in any case: UNC)\n"
       "  M8x1, 1/4-20, G1/2  one thread by its designation (2BA, Tr20x4, 10-32, 1/4 UNC,\n"
       "                     1/2-12 BSW); an M size takes any pitch ISO 261 lists (M14x1.25)\n"
+      "  Tr16x8(P4)          a multi-start trapezoidal thread, lead 8 and pitch 4 mm\n"
       "  PITCHmm             one metric thread, pitch in mm (1.25mm, 1 mm)\n"
       "  TPItpi              one inch thread, threads per inch (11.5tpi, 8 tpi)\n"
       "  tpi:FROM-TO         every whole TPI from FROM to TO (tpi:8-40)\n"

@@ -14,6 +14,7 @@ struct WantedThread {
   std::string name;
   PitchUnit unit = PitchUnit::kMillimetre;
   std::string pitch;
+  int starts = 1;  // a multi-start thread's starts: its lead is this many pitches
 };
 
 // A thread list that names no known set or holds a malformed item.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/chart_texts.h"
+#include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
 #include "platform/exception.h"
@@ -95,6 +96,8 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
     if (name == "--threads") {
       command.threads = chart::ParseThreadList(options.Value());
       threadsGiven = true;
+    } else if (name == "--starts") {
+      command.starts = static_cast<int>(Count(name, options.Value(), 1, chart::kMaxStarts));
     } else if (name == "--alternatives") {
       command.alternatives = Count(name, options.Value(), 0, kMaxAlternatives);
     } else if (name == "--fewest-changes") {
@@ -147,6 +150,9 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
         "--fewest-changes or --all-trains"};
   }
   if (!threadsGiven) command.threads = chart::AllBuiltInThreads();
+  for (chart::WantedThread& thread : command.threads) {
+    if (thread.starts == 1) thread.starts = command.starts;
+  }
   return command;
 }
 
@@ -167,13 +173,17 @@ brackets).
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
   --max-error TEXT      allowed pitch error in percent  [1]
-)" + std::string(kGeometryUsage) +
+)" + std::string(kDialUsage) +
+         std::string(kGeometryUsage) +
          R"(The chart:
   --threads LIST        sets and threads separated by "," (by ";" when "," is a
                         decimal comma)  [every built-in set]: metric-coarse,
                         metric-fine, unc, unf, unef, bsw, bsf, bsp, bspt, npt, ba,
                         me, cycle, tr, acme, M8x1, M12x1.75, 1/4-20, 10-32,
                         1/4 UNC, 1.25mm, 11.5tpi, tpi:FROM-TO, mm:FROM-TO:STEP
+  --starts N            cut every thread with N starts: each row's train cuts
+                        the lead, N pitches, and says how to index to the next
+                        start (Tr16x8(P4) names its own)  [1]
   --alternatives N      show N more trains on each row  [0]; a chart shows at
                         most 50000 trains, rows x (1 + N)
   --fewest-changes      set up each row for the fewest gear changes over the
@@ -247,7 +257,9 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
           entered.machinePath   ? chart::MachineName(*entered.machinePath)
           : entered.gearsetPath ? chart::MachineName(*entered.gearsetPath)
                                 : "",
-          tolerance};
+          tolerance,
+          setUp.dial,
+          setUp.entries.kludge};
 }
 
 }  // namespace kestrova

@@ -23,6 +23,7 @@ struct ChartCommandLine {
   // The lathe, read as kestrova-calc reads it.
   LatheOptions lathe;
   std::vector<chart::WantedThread> threads;  // every built-in set unless --threads is given
+  int starts = 1;  // --starts: of each thread not named with its own starts
   std::size_t alternatives = 0;
   bool fewestChanges = false;
   bool allTrains = false;  // with geometry, set-ups that do not fit too, marked

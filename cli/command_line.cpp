@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "calc/geometry_entry.h"
+#include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
 #include "gearset/machine_file.h"
@@ -32,6 +34,31 @@ std::vector<int> CheckTeeth(const std::string& list) {
   }
   if (teeth.size() != 2 && teeth.size() != 4) throw UsageError{usage};
   return teeth;
+}
+
+// A whole number from 1 to the largest gear there is, or a comma-separated list of them.
+std::vector<std::int32_t> DialCounts(const std::string& option, const std::string& list,
+                                     bool several) {
+  const std::string usage =
+      option + " takes " +
+      (several ? "whole numbers of teeth, separated by \",\"," : "a whole number") + " from 1 to " +
+      std::to_string(kMaxLargestGear) + ", not '" + list + "'";
+  std::vector<std::int32_t> counts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(list.data() + start, list.data() + comma, value);
+    if (error != std::errc() || end != list.data() + comma || value < 1 ||
+        value > kMaxLargestGear) {
+      throw UsageError{usage};
+    }
+    counts.push_back(value);
+    if (comma == list.size()) break;
+    if (!several) throw UsageError{usage};
+    start = comma + 1;
+  }
+  return counts;
 }
 
 }  // namespace
@@ -66,6 +93,10 @@ bool ReadLatheOption(OptionReader& options, LatheOptions& lathe) {
     lathe.gearsetPath = options.Value();
   } else if (name == "--max-error") {
     lathe.maxError = options.Value();
+  } else if (name == "--dial-teeth") {
+    lathe.dialTeeth = DialCounts(name, options.Value(), true);
+  } else if (name == "--dial-lines") {
+    lathe.dialLines = DialCounts(name, options.Value(), false).front();
   } else {
     return ReadGeometryOption(options, lathe.geometry);
   }
@@ -86,6 +117,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       options.Flag();
       command.metricThread = true;
       threadGiven = true;
+    } else if (name == "--starts") {
+      const std::string value = options.Value();
+      const auto [end, error] =
+          std::from_chars(value.data(), value.data() + value.size(), command.starts);
+      if (error != std::errc() || end != value.data() + value.size() || command.starts < 1 ||
+          command.starts > chart::kMaxStarts) {
+        throw UsageError{"--starts takes a whole number from 1 to " +
+                         std::to_string(chart::kMaxStarts) + ", not '" + value + "'"};
+      }
     } else if (name == "--check") {
       command.checkTeeth = CheckTeeth(options.Value());
     } else if (name == "--lead-share") {
@@ -103,6 +143,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       throw UsageError{"--check tells what a train cuts: it takes no --thread or --metric-thread"};
     }
     command.action = CommandLine::Action::kCheck;
+  }
+  if (command.starts > 1 && command.action != CommandLine::Action::kCheck) {
+    throw UsageError{"--starts tells how to index a --check train to its next start: give --check"};
   }
   if (command.leadSharePercent && command.action == CommandLine::Action::kCalculate) {
     throw UsageError{"--lead-share judges the threads --check lists: it needs --check"};
@@ -132,10 +175,13 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
   --check A,B,C,D       instead of the list, what this train cuts (A,D for a
                         simple train), the nearest catalogue threads and, with
                         a geometry, whether and how it goes on the lathe
+  --starts N            with --check: the train's lead is of N starts; how to
+                        index to the next, by the stud gear D or the compound
   --lead-share P        with --check, ✓ when the lead error takes at most P
                         percent of the class's pitch-diameter tolerance over
                         the normal length of engagement  [50]
-)" + std::string(kGeometryUsage) +
+)" + std::string(kDialUsage) +
+         std::string(kGeometryUsage) +
          R"(  --help                show this help and exit
   --version             show the version and exit
 Options taking a value also accept --option=VALUE.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct LatheOptions {
   std::optional<std::string> gearsetPath;
   std::optional<std::vector<std::string>> gears;
   GeometryOptions geometry;
+  // --dial-teeth and --dial-lines, each replacing the machine file's [dial] key.
+  std::optional<std::vector<std::int32_t>> dialTeeth;
+  std::optional<std::int32_t> dialLines;
 };
 
 // What one run of kestrova-calc was asked to do.
@@ -37,6 +41,7 @@ struct CommandLine {
   bool metricThread = false;
   // --check: the teeth of the train, A, B, C, D or A, D for a simple one.
   std::vector<int> checkTeeth;
+  int starts = 1;  // --starts, with --check: the starts the train's lead is cut in
   // --lead-share, for --check: in place of the machine file's.
   std::optional<double> leadSharePercent;
 };
@@ -46,7 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Takes the reader's current option when it is one of the lathe's, which both programs
 // read alike: --machine, --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset,
-// --max-error and the geometry's options. False for any other option.
+// --max-error, the dial's and the geometry's options. False for any other option.
 bool ReadLatheOption(OptionReader& options, LatheOptions& lathe);
 
 // Reads --lead-share's percent: a number above 0 and at most 100. Throws UsageError.

@@ -22,13 +22,23 @@ inline constexpr std::string_view kGeometryUsage =
                         for its shaft; 0 (the default) for no limit
 )";
 
+// The help text of the thread dial's options, which both programs take alike.
+inline constexpr std::string_view kDialUsage =
+    R"(The thread dial, for when to close the half-nut again on each train:
+  --dial-teeth LIST     teeth of the dial gear, or of interchangeable ones,
+                        separated by ","
+  --dial-lines N        equally spaced lines on the dial; N divides each
+                        gear's teeth
+)";
+
 // The lathe a command line asks for: its entry texts and, where given, its geometry.
 // Each entry from the option, else from the machine file, else the window's initial entry.
 // The gears come from --gears and --gearset when either is given (the boxes --gears names
 // replace the gearset's leading ones; without a gearset the others hold "0"), else from
 // the machine file's gears or gearset, else the initial gears. The geometry options
 // replace the machine file's values. Throws MachineFileError, EInOutError for a gearset
-// file, or an Exception for a geometry given in part.
+// file, or an Exception for a geometry or dial given in part or a dial whose lines do not
+// divide a gear's teeth.
 LatheSetUp SetUpLathe(const LatheOptions& options);
 
 // The lathe of `setUp` for a chart or a check, whose figures must be numbers: a leadscrew

@@ -46,6 +46,13 @@ int Check(const kestrova::CommandLine& command) {
         setUp.tolerance, command.lathe.machinePath.value_or(""));
     std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,
                                       tolerance);
+    if (command.starts > 1) {
+      std::cout << kestrova::StartsCheckLine(lathe, setUp.entries.kludge, command.checkTeeth,
+                                             command.starts, separator);
+    }
+    if (setUp.dial) {
+      std::cout << kestrova::DialCheckLine(*setUp.dial, setUp.entries.kludge, command.checkTeeth);
+    }
     return 0;
   } catch (const kestrova::Exception& error) {
     kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));

@@ -10,6 +10,7 @@
 #include "calc/train_arithmetic.h"
 #include "chart/chart_rows.h"
 #include "chart/chart_texts.h"
+#include "chart/multi_start.h"
 #include "chart/thread_list.h"
 
 namespace kestrova {
@@ -133,6 +134,33 @@ std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geomet
   AddNearestThreads(report, train, decimalSeparator, tolerance);
   if (geometry) AddFits(report, train, lathe.teeth, *geometry, decimalSeparator);
   return report;
+}
+
+std::string DialCheckLine(const ThreadDial& dial, const std::string& kludgeText,
+                          const std::vector<int>& teeth) {
+  std::string gears;
+  for (const std::int32_t gear : dial.teeth) {
+    gears += (gears.empty() ? "" : ", ") + std::to_string(gear) + "T";
+  }
+  return "Thread dial " + gears + ", " + std::to_string(dial.lines) +
+         " lines: " + DialText(dial, kludgeText, TrainOf(teeth, 0)) + "\n";
+}
+
+}  // namespace kestrova
+
+namespace kestrova {
+
+std::string StartsCheckLine(const Lathe& lathe, const std::string& kludgeText,
+                            const std::vector<int>& teeth, int starts, char decimalSeparator) {
+  const GearTrain train = TrainOf(teeth, lathe.leadTpi);
+  const double lead = StoreDouble(Divide(kMillimetresPerInch, train.tpi));
+  const double pitch = StoreDouble(static_cast<long double>(lead) / starts);
+  chart::ChartRow row;
+  row.pitch = ValueText5(pitch, '.');
+  row.starts = starts;
+  return std::to_string(starts) + " starts: pitch " + ValueText5(pitch, decimalSeparator) +
+         " mm of the lead " + ValueText5(lead, decimalSeparator) + " mm; next start: " +
+         chart::IndexingText(row, train.driverD, kludgeText, decimalSeparator) + "\n";
 }
 
 }  // namespace kestrova

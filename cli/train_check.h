@@ -6,6 +6,7 @@
 
 #include "calc/geometry.h"
 #include "calc/lathe.h"
+#include "calc/thread_dial.h"
 #include "chart/train_tolerance.h"
 
 namespace kestrova {
@@ -22,5 +23,17 @@ inline constexpr std::size_t kCheckedThreads = 5;
 std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geometry,
                        const std::vector<int>& teeth, char decimalSeparator,
                        const chart::ToleranceSettings& tolerance = {});
+
+// The line --check adds for a machine with a thread dial, "Thread dial 16T, 8 lines: any
+// line" or "Thread dial 14T, 16T, 2 lines: 14T any line; 16T keep closed". The kludge
+// factor is its text as entered.
+std::string DialCheckLine(const ThreadDial& dial, const std::string& kludgeText,
+                          const std::vector<int>& teeth);
+
+// The line --check --starts adds: the lead the train cuts is that of `starts` starts, and how
+// to index to the next one with the D gear on the stud: "2 starts: pitch 1.490 mm of the lead
+// 2.981 mm; next start: stud 25 teeth".
+std::string StartsCheckLine(const Lathe& lathe, const std::string& kludgeText,
+                            const std::vector<int>& teeth, int starts, char decimalSeparator);
 
 }  // namespace kestrova

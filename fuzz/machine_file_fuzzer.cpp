@@ -24,6 +24,10 @@ void CheckRead(const Machine& machine) {
   if (machine.lathe.gearsetPath) {
     Require(!machine.lathe.gearsetPath->empty(), "a gearset is named");
   }
+  if (machine.dial) {
+    Require(!machine.dial->teeth.empty(), "a dial has a gear");
+    Require(!UnevenDialGear(*machine.dial), "a dial's lines divide each gear's teeth");
+  }
   if (machine.tolerance.leadSharePercent) {
     Require(IsLeadSharePercent(*machine.tolerance.leadSharePercent),
             "the lead share is above 0 and at most 100");

@@ -309,6 +309,51 @@ MachineTolerance ReadTolerance(const Reporter& report, const toml::table& table)
   return tolerance;
 }
 
+// A whole number of teeth or lines, from 1 to the largest gear there is.
+std::int32_t DialCount(const Reporter& report, const toml::key& key, const toml::node& value,
+                       const std::string& what) {
+  const auto count = value.value_exact<std::int64_t>();
+  if (!count || *count < 1 || *count > kMaxLargestGear) {
+    report.Fail("dial", key, "must be " + what + " from 1 to " + std::to_string(kMaxLargestGear));
+  }
+  return static_cast<std::int32_t>(*count);
+}
+
+ThreadDial ReadDial(const Reporter& report, const toml::table& table) {
+  constexpr std::string_view kName = "dial";
+  ThreadDial dial;
+  const toml::key* linesKey = nullptr;
+  for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
+    const toml::key& key = *keyAt;
+    const toml::node& value = *valueAt;
+    const std::string_view name = key.str();
+    if (name == "teeth") {
+      const std::string what = "a whole number of teeth, or a list of them,";
+      if (const toml::array* list = value.as_array()) {
+        if (list->empty()) report.Fail(kName, key, "must name at least one dial gear");
+        for (const toml::node& gear : *list)
+          dial.teeth.push_back(DialCount(report, key, gear, what));
+      } else {
+        dial.teeth = {DialCount(report, key, value, what)};
+      }
+    } else if (name == "lines") {
+      dial.lines = DialCount(report, key, value, "a whole number of lines");
+      linesKey = &key;
+    } else {
+      report.Fail(kName, key, "unknown key; [dial] takes teeth and lines");
+    }
+  }
+  if (dial.teeth.empty() || linesKey == nullptr) {
+    report.Fail(table.source(), "[dial] needs both teeth and lines");
+  }
+  if (const auto gear = UnevenDialGear(dial)) {
+    report.Fail(kName, *linesKey,
+                std::to_string(dial.lines) + " lines do not divide the " + std::to_string(*gear) +
+                    "-tooth dial gear; its marks would not be equally spaced in pitches");
+  }
+  return dial;
+}
+
 }  // namespace
 
 std::string MachinePlaces::Of(std::string_view key) const {
@@ -338,15 +383,18 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
     const toml::table* table = value.as_table();
-    if (name != "lathe" && name != "geometry" && name != "tolerance") {
-      report.Fail(key.source(), "unknown key " + std::string(name) +
-                                    "; a machine file has [lathe], [geometry] and [tolerance]");
+    if (name != "lathe" && name != "geometry" && name != "tolerance" && name != "dial") {
+      report.Fail(key.source(),
+                  "unknown key " + std::string(name) +
+                      "; a machine file has [lathe], [geometry], [tolerance] and [dial]");
     }
     if (table == nullptr) report.Fail(key.source(), std::string(name) + " must be a table");
     if (name == "lathe") {
       ReadLathe(report, *table, path, machine.lathe, machine.places);
     } else if (name == "geometry") {
       machine.geometry = ReadGeometry(report, *table, machine.diametralPitch);
+    } else if (name == "dial") {
+      machine.dial = ReadDial(report, *table);
     } else {
       machine.tolerance = ReadTolerance(report, *table);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/geometry.h"
+#include "calc/thread_dial.h"
 #include "platform/exception.h"
 
 namespace kestrova {
@@ -35,6 +36,10 @@ namespace kestrova {
 //   metric = "6g"              # the classes charts and checks judge threads by
 //   unified = "2A"
 //   lead_share = 50            # percent of Td2 a train's lead error may take for ✓
+//
+//   [dial]
+//   teeth = 16                 # the dial gear, or interchangeable ones: [14, 15, 16]
+//   lines = 8                  # marks on the dial; divides each gear's teeth
 //
 // Every key is optional, but geometry is all or nothing (save smallest_gear). Lengths are
 // in mm.
@@ -96,6 +101,7 @@ struct Machine {
   // The diametral pitch as the file gave it, so that it is written back as it was.
   std::optional<double> diametralPitch;
   MachineTolerance tolerance;
+  std::optional<ThreadDial> dial = std::nullopt;
   MachinePlaces places;
 
   friend bool operator==(const Machine&, const Machine&) = default;

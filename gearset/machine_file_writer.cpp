@@ -108,6 +108,27 @@ std::optional<std::string> Class(const std::optional<MachineText>& tolerance) {
   return Quoted(tolerance->text);
 }
 
+// One dial gear as an integer, interchangeable ones as a list.
+std::optional<std::string> DialTeeth(const Source& from) {
+  if (!from.machine.dial) return std::nullopt;
+  const std::vector<std::int32_t>& teeth = from.machine.dial->teeth;
+  if (teeth.empty()) throw KeyFault{"names no dial gear"};
+  if (teeth.size() == 1) return std::to_string(teeth.front());
+  toml::array list;
+  for (const std::int32_t gear : teeth) list.push_back(std::int64_t{gear});
+  return Formatted(list);
+}
+
+std::optional<std::string> DialLines(const Source& from) {
+  if (!from.machine.dial) return std::nullopt;
+  const ThreadDial& dial = *from.machine.dial;
+  if (const auto gear = UnevenDialGear(dial)) {
+    throw KeyFault{std::to_string(dial.lines) + " lines do not divide the " +
+                   std::to_string(*gear) + "-tooth dial gear"};
+  }
+  return std::to_string(dial.lines);
+}
+
 // Every key the writer knows, in the order a new file has them: the window's order. A key
 // whose value is absent is left out.
 struct KeyRule {
@@ -162,6 +183,8 @@ constexpr std::array kKeys = {
               if (!percent) return std::nullopt;
               return GeometryNumberText(*percent);
             }},
+    KeyRule{"dial", "teeth", DialTeeth},
+    KeyRule{"dial", "lines", DialLines},
 };
 
 struct KeyValue {

@@ -10,9 +10,9 @@ namespace kestrova {
 // The text of the machine file that ReadMachineFile, given `path`, reads back as `machine`:
 // [lathe] with the texts as typed and the gears or the gearset's name (taken relative to
 // the file's folder), then [geometry], if any, with the module or the diametral pitch, then
-// [tolerance], if any, with the classes as written. A class's line is where it is written.
-// Throws MachineFileError for a machine no file can keep, such as a gear that is no whole
-// number of teeth.
+// [tolerance], if any, with the classes as written, then [dial], if any. A class's line is where it
+// is written. Throws MachineFileError for a machine no file can keep, such as a gear that is no
+// whole number of teeth.
 std::string MachineFileText(const Machine& machine, const std::string& path);
 
 // The same machine written over `oldText`, a machine file as someone wrote it: its

@@ -47,6 +47,7 @@ LatheSetUp SetUpMachine(const Machine& machine) {
   setUp.geometry = machine.geometry;
   setUp.diametralPitch = machine.diametralPitch;
   setUp.tolerance = machine.tolerance;
+  setUp.dial = machine.dial;
   return setUp;
 }
 

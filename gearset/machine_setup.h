@@ -18,6 +18,7 @@ struct LatheSetUp {
   // The gearset file that alone filled the gear boxes, so that a saved machine can name
   // it again.
   std::optional<std::string> gearsetPath;
+  std::optional<ThreadDial> dial;  // the machine's thread dial, if it has one
   // Where the machine file gave the entries the command line left to it, the gears its
   // list gave and the gearset file it named.
   MachinePlaces places;

@@ -152,11 +152,15 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "longest_engagement_in",
                                                        "normal_engagement_ok",
                                                        "td2_share_percent",
-                                                       "strictest_name"}));
+                                                       "strictest_name",
+                                                       "dial",
+                                                       "starts",
+                                                       "lead_mm",
+                                                       "indexing"}));
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 31u);
+    ASSERT_EQ(r.size(), 35u);
     // Every truth value in one vocabulary.
     EXPECT_TRUE(r[13] == "yes" || r[13] == "no") << r[13];
     EXPECT_EQ(

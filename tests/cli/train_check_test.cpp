@@ -145,3 +145,64 @@ TEST(TrainCheck, EachArrangementOnTheLathe) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// The lead of the train's starts, and the stud's whole teeth to the next start, or the
+// compound's pitch where the stud's teeth do not share out.
+TEST(TrainCheck, StartsLineSaysHowToIndex) {
+  struct StartsCase {
+    const char* kludge;
+    std::vector<int> teeth;
+    int starts;
+    std::string line;
+  };
+  const std::vector<StartsCase> cases{
+      // 8 TPI · 40/30: 10.66 TPI, lead 2.381 mm; D = 30 teeth turn 15 for half a turn.
+      {"1",
+       {40, 30},
+       2,
+       "2 starts: pitch 1.190 mm of the lead 2.381 mm; next start: stud 15 teeth\n"},
+      {"1",
+       {40, 30},
+       4,
+       "4 starts: pitch 0.595 mm of the lead 2.381 mm; next start: compound 0.595 mm\n"},
+      // A kludge factor of 2 halves the stud's turn per spindle turn, and the lead.
+      {"2",
+       {40, 60, 40, 30},
+       3,
+       "3 starts: pitch 0.264 mm of the lead 0.793 mm; next start: stud 5 teeth\n"},
+  };
+  for (const StartsCase& c : cases) {
+    EXPECT_EQ(StartsCheckLine(LatheOf("8", false, c.kludge), c.kludge, c.teeth, c.starts, '.'),
+              c.line);
+  }
+}
+
+// The dial's line reads the kludge factor as typed, with either separator.
+TEST(TrainCheck, DialLineSaysWhenToCloseTheHalfNut) {
+  struct DialCase {
+    std::vector<std::int32_t> gears;
+    std::int32_t lines;
+    std::string kludge;
+    std::vector<int> teeth;
+    std::string line;
+  };
+  const std::vector<DialCase> cases{
+      {{16}, 8, "1", {48, 32}, "Thread dial 16T, 8 lines: any line\n"},
+      {{16}, 8, "1", {40, 30}, "Thread dial 16T, 8 lines: keep closed\n"},
+      {{16}, 8, "1,5", {40, 30}, "Thread dial 16T, 8 lines: anywhere\n"},
+      {{14, 16},
+       2,
+       "1",
+       {32, 56},
+       "Thread dial 14T, 16T, 2 lines: 14T any line; 16T keep closed\n"},
+  };
+  for (const DialCase& c : cases) {
+    EXPECT_EQ(DialCheckLine(ThreadDial{c.gears, c.lines}, c.kludge, c.teeth), c.line);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

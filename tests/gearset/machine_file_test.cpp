@@ -59,7 +59,22 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "lathe.toml:2: [lathe] leadscrw: unknown key; [lathe] takes leadscrew, "
        "metric_leadscrew, kludge, max_error, gears, gearset"},
       {"\n[lath]\n",
-       "lathe.toml:2: unknown key lath; a machine file has [lathe], [geometry] and [tolerance]"},
+       "lathe.toml:2: unknown key lath; a machine file has [lathe], [geometry], [tolerance] and "
+       "[dial]"},
+      {"[dial]\nteeth = [14, 15, 16]\nlines = 2\n",
+       "lathe.toml:3: [dial] lines: 2 lines do not divide the 15-tooth dial gear; its marks "
+       "would not be equally spaced in pitches"},
+      {"[dial]\nteeth = 16\n", "lathe.toml:1: [dial] needs both teeth and lines"},
+      {"[dial]\nlines = 8\n", "lathe.toml:1: [dial] needs both teeth and lines"},
+      {"[dial]\nteeth = []\nlines = 8\n",
+       "lathe.toml:2: [dial] teeth: must name at least one dial gear"},
+      {"[dial]\nteeth = [16, 0]\nlines = 8\n",
+       "lathe.toml:2: [dial] teeth: must be a whole number of teeth, or a list of them, from 1 "
+       "to 100000"},
+      {"[dial]\nteeth = 16\nlines = 8.0\n",
+       "lathe.toml:3: [dial] lines: must be a whole number of lines from 1 to 100000"},
+      {"[dial]\nteeth = 16\nmarks = 8\n",
+       "lathe.toml:3: [dial] marks: unknown key; [dial] takes teeth and lines"},
       {"[tolerance]\nmetric = 6\n",
        "lathe.toml:2: [tolerance] metric: must be a class in quotes, e.g. \"6g\" or \"2A\""},
       {"[tolerance]\nunified = \"2A\"\ninch = \"2A\"\n",
@@ -189,6 +204,10 @@ TEST(MachineFile, ReadsEveryValue) {
           .tolerance;
   EXPECT_EQ(tolerance.metric, (MachineText{"6k", 4}));
   EXPECT_EQ(tolerance.unified, (MachineText{"3B", 2}));
+  EXPECT_EQ(ParseMachineFile("[dial]\nlines = 8\nteeth = 16\n", "lathe.toml").dial,
+            (ThreadDial{{16}, 8}));
+  EXPECT_EQ(ParseMachineFile("[dial]\nteeth = [14, 16]\nlines = 2\n", "lathe.toml").dial,
+            (ThreadDial{{14, 16}, 2}));
   EXPECT_FALSE(tolerance.leadSharePercent);
   // The lead share is a number, whole or not, at most 100.
   for (const auto& [text, percent] :

@@ -58,7 +58,7 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
   const auto machine = [](MachineLathe lathe, std::optional<Geometry> geometry = std::nullopt,
                           std::optional<double> diametralPitch = std::nullopt,
                           MachineTolerance tolerance = {}) {
-    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance), {}};
+    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance), {}, {}};
   };
   const auto gears = [](std::vector<std::string> teeth) { return std::optional(std::move(teeth)); };
   const std::vector<RoundTrip> cases = {
@@ -76,6 +76,18 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
                                     {MachineText{"6H", 7}, MachineText{"3A", 8}, 40})},
       {"lead share alone", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
                                    {std::nullopt, std::nullopt, 37.5})},
+      {"one dial gear",
+       [] {
+         Machine withDial;
+         withDial.dial = ThreadDial{{16}, 8};
+         return withDial;
+       }()},
+      {"several dial gears",
+       [&] {
+         Machine withDial = machine({"8", {}, {}, {}, {}, {}}, kBanjo);
+         withDial.dial = ThreadDial{{14, 15, 16}, 1};
+         return withDial;
+       }()},
       {"texts to escape", machine({"2,5", {}, "\"1\"\\ \t", "é ÿ 、 ok", gears({}), {}})},
   };
   for (const RoundTrip& trip : cases) {
@@ -91,6 +103,7 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
                         kBanjo,
                         {},
                         {MachineText{"6g", 0}, std::nullopt, 50},
+                        {},
                         {}};
   EXPECT_EQ(MachineFileText(machine, "lathe.toml"),
             "# A Kestrova machine file: one lathe, its change gears and where they go.\n"
@@ -160,6 +173,11 @@ TEST(MachineFileWriter, KeepsTheCommentsOfTheFileItReplaces) {
        },
        nullptr},
       {"a table taken out", [](Machine& m) { m.tolerance = {}; }, nullptr},
+      {"a dial added",
+       [](Machine& m) {
+         m.dial = ThreadDial{{14, 16}, 2};
+       },
+       [](const std::string& text) { return text + "\n[dial]\nteeth = [ 14, 16 ]\nlines = 2\n"; }},
       {"a table and a key taken out",
        [](Machine& m) {
          m.geometry.reset();
@@ -211,6 +229,21 @@ TEST(MachineFileWriter, AddsWhatTheOldTextLacksAtTheEndOfItsTable) {
             "metric = \"6g\"\n");
 }
 
+// The dial's keys are edited where they stand, a single gear becoming a list.
+TEST(MachineFileWriter, EditsTheDialWhereItStands) {
+  const std::string old = "[dial]  # on the apron\nteeth = 16  # the gear\nlines = 8\n";
+  const std::vector<std::pair<ThreadDial, std::string>> cases = {
+      {ThreadDial{{16}, 4}, "[dial]  # on the apron\nteeth = 16  # the gear\nlines = 4\n"},
+      {ThreadDial{{15, 16}, 1},
+       "[dial]  # on the apron\nteeth = [ 15, 16 ]  # the gear\nlines = 1\n"},
+  };
+  for (const auto& [dial, expected] : cases) {
+    Machine machine;
+    machine.dial = dial;
+    EXPECT_EQ(MachineFileText(machine, "m.toml", old), expected);
+  }
+}
+
 // Where the old text is no machine file, or its layout would not take the edit, the
 // machine is written anew rather than wrongly.
 TEST(MachineFileWriter, WritesAnewOverWhatItCannotEdit) {
@@ -239,7 +272,10 @@ TEST(MachineFileWriter, RefusesWhatNoFileKeepsAndLeavesTheOldFile) {
   Machine reversed;
   reversed.geometry = kBanjo;
   reversed.geometry->reachMin = 200;
+  Machine unevenDial;
+  unevenDial.dial = ThreadDial{{16, 15}, 8};
   const std::vector<std::pair<Machine, std::string>> cases = {
+      {unevenDial, path + ": [dial] lines: 8 lines do not divide the 15-tooth dial gear"},
       {badGear, path + ": [lathe] gears: gear 2 is ' 40', not a whole number of teeth"},
       {negative, path + ": [geometry] stud_keep_out: must be a length above 0"},
       {reversed, path + ": [geometry] reach: the least is above the greatest"},

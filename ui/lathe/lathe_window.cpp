@@ -284,7 +284,10 @@ void LatheWindow::Recompute() {
       machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
   const std::optional<Geometry> geometry = geometryReading.geometry;
   const chart::ToleranceSettings tolerance = tolerance_;
-  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance] {
+  const std::optional<ThreadDial> dial = dial_;
+  const std::string kludge = machine_->Entries().kludge;
+  const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance,
+                      dial, kludge] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
     return chart::ChartDocument{
         lathe,
@@ -297,7 +300,9 @@ void LatheWindow::Recompute() {
         separator,
         geometry,
         machine,
-        tolerance};
+        tolerance,
+        dial,
+        kludge};
   };
   // Even the plain chart may take seconds for a long thread list: it runs on the worker
   // like the plan, and the window stays responsive.
@@ -427,6 +432,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
+  dial_ = setUp.dial;
   // Taken from the working folder now: a save names it relative to the file saved.
   gearsetPath_.reset();
   if (setUp.gearsetPath) gearsetPath_ = AbsolutePath(*setUp.gearsetPath);
@@ -446,6 +452,7 @@ bool LatheWindow::SaveMachine(const QString& path) {
   try {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
+    machine.dial = dial_;
     if (gearsetPath_ && GearsetHolds(*gearsetPath_, machine_->Entries().gears)) {
       machine.lathe.gears.reset();
       machine.lathe.gearsetPath = gearsetPath_->string();

@@ -473,6 +473,27 @@ class LatheWindowTest : public QObject {
     QCOMPARE(FileText(gearset), gearsetText);
   }
 
+  // The machine file's dial gives the table its column, follows the kludge factor typed
+  // into the panel, and is saved again.
+  void theDialIsShownAndSaved() {
+    const QString machine = settings_.filePath(QStringLiteral("dial.toml"));
+    std::ofstream(machine.toStdString())
+        << "[lathe]\nleadscrew = \"8\"\ngears = [24, 36]\n[dial]\nteeth = 16\nlines = 8\n";
+    LatheWindow window;
+    QVERIFY(window.OpenMachine(machine));
+    window.Options()->SetCheckedSets({});
+    window.Options()->Custom()->setText(QStringLiteral("12tpi"));
+    QVERIFY(ChartSettles(window));
+    // 36/24 of 8 TPI: 3 pitches make 2 leads, every second pitch is a line.
+    QCOMPARE(Cell(*window.Model(), 0, "dial"), std::string("any line"));
+    window.Machine()->Field(kKludgeField)->setText(QStringLiteral("0.5"));
+    QVERIFY(ChartSettles(window));
+    QCOMPARE(Cell(*window.Model(), 0, "dial"), std::string("every 2 lines"));
+    const QString saved = settings_.filePath(QStringLiteral("saved-dial.toml"));
+    QVERIFY(window.SaveMachine(saved));
+    QVERIFY(FileText(saved).find("[dial]\nteeth = 16\nlines = 8\n") != std::string::npos);
+  }
+
   // Opened by a path from the working folder, the machine's gearset is found again by
   // the file Save writes, which opens as it was.
   void saveOfAMachineOpenedByARelativePathOpensAgain() {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "calc/best_trains.h"
+#include "chart/chart_document.h"
+
+namespace kestrova::chart {
+
+// The column every export gives the thread dial's verdict.
+inline constexpr const char* kDialHeader = "Dial";
+
+// When the half-nut may close again for the train on the document's dial, as DialText
+// says it; "" where the document has no dial.
+std::string DialColumnText(const ChartDocument& document, const GearTrain& train);
+
+}  // namespace kestrova::chart
