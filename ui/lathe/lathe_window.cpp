@@ -104,17 +104,24 @@ std::filesystem::path AbsolutePath(const std::string& path) {
   return error ? std::filesystem::path(path) : absolute.lexically_normal();
 }
 
+// The 24 gear texts of the gearset file at `path`; throws as LoadGearset does.
+GearsetTexts GearsetTextsIn(const std::string& path) {
+  GearsetTexts texts;
+  LoadGearset(
+      [&texts](int slot, std::string text) {
+        texts[static_cast<std::size_t>(slot - 1)] = std::move(text);
+      },
+      path);
+  return texts;
+}
+
 // Whether the gearset file at `path` can be read and holds these texts, so that a machine
 // file naming it gives them back.
 bool GearsetHolds(const std::filesystem::path& path,
                   const std::array<std::string, kGearCount>& gears) {
   GearsetTexts texts;
   try {
-    LoadGearset(
-        [&texts](int slot, std::string text) {
-          texts[static_cast<std::size_t>(slot - 1)] = std::move(text);
-        },
-        path.string());
+    texts = GearsetTextsIn(path.string());
   } catch (const Exception&) {
     return false;
   }
@@ -395,11 +402,7 @@ void LatheWindow::UpdateTitle() {
 bool LatheWindow::OpenGearset(const QString& path) {
   GearsetTexts texts;
   try {
-    LoadGearset(
-        [&texts](int slot, std::string text) {
-          texts[static_cast<std::size_t>(slot - 1)] = std::move(text);
-        },
-        path.toStdString());
+    texts = GearsetTextsIn(path.toStdString());
   } catch (const Exception& error) {
     statusBar()->showMessage(
         tr("%1: %2").arg(Message(path), Message(ErrorBoxText(error.InWords()))));
