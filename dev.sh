@@ -74,7 +74,7 @@ run_tests() {
   ctest --preset release
   build sanitize
   ctest --preset sanitize
-  fuzz/run_fuzzers.sh 60
+  fuzz/run_fuzzers.sh 540
   make_package
   packaging/check_package.sh kestrova_*.deb
 }
