@@ -38,8 +38,9 @@ std::optional<NamedTolerance> Judged(const std::string& name, const ChartRow& ro
     }
     case ThreadFamily::kUnified:
       judged.toleranceClass = settings.unified;
+      // The thread's own TPI: a multi-start row's wanted TPI is its lead's.
       judged.pitchDiameterToleranceMm =
-          UnifiedPitchDiameterTolerance(diameter, row.wantedTpi, settings.unified) *
+          UnifiedPitchDiameterTolerance(diameter, row.entered, settings.unified) *
           kMillimetresPerInchValue;
       judged.engagementMm = UnifiedNormalEngagement(diameter) * kMillimetresPerInchValue;
       break;

@@ -158,9 +158,14 @@ std::string StartsCheckLine(const Lathe& lathe, const std::string& kludgeText,
   chart::ChartRow row;
   row.pitch = ValueText5(pitch, '.');
   row.starts = starts;
+  // The train as written puts D on the stud; a set-up that mounts C there turns C instead.
+  std::string indexing = chart::IndexingText(row, train.driverD, kludgeText, decimalSeparator);
+  if (indexing.starts_with("stud")) {
+    indexing += " of the " + std::to_string(train.driverD) + "-tooth stud gear";
+  }
   return std::to_string(starts) + " starts: pitch " + ValueText5(pitch, decimalSeparator) +
-         " mm of the lead " + ValueText5(lead, decimalSeparator) + " mm; next start: " +
-         chart::IndexingText(row, train.driverD, kludgeText, decimalSeparator) + "\n";
+         " mm of the lead " + ValueText5(lead, decimalSeparator) + " mm; next start: " + indexing +
+         "\n";
 }
 
 }  // namespace kestrova

@@ -10,6 +10,8 @@
 
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
+#include "chart/thread_list.h"
+#include "chart/train_tolerance.h"
 #include "tests/support/fake_window.h"
 
 namespace kestrova::chart {
@@ -63,6 +65,22 @@ TEST(MultiStart, LeadTextKeepsEveryDigit) {
 ChartRow Row(PitchUnit unit, const char* pitch, int starts) {
   std::vector<ChartRow> rows = MergeRows({{"", unit, pitch, starts}});
   return rows.front();
+}
+
+// A class's tolerance is the thread's, whatever its starts: two starts of 1/2-13 UNC are
+// held to 13 TPI's Td2, not to that of the 6.5 TPI lead the train cuts.
+TEST(MultiStart, TheClassJudgesThePitchNotTheLead) {
+  for (const char* name : {"1/2-13 UNC", "M10"}) {
+    const std::vector<WantedThread> single = ParseThreadList(name);
+    std::vector<WantedThread> twoStarts = single;
+    twoStarts.front().starts = 2;
+    const auto td2 = [](const std::vector<WantedThread>& threads) {
+      const std::vector<NamedTolerance> judged = RowTolerances(MergeRows(threads).front(), {});
+      return judged.empty() ? 0.0 : judged.front().pitchDiameterToleranceMm;
+    };
+    EXPECT_GT(td2(single), 0) << name;
+    EXPECT_EQ(td2(twoStarts), td2(single)) << name;
+  }
 }
 
 TEST(MultiStart, IndexingByTheStudOrTheCompound) {

@@ -163,7 +163,8 @@ TEST(TrainCheck, StartsLineSaysHowToIndex) {
       {"1",
        {40, 30},
        2,
-       "2 starts: pitch 1.190 mm of the lead 2.381 mm; next start: stud 15 teeth\n"},
+       "2 starts: pitch 1.190 mm of the lead 2.381 mm; next start: stud 15 teeth of the 30-tooth "
+       "stud gear\n"},
       {"1",
        {40, 30},
        4,
@@ -172,7 +173,8 @@ TEST(TrainCheck, StartsLineSaysHowToIndex) {
       {"2",
        {40, 60, 40, 30},
        3,
-       "3 starts: pitch 0.264 mm of the lead 0.793 mm; next start: stud 5 teeth\n"},
+       "3 starts: pitch 0.264 mm of the lead 0.793 mm; next start: stud 5 teeth of the 30-tooth "
+       "stud gear\n"},
   };
   for (const StartsCase& c : cases) {
     EXPECT_EQ(StartsCheckLine(LatheOf("8", false, c.kludge), c.kludge, c.teeth, c.starts, '.'),
