@@ -10,6 +10,7 @@
 #include "chart/thread_list.h"
 #include "chart/wall_chart.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/markdown_cells.h"
 
 namespace kestrova::chart {
 namespace {
@@ -31,22 +32,6 @@ ChartDocument DialChart(std::optional<ThreadDial> dial) {
   return document;
 }
 
-// The cells of each markdown table line below the header.
-std::vector<std::vector<std::string>> MarkdownLines(const std::string& markdown) {
-  std::istringstream in(markdown);
-  std::vector<std::vector<std::string>> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with("| ") || line.starts_with("| ---")) continue;
-    std::vector<std::string> cells;
-    for (std::size_t start = 1, bar; (bar = line.find(" |", start)) != std::string::npos;
-         start = bar + 2) {
-      cells.push_back(line.substr(start + 1, bar - start - 1));
-    }
-    lines.push_back(std::move(cells));
-  }
-  return lines;
-}
-
 // The 8 TPI plate, where the train cuts the TPI exactly: a multiple of 8 anywhere, of 4
 // any line, other even every 2 lines, odd every 4 (the numbered lines 1 and 3 of 4).
 std::string PlateVerdict(int tpi) {
@@ -62,7 +47,7 @@ TEST(DialColumn, EveryFormatShowsTheSameVerdict) {
   const std::string csv = Written(chart, ChartFormat::kCsv);
   const std::string text = Written(chart, ChartFormat::kText);
   const std::string html = Written(chart, ChartFormat::kHtml);
-  const auto markdown = MarkdownLines(Written(chart, ChartFormat::kMarkdown));
+  const auto markdown = testing::MarkdownLines(Written(chart, ChartFormat::kMarkdown));
   ASSERT_FALSE(markdown.empty());
   const std::size_t dialCell = markdown.front().size() - 2;
   EXPECT_EQ(markdown.front()[dialCell], "Dial");

@@ -13,6 +13,7 @@
 #include "chart/thread_list.h"
 #include "chart/train_tolerance.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/markdown_cells.h"
 
 namespace kestrova::chart {
 namespace {
@@ -140,17 +141,7 @@ TEST(MultiStart, TheRowWantsTheLead) {
   // The table's cells stand under their titles: lead, indexing and the dial's verdict.
   std::ostringstream markdown;
   WriteChart(markdown, document, ChartFormat::kMarkdown);
-  std::vector<std::vector<std::string>> lines;
-  std::istringstream in(markdown.str());
-  for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with("| ") || line.starts_with("| ---")) continue;
-    std::vector<std::string> cells;
-    for (std::size_t start = 1, bar; (bar = line.find(" |", start)) != std::string::npos;
-         start = bar + 2) {
-      cells.push_back(line.substr(start + 1, bar - start - 1));
-    }
-    lines.push_back(std::move(cells));
-  }
+  const std::vector<std::vector<std::string>> lines = testing::MarkdownLines(markdown.str());
   ASSERT_EQ(lines.size(), 2u);
   const auto cell = [&lines](const std::string& title) {
     const auto at = std::find(lines[0].begin(), lines[0].end(), title);
