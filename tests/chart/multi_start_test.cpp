@@ -46,7 +46,9 @@ TEST(MultiStart, DesignationsGiveTheStartsAndPitch) {
       ParseThreadList(item);
       ADD_FAILURE() << item;
     } catch (const ThreadListError& error) {
-      EXPECT_EQ(error.reason, "cannot read thread '" + item + "': " + message);
+      std::string expected = "cannot read thread '" + item + "': ";
+      expected += message;
+      EXPECT_EQ(error.reason, expected);
     }
   }
 }
