@@ -182,11 +182,12 @@ class PairsThatGoOn {
   bool Ask(const GearTrain& train) {
     const std::array<std::int32_t, 4> pairs = MountedPairs(train);
     Slot& slot = slots_[Find(pairs)];
-    if (!slot.used) {
-      slot = {pairs, mounting_.GoesOn(train), true};
-      if (++used_ * 2 > slots_.size()) Grow();
-    }
-    return slot.goesOn;
+    if (slot.used) return slot.goesOn;
+    const bool goesOn = mounting_.GoesOn(train);
+    slot = {pairs, goesOn, true};
+    // Growing moves every slot: the answer is taken before it.
+    if (++used_ * 2 > slots_.size()) Grow();
+    return goesOn;
   }
 
  private:
