@@ -9,27 +9,6 @@ namespace {
 
 using Unsigned = std::uint64_t;
 
-// a × b, none on overflow.
-std::optional<Unsigned> Times(Unsigned a, Unsigned b) {
-  Unsigned product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
-  return product;
-}
-
-// The ratio a/b times c/d, reduced crosswise first so that it overflows only where the
-// result cannot be held.
-std::optional<ExactRatio> Multiplied(ExactRatio left, Unsigned c, Unsigned d) {
-  const Unsigned g = std::gcd(c, d);
-  c /= g;
-  d /= g;
-  const Unsigned g1 = std::gcd(left.numerator, d);
-  const Unsigned g2 = std::gcd(c, left.denominator);
-  const auto numerator = Times(left.numerator / g1, c / g2);
-  const auto denominator = Times(left.denominator / g2, d / g1);
-  if (!numerator || !denominator) return std::nullopt;
-  return ExactRatio{*numerator, *denominator};
-}
-
 Unsigned Teeth(std::int32_t teeth) {
   return static_cast<Unsigned>(teeth);
 }
@@ -41,34 +20,6 @@ std::optional<std::int32_t> UnevenDialGear(const ThreadDial& dial) {
     if (teeth < 1 || dial.lines < 1 || teeth % dial.lines != 0) return teeth;
   }
   return std::nullopt;
-}
-
-std::optional<ExactRatio> ExactDecimal(std::string_view text) {
-  Unsigned numerator = 0;
-  Unsigned denominator = 1;
-  bool separator = false;
-  bool digits = false;
-  for (const char c : text) {
-    if ((c == '.' || c == ',') && !separator) {
-      separator = true;
-      continue;
-    }
-    if (std::isdigit(static_cast<unsigned char>(c)) == 0) return std::nullopt;
-    digits = true;
-    const auto shifted = Times(numerator, 10);
-    if (!shifted || *shifted > std::numeric_limits<Unsigned>::max() - Unsigned(c - '0')) {
-      return std::nullopt;
-    }
-    numerator = *shifted + Unsigned(c - '0');
-    if (separator) {
-      const auto scale = Times(denominator, 10);
-      if (!scale) return std::nullopt;
-      denominator = *scale;
-    }
-  }
-  if (!digits || numerator == 0) return std::nullopt;
-  const Unsigned g = std::gcd(numerator, denominator);
-  return ExactRatio{numerator / g, denominator / g};
 }
 
 std::optional<ExactRatio> LeadsPerLeadscrewPitch(const GearTrain& train, ExactRatio kludge) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/exact_ratio.h"
 
 namespace kestrova {
 
@@ -23,18 +24,6 @@ struct ThreadDial {
 // The first dial gear whose teeth `lines` does not divide, or that has no teeth; none when
 // the dial can be read.
 std::optional<std::int32_t> UnevenDialGear(const ThreadDial& dial);
-
-// An exact positive ratio in lowest terms.
-struct ExactRatio {
-  std::uint64_t numerator = 1;
-  std::uint64_t denominator = 1;
-
-  friend bool operator==(const ExactRatio&, const ExactRatio&) = default;
-};
-
-// A plain decimal text ("1", "2.5", "0,75") read exactly, with '.' or ',' as the
-// separator; none for any other text, 0, or one too long to hold.
-std::optional<ExactRatio> ExactDecimal(std::string_view text);
 
 // The leads of the thread a train cuts in one leadscrew pitch: its TPI over the leadscrew's, the
 // kludge factor times the driven over the driver teeth. None where it is too large to hold.
