@@ -68,7 +68,7 @@ void VisitRatios(const std::vector<std::int32_t>& values, const RatioRange& rati
 bool RanksBefore(const GearTrain& left, const GearTrain& right) {
   const auto key = [](const GearTrain& train) {
     return std::tuple(train.errorPercent, train.kind != TrainKind::kSimple, train.drivenA,
-                      train.drivenB, train.driverC, train.driverD);
+                      train.drivenB, train.driverC, train.driverD, train.boxRatio);
   };
   return key(left) < key(right);
 }

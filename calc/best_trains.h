@@ -26,6 +26,9 @@ struct GearTrain {
   std::int32_t driverD = 0;
   double tpi = 0;           // as the window computes it for this train
   double errorPercent = 0;  // as the window computes it against the wanted thread
+  // Which of the gearbox's distinct ratios drives the leadscrew after the train (an index
+  // into DriveQuery::BoxRatios); 0 on a lathe without a box.
+  std::uint16_t boxRatio = 0;
 
   friend bool operator==(const GearTrain&, const GearTrain&) = default;
 };

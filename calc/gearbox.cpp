@@ -93,22 +93,21 @@ std::optional<LeverPositions> ReadPositions(const Gearbox& box, std::string_view
   return positions;
 }
 
+ExactRatio SettingRatio(const Gearbox& box, const LeverPositions& positions) {
+  ExactRatio ratio;
+  for (std::size_t lever = 0; lever < positions.size() && lever < box.levers.size(); ++lever) {
+    // GearboxFault has found every setting's product within bounds.
+    ratio = Multiplied(ratio, box.levers[lever].ratios.at(positions[lever])).value_or(ExactRatio{});
+  }
+  return ratio;
+}
+
 std::size_t LeverMoves(const LeverPositions& from, const LeverPositions& to) {
   std::size_t moves = 0;
   for (std::size_t lever = 0; lever < std::min(from.size(), to.size()); ++lever) {
     moves += from[lever] != to[lever] ? 1 : 0;
   }
   return moves;
-}
-
-std::string MovedLevers(const Gearbox& box, const LeverPositions& from, const LeverPositions& to) {
-  std::string text;
-  for (std::size_t lever = 0; lever < box.levers.size(); ++lever) {
-    if (lever < from.size() && lever < to.size() && from[lever] == to[lever]) continue;
-    if (!text.empty()) text += ' ';
-    text += box.levers[lever].name;
-  }
-  return text;
 }
 
 double BoxedLeadTpi(double leadTpi, ExactRatio boxRatio) {

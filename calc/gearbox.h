@@ -60,11 +60,11 @@ std::string PositionsText(const Gearbox& box, const LeverPositions& positions);
 // names is not the count of levers or a name is no position of its lever.
 std::optional<LeverPositions> ReadPositions(const Gearbox& box, std::string_view text);
 
+// The box's ratio in a setting of a box without a fault: the product of its levers'.
+ExactRatio SettingRatio(const Gearbox& box, const LeverPositions& positions);
+
 // The levers that stand differently in two settings.
 std::size_t LeverMoves(const LeverPositions& from, const LeverPositions& to);
-
-// The levers that stand differently, by name, separated by a space: "range tumbler".
-std::string MovedLevers(const Gearbox& box, const LeverPositions& from, const LeverPositions& to);
 
 // The lead in TPI the change gears drive through the box, as the window reads a
 // leadscrew: the lead TPI over the box's ratio, with a 64-bit significand, stored as a

@@ -60,9 +60,11 @@ std::string DialVerdictText(const DialVerdict& verdict) {
   return "keep closed";
 }
 
-std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train) {
+std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train,
+                     ExactRatio boxRatio) {
   const auto kludge = ExactDecimal(kludgeText);
-  const auto ratio = kludge ? LeadsPerLeadscrewPitch(train, *kludge) : std::nullopt;
+  const auto geared = kludge ? LeadsPerLeadscrewPitch(train, *kludge) : std::nullopt;
+  const auto ratio = geared ? Multiplied(*geared, Inverse(boxRatio)) : std::nullopt;
   std::string text;
   for (const std::int32_t teeth : dial.teeth) {
     const DialVerdict verdict = ratio ? JudgeDial(*ratio, teeth, dial.lines) : DialVerdict{};

@@ -50,6 +50,8 @@ std::string DialVerdictText(const DialVerdict& verdict);
 // The verdict for the train on `dial`: one gear's text alone, several as "14T any line;
 // 16T keep closed". The kludge factor is its text as entered; where it or the ratio cannot
 // be held exactly, every gear says "keep closed".
-std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train);
+// A gearbox after the train divides the leads per pitch by its ratio.
+std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train,
+                     ExactRatio boxRatio = {});
 
 }  // namespace kestrova

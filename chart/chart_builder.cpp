@@ -130,11 +130,18 @@ SetUp NearestSetUp(const Mounting& mounting, const GearTrain& train,
   });
 }
 
+// The levers a train's nearest setting moves from the previous set-up's; none on the first.
+std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
+                         const std::optional<LeverPositions>& previous) {
+  return previous ? LeverMoves(*previous, query.NearestSetting(train.boxRatio, previous)) : 0;
+}
+
 // Among trains of the smallest error and their ways on: a simple train first, then one
-// that fits, then the fewest changes from the previous set-up, then the query's order of
-// trains, then the order of the ways.
-SetUp BestOfTies(const Mounting& mounting, std::vector<GearTrain> ties,
-                 const std::optional<ShaftSetup>& previous) {
+// that fits, then the fewest changes from the previous set-up, then the fewest lever
+// moves, then the query's order of trains, then the order of the ways.
+SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting, std::vector<GearTrain> ties,
+                 const std::optional<ShaftSetup>& previous,
+                 const std::optional<LeverPositions>& previousLevers) {
   std::sort(ties.begin(), ties.end(), RanksBefore);
   std::vector<SetUp> setUps;
   for (const GearTrain& train : ties) {
@@ -143,7 +150,8 @@ SetUp BestOfTies(const Mounting& mounting, std::vector<GearTrain> ties,
   }
   return FirstLeast(setUps, [&](const SetUp& setUp) {
     return std::tuple(setUp.train.kind != TrainKind::kSimple, !setUp.fit.Fits(),
-                      PlaceCount(ChangesFrom(previous, setUp.setup)));
+                      PlaceCount(ChangesFrom(previous, setUp.setup)),
+                      LeverMovesTo(query, setUp.train, previousLevers));
   });
 }
 
@@ -221,7 +229,7 @@ class PairsThatGoOn {
 // The first `count` trains of a row that can go on, and `also` takes where given, and every
 // one tied with the first; fewer where the row has fewer with an error below `below`. The
 // query is asked for more while trains left out take their places.
-RankedTrains TrainsThatGoOn(const BestTrainQuery& query, const Mounting& mounting, double wantedTpi,
+RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, double wantedTpi,
                             std::size_t count, double below, const TrainFilter& also = {}) {
   if (!mounting.Filters() && !also) {
     auto [best, ties] = query.BestWithTies(wantedTpi, count);
@@ -261,7 +269,7 @@ std::array<std::int32_t, 4> GearsOf(const GearTrain& train) {
 // The first train, then up to `alternatives` of the best-ranked trains that can go on
 // whose gears differ from its and from each other's. `ranked` holds the first of them; more
 // are asked for while they repeat gears.
-std::vector<GearTrain> WithAlternatives(const BestTrainQuery& query, const Mounting& mounting,
+std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting& mounting,
                                         double wantedTpi, const GearTrain& first,
                                         std::vector<GearTrain> ranked, std::size_t alternatives) {
   std::vector<GearTrain> trains{first};
@@ -286,7 +294,7 @@ std::vector<GearTrain> WithAlternatives(const BestTrainQuery& query, const Mount
 }
 
 // Every train within the row's reach, in the query's order, whether it goes on or not.
-std::vector<GearTrain> TrainsWithin(const BestTrainQuery& query, const RowReach& reach) {
+std::vector<GearTrain> TrainsWithin(const DriveQuery& query, const RowReach& reach) {
   std::vector<GearTrain> within = query.Within(reach.wantedTpi, reach.SearchPercent());
   std::erase_if(within, [&reach](const GearTrain& train) { return !reach.Accepts(train); });
   return within;
@@ -316,7 +324,7 @@ struct PlanRowRule {
   bool inClass = false;
 };
 
-PlanRows PlanCandidates(const BestTrainQuery& query, const Mounting& mounting,
+PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
                         const std::vector<PlanRowRule>& rules, std::size_t perRow) {
   PlanRows plan;
   for (std::size_t r = 0; r < rules.size(); ++r) {
@@ -402,7 +410,7 @@ struct Planned {
   std::size_t cutAt = 0;
 };
 
-std::vector<Planned> PlanSetUps(const BestTrainQuery& query, const Mounting& mounting,
+std::vector<Planned> PlanSetUps(const DriveQuery& query, const Mounting& mounting,
                                 const std::vector<PlanRowRule>& rules) {
   std::vector<Planned> planned(rules.size());
   if (rules.empty()) return planned;
@@ -432,11 +440,12 @@ struct RowSetUp {
 };
 
 // The row's own set-up, without a plan: its best train, nearest the previous set-up.
-std::optional<SetUp> BestSetUp(const BestTrainQuery& query, const Mounting& mounting,
+std::optional<SetUp> BestSetUp(const DriveQuery& query, const Mounting& mounting,
                                const RowReach& reach, bool withinTolerance, const RowTrains& trains,
-                               const std::optional<ShaftSetup>& previous) {
+                               const std::optional<ShaftSetup>& previous,
+                               const std::optional<LeverPositions>& previousLevers) {
   if (trains.ranked.empty()) return std::nullopt;
-  SetUp setUp = BestOfTies(mounting, trains.ties, previous);
+  SetUp setUp = BestOfTies(query, mounting, trains.ties, previous, previousLevers);
   if (withinTolerance && !reach.Accepts(setUp.train)) {
     // Within tolerance, a train of larger error may be within where the smallest is not.
     std::vector<GearTrain> within = TrainsWithin(query, reach);
@@ -458,6 +467,16 @@ RowSetUp ShownSetUp(const Mounting& mounting, const RowReach& reach, const RowTr
   return {setUp, false};
 }
 
+// Bit n for each lever n that stands differently; every lever where there is none before.
+std::uint64_t MovedLeverBits(const std::optional<LeverPositions>& previous,
+                             const LeverPositions& next) {
+  std::uint64_t moved = 0;
+  for (std::size_t lever = 0; lever < next.size(); ++lever) {
+    if (!previous || (*previous)[lever] != next[lever]) moved |= std::uint64_t{1} << lever;
+  }
+  return moved;
+}
+
 PlaceSet ShownChanges(const RowSetUp& shown, const std::optional<ShaftSetup>& previous) {
   // What cannot go on changes nothing.
   return shown.noTrainFits ? PlaceSet{0} : ChangesFrom(previous, shown.setUp->setup);
@@ -470,7 +489,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
     throw Exception(*tooMany);
   }
-  const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox);
   const Mounting mounting(lathe, options);
   std::vector<std::vector<NamedTolerance>> tolerances;
   std::vector<RowReach> reaches;
@@ -497,16 +516,21 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   if (options.fewestChanges) {
     std::vector<PlanRowRule> rules;
     std::optional<ShaftSetup> previous;
+    std::optional<LeverPositions> previousLevers;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-      const RowSetUp own = ShownSetUp(
-          mounting, reaches[r], rowTrains[r],
-          BestSetUp(query, mounting, reaches[r], tolerance.within, rowTrains[r], previous));
+      const RowSetUp own =
+          ShownSetUp(mounting, reaches[r], rowTrains[r],
+                     BestSetUp(query, mounting, reaches[r], tolerance.within, rowTrains[r],
+                               previous, previousLevers));
       PlanRowRule rule{&reaches[r], &tolerances[r], false};
       if (own.setUp) {
         unplanned[r] = ChartLine::Unplanned{own.setUp->train, ShownChanges(own, previous)};
         rule.inClass =
             !own.noTrainFits && KeepsClass(rows[r].wantedTpi, own.setUp->train, tolerances[r]);
-        if (!own.noTrainFits) previous = own.setUp->setup;
+        if (!own.noTrainFits) {
+          previous = own.setUp->setup;
+          previousLevers = query.NearestSetting(own.setUp->train.boxRatio, previousLevers);
+        }
       }
       rules.push_back(rule);
     }
@@ -515,6 +539,8 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
 
   std::vector<ChartLine> lines;
   std::optional<ShaftSetup> previous;
+  std::optional<LeverPositions> previousLevers;
+  const bool hasBox = !options.gearbox.levers.empty();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     ChartLine line;
     line.row = std::move(rows[r]);
@@ -526,7 +552,8 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
       chosen = planned[r].setUp;
       line.planSetUps = planned[r].cutAt;
     } else {
-      chosen = BestSetUp(query, mounting, reach, tolerance.within, rowTrains[r], previous);
+      chosen = BestSetUp(query, mounting, reach, tolerance.within, rowTrains[r], previous,
+                         previousLevers);
     }
     const RowSetUp picked = ShownSetUp(mounting, reach, rowTrains[r], chosen);
     const std::optional<SetUp>& setUp = picked.setUp;
@@ -548,9 +575,15 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
       for (const GearTrain& train : line.trains) {
         line.within.push_back(reach.Accepts(train));
         line.trainTolerances.push_back(JudgeTrain(wanted, train.tpi, line.tolerances));
+        if (!hasBox) continue;
+        line.levers.push_back(query.NearestSetting(train.boxRatio, previousLevers));
+        line.movedLevers.push_back(MovedLeverBits(previousLevers, line.levers.back()));
       }
       line.withinReach = !line.noTrainFits && line.within.front();
-      if (!line.noTrainFits) previous = setUp->setup;
+      if (!line.noTrainFits) {
+        previous = setUp->setup;
+        if (hasBox) previousLevers = line.levers.front();
+      }
     }
     lines.push_back(std::move(line));
   }

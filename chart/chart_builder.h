@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/drive_query.h"
 #include "calc/fit.h"
 #include "calc/geometry.h"
 #include "calc/lathe.h"
@@ -25,6 +26,9 @@ struct ChartOptions {
   std::optional<Geometry> geometry = std::nullopt;
   // With geometry, every train may still be set up; the set-ups that do not fit are marked.
   bool allTrains = false;
+  // The quick-change box after the change gears; a row takes the train and the box's
+  // setting together. No levers: no box.
+  Gearbox gearbox = {};
 };
 
 // One row of the chart with its trains: the train to set up first, then the alternatives,
@@ -44,6 +48,10 @@ struct ChartLine {
   std::vector<PlaceSet> changes;
   // With geometry, how each set-up fits, and the centre distances; empty without.
   std::vector<FitCheck> fits;
+  // With a gearbox, each train's lever positions, and the levers moved from the previous
+  // line's set-up (bit n for lever n; on the first line, every lever); empty without.
+  std::vector<LeverPositions> levers;
+  std::vector<std::uint64_t> movedLevers;
   bool withinReach = false;  // the set-up train is within, by the same rule
   // The row's names a tolerance judges, and for each train what its pitch error means.
   std::vector<NamedTolerance> tolerances;

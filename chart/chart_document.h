@@ -27,6 +27,9 @@ struct ChartDocument {
   // dial's verdict reads exactly.
   std::optional<ThreadDial> dial = std::nullopt;
   std::string kludgeText = {};
+  // The quick-change box the rows' trains drive through, when the machine has one: each
+  // line's lever positions name its positions.
+  Gearbox gearbox = {};
 };
 
 }  // namespace kestrova::chart

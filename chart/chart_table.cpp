@@ -5,6 +5,7 @@
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
 #include "chart/fixed_number.h"
+#include "chart/lever_column.h"
 #include "chart/multi_start.h"
 
 namespace kestrova::chart {
@@ -60,6 +61,14 @@ ChartTable MakeChartTable(const ChartDocument& document) {
   // A chart with a multi-start row shows each row's lead and how to index to the next
   // start, then the dial's verdict, before the names, which close every line; each line
   // takes its cells in the order the header took its titles.
+  const bool boxed = !document.gearbox.levers.empty();
+  const auto addLevers = [&table, boxed](const std::string& positions) {
+    if (boxed) table.lines.back().insert(table.lines.back().end() - 1, positions);
+  };
+  if (boxed) {
+    table.header.insert(table.header.end() - 1, kLeversHeader);
+    table.alignRight.insert(table.alignRight.end() - 1, false);
+  }
   const bool multiStart = std::any_of(document.lines.begin(), document.lines.end(),
                                       [](const ChartLine& line) { return line.row.starts > 1; });
   const auto addStarts = [&table, multiStart](const std::string& lead,
@@ -85,6 +94,7 @@ ChartTable MakeChartTable(const ChartDocument& document) {
       table.lines.push_back({label, "", "", "", "", "", "", "", "", "", kNoTrainText, "", "", "",
                              kOutOfReachText, "", names});
       if (measured) table.lines.back().insert(table.lines.back().begin() + kFitColumn, 3, "");
+      addLevers("");
       addStarts(LeadLabel(line.row, separator), "");
       addDial("");
       table.outOfReach.push_back(true);
@@ -105,7 +115,7 @@ ChartTable MakeChartTable(const ChartDocument& document) {
            !within  ? kOutOfReachText
            : goesOn ? ""
                     : kNoTrainFitsText,
-           PlaceNames(line.changes[n]), n == 0 ? names : ""});
+           ChangesText(document, line, n), n == 0 ? names : ""});
       if (measured) {
         const FitCheck& fit = line.fits[n];
         table.lines.back().insert(
@@ -113,9 +123,10 @@ ChartTable MakeChartTable(const ChartDocument& document) {
             {Millimetres(fit.studToMiddle, separator),
              Millimetres(fit.middleToLeadscrew, separator), fit.Fits() ? "yes" : FitText(fit)});
       }
+      addLevers(LeversText(document, line, n));
       addStarts(n == 0 ? LeadLabel(line.row, separator) : "",
                 IndexingText(line.row, setup.stud, document.kludgeText, separator));
-      addDial(DialColumnText(document, train));
+      addDial(DialColumnText(document, line, n));
       table.outOfReach.push_back(!within);
     }
   }

@@ -2,6 +2,7 @@
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
 #include "chart/escapes.h"
+#include "chart/lever_column.h"
 #include "chart/multi_start.h"
 
 namespace kestrova::chart {
@@ -86,7 +87,8 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
                           {"lead_error_um_per_25mm", "lead_error_um_per_inch",
                            "lead_error_thou_per_inch", "longest_engagement_mm",
                            "longest_engagement_in", "normal_engagement_ok", "td2_share_percent",
-                           "strictest_name", "dial", "starts", "lead_mm", "indexing"}));
+                           "strictest_name", "dial", "starts", "lead_mm", "indexing", "gearbox",
+                           "gearbox_ratio"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
@@ -94,7 +96,8 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
     if (line.trains.empty()) {
       WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "",
                                "", "", YesNo(false), ""},
-                              Joined(std::vector<std::string>(8 + 8 + 1), StartFields(row, ""))));
+                              Joined(Joined(std::vector<std::string>(8 + 8 + 1), StartFields(row, "")),
+                                     {"", ""})));
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
@@ -105,12 +108,15 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
                          Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC),
                          Teeth(train.driverD), ExactNumber(train.tpi),
                          ExactNumber(PitchMillimetres(train.tpi)), ExactNumber(train.errorPercent),
-                         ErrorText(train, '.'), YesNo(line.within[n]), PlaceNames(line.changes[n])},
+                         ErrorText(train, '.'), YesNo(line.within[n]),
+                         ChangesText(document, line, n)},
                         ShaftFields(line, n)),
                  Joined(Joined(ToleranceFields(row, line.trainTolerances[n]),
-                               {DialColumnText(document, train)}),
-                        StartFields(row, IndexingText(row, line.setups[n].stud, document.kludgeText,
-                                                      '.')))));
+                               {DialColumnText(document, line, n)}),
+                        Joined(StartFields(row, IndexingText(row, line.setups[n].stud,
+                                                             document.kludgeText, '.')),
+                               {LeversText(document, line, n),
+                                LeversRatioText(document, line, n)}))));
     }
   }
   return out;

@@ -2,9 +2,11 @@
 
 namespace kestrova::chart {
 
-std::string DialColumnText(const ChartDocument& document, const GearTrain& train) {
+std::string DialColumnText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
   if (!document.dial) return "";
-  return DialText(*document.dial, document.kludgeText, train);
+  const ExactRatio box =
+      line.levers.empty() ? ExactRatio{} : SettingRatio(document.gearbox, line.levers[n]);
+  return DialText(*document.dial, document.kludgeText, line.trains[n], box);
 }
 
 }  // namespace kestrova::chart

@@ -10,8 +10,8 @@ namespace kestrova::chart {
 // The column every export gives the thread dial's verdict.
 inline constexpr const char* kDialHeader = "Dial";
 
-// When the half-nut may close again for the train on the document's dial, as DialText
-// says it; "" where the document has no dial.
-std::string DialColumnText(const ChartDocument& document, const GearTrain& train);
+// When the half-nut may close again for a line's n-th train, through the box's setting for
+// it, on the document's dial, as DialText says it; "" where the document has no dial.
+std::string DialColumnText(const ChartDocument& document, const ChartLine& line, std::size_t n);
 
 }  // namespace kestrova::chart

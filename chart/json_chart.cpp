@@ -3,6 +3,7 @@
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
+#include "chart/lever_column.h"
 #include "chart/multi_start.h"
 #include "chart/plan_cost.h"
 
@@ -85,6 +86,16 @@ void AddShaftFields(ordered_json& json, const ChartLine& line, std::size_t n) {
       measured && !line.fits[n].Fits() ? ordered_json(FitText(line.fits[n])) : nullptr;
 }
 
+// The places changed, then the levers moved, by name.
+ordered_json Changes(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+  ordered_json changes = PlaceNameList(line.changes[n]);
+  const std::vector<GearboxLever>& levers = document.gearbox.levers;
+  for (std::size_t lever = 0; lever < levers.size() && !line.movedLevers.empty(); ++lever) {
+    if (((line.movedLevers[n] >> lever) & 1u) != 0) changes.push_back(levers[lever].name);
+  }
+  return changes;
+}
+
 ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std::size_t n) {
   const GearTrain& train = line.trains[n];
   ordered_json json = {{"rank", n + 1},
@@ -98,11 +109,13 @@ ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std
                        {"error_percent", train.errorPercent},
                        {"error_text", ErrorText(train, '.')},
                        {"within", static_cast<bool>(line.within[n])},
-                       {"changes", PlaceNameList(line.changes[n])}};
+                       {"changes", Changes(document, line, n)}};
   AddShaftFields(json, line, n);
   AddTolerance(json, line, n);
-  json["dial"] = DialColumnText(document, train);
+  json["dial"] = DialColumnText(document, line, n);
   json["indexing"] = IndexingText(line.row, line.setups[n].stud, document.kludgeText, '.');
+  json["gearbox"] = LeversText(document, line, n);
+  json["gearbox_ratio"] = LeversRatioText(document, line, n);
   return json;
 }
 

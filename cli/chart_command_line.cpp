@@ -246,7 +246,8 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                                           {.alternatives = command.alternatives,
                                                            .fewestChanges = command.fewestChanges,
                                                            .geometry = setUp.geometry,
-                                                           .allTrains = command.allTrains},
+                                                           .allTrains = command.allTrains,
+                                                           .gearbox = setUp.gearbox},
                                                           tolerance);
   return {lathe,
           std::move(lines),
@@ -259,7 +260,8 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                 : "",
           tolerance,
           setUp.dial,
-          setUp.entries.kludge};
+          setUp.entries.kludge,
+          setUp.gearbox};
 }
 
 }  // namespace kestrova

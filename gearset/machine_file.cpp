@@ -354,6 +354,76 @@ ThreadDial ReadDial(const Reporter& report, const toml::table& table) {
   return dial;
 }
 
+// A lever's ratio: "a/b" or a decimal in quotes, or a whole number, above 0.
+ExactRatio LeverRatio(const Reporter& report, const toml::node& value) {
+  std::optional<ExactRatio> ratio;
+  if (const auto text = value.value_exact<std::string>()) {
+    ratio = ExactRatioText(*text);
+  } else if (const auto whole = value.value_exact<std::int64_t>(); whole && *whole > 0) {
+    ratio = ExactRatio{static_cast<std::uint64_t>(*whole), 1};
+  }
+  if (!ratio) {
+    report.Fail(value.source(),
+                "[gearbox] levers: a ratio must be above 0, as \"a/b\" or a decimal in quotes, "
+                "e.g. \"9/10\" or \"0.5\"");
+  }
+  return *ratio;
+}
+
+// A lever's list of position names or of ratios.
+const toml::array& LeverList(const Reporter& report, const toml::table& lever,
+                             std::string_view key) {
+  const toml::array* list = lever[key].as_array();
+  if (list == nullptr) {
+    report.Fail(lever.source(), "[gearbox] levers: each lever needs " + std::string(key) +
+                                    " as a list in brackets");
+  }
+  return *list;
+}
+
+Gearbox ReadGearbox(const Reporter& report, const toml::table& table) {
+  constexpr std::string_view kName = "gearbox";
+  Gearbox box;
+  for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
+    const toml::key& key = *keyAt;
+    if (key.str() != "levers") report.Fail(kName, key, "unknown key; [gearbox] takes levers");
+    const toml::array* levers = valueAt->as_array();
+    if (levers == nullptr || levers->empty()) {
+      report.Fail(kName, key, "must be a list of levers, each { name, positions, ratios }");
+    }
+    for (const toml::node& node : *levers) {
+      const toml::table* lever = node.as_table();
+      if (lever == nullptr) {
+        report.Fail(kName, key, "each lever must be { name = ..., positions = [...], ratios = [...] }");
+      }
+      for (const auto& [field, unused] : *lever) {
+        if (field != "name" && field != "positions" && field != "ratios") {
+          report.Fail(field.source(), "[gearbox] levers: unknown key " + std::string(field.str()) +
+                                          "; a lever takes name, positions and ratios");
+        }
+      }
+      GearboxLever read;
+      const auto name = (*lever)["name"].value_exact<std::string>();
+      if (!name) report.Fail(lever->source(), "[gearbox] levers: each lever needs a name in quotes");
+      read.name = *name;
+      for (const toml::node& position : LeverList(report, *lever, "positions")) {
+        const auto text = position.value_exact<std::string>();
+        if (!text) report.Fail(position.source(), "[gearbox] levers: a position must be a name in quotes");
+        read.positions.push_back(*text);
+      }
+      for (const toml::node& ratio : LeverList(report, *lever, "ratios")) {
+        read.ratios.push_back(LeverRatio(report, ratio));
+      }
+      box.levers.push_back(std::move(read));
+      if (const auto fault = GearboxFault(box)) {
+        report.Fail(lever->source(), "[gearbox] levers: " + *fault);
+      }
+    }
+  }
+  if (box.levers.empty()) report.Fail(table.source(), "[gearbox] needs levers");
+  return box;
+}
+
 }  // namespace
 
 std::string MachinePlaces::Of(std::string_view key) const {
@@ -383,10 +453,11 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
     const toml::table* table = value.as_table();
-    if (name != "lathe" && name != "geometry" && name != "tolerance" && name != "dial") {
-      report.Fail(key.source(),
-                  "unknown key " + std::string(name) +
-                      "; a machine file has [lathe], [geometry], [tolerance] and [dial]");
+    if (name != "lathe" && name != "geometry" && name != "tolerance" && name != "dial" &&
+        name != "gearbox") {
+      report.Fail(key.source(), "unknown key " + std::string(name) +
+                                    "; a machine file has [lathe], [geometry], [tolerance], "
+                                    "[dial] and [gearbox]");
     }
     if (table == nullptr) report.Fail(key.source(), std::string(name) + " must be a table");
     if (name == "lathe") {
@@ -395,6 +466,8 @@ Machine ParseMachineFile(std::string_view text, const std::string& path) {
       machine.geometry = ReadGeometry(report, *table, machine.diametralPitch);
     } else if (name == "dial") {
       machine.dial = ReadDial(report, *table);
+    } else if (name == "gearbox") {
+      machine.gearbox = ReadGearbox(report, *table);
     } else {
       machine.tolerance = ReadTolerance(report, *table);
     }

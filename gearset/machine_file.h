@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/gearbox.h"
 #include "calc/geometry.h"
 #include "calc/thread_dial.h"
 #include "platform/exception.h"
@@ -40,6 +41,12 @@ namespace kestrova {
 //   [dial]
 //   teeth = 16                 # the dial gear, or interchangeable ones: [14, 15, 16]
 //   lines = 8                  # marks on the dial; divides each gear's teeth
+//
+//   [gearbox]                  # the quick-change box between the banjo and the leadscrew
+//   levers = [                 # ratios: leadscrew turns per turn of the box's input gear
+//     { name = "range", positions = ["A", "B"], ratios = ["2", "1"] },
+//     { name = "tumbler", positions = ["1", "2"], ratios = ["1", "9/10"] },
+//   ]
 //
 // Every key is optional, but geometry is all or nothing (save smallest_gear). Lengths are
 // in mm.
@@ -102,6 +109,7 @@ struct Machine {
   std::optional<double> diametralPitch;
   MachineTolerance tolerance;
   std::optional<ThreadDial> dial = std::nullopt;
+  Gearbox gearbox = {};  // no levers where the file has no [gearbox]
   MachinePlaces places;
 
   friend bool operator==(const Machine&, const Machine&) = default;

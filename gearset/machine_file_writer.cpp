@@ -129,6 +129,37 @@ std::optional<std::string> DialLines(const Source& from) {
   return std::to_string(dial.lines);
 }
 
+// A lever's ratio as the reader takes it: "2", or "9/10" in lowest terms.
+std::string LeverRatio(ExactRatio ratio) {
+  return Formatted(toml::value<std::string>(
+      ratio.denominator == 1 ? std::to_string(ratio.numerator) : RatioText(ratio)));
+}
+
+std::string QuotedList(const std::vector<std::string>& texts) {
+  std::string list = "[";
+  for (const std::string& text : texts) {
+    list += (list.size() > 1 ? ", " : "") + Formatted(toml::value<std::string>(text));
+  }
+  return list + "]";
+}
+
+// One lever to a line, as a person writes a box.
+std::optional<std::string> GearboxLevers(const Source& from) {
+  const Gearbox& box = from.machine.gearbox;
+  if (box.levers.empty()) return std::nullopt;
+  if (const auto fault = GearboxFault(box)) throw KeyFault{*fault};
+  std::string text = "[\n";
+  for (const GearboxLever& lever : box.levers) {
+    std::vector<std::string> ratios;
+    for (const ExactRatio ratio : lever.ratios) ratios.push_back(LeverRatio(ratio));
+    text += "  { name = " + Formatted(toml::value<std::string>(lever.name)) +
+            ", positions = " + QuotedList(lever.positions) + ", ratios = [";
+    for (std::size_t n = 0; n < ratios.size(); ++n) text += (n > 0 ? ", " : "") + ratios[n];
+    text += "] },\n";
+  }
+  return text + "]";
+}
+
 // Every key the writer knows, in the order a new file has them: the window's order. A key
 // whose value is absent is left out.
 struct KeyRule {
@@ -185,6 +216,7 @@ constexpr std::array kKeys = {
             }},
     KeyRule{"dial", "teeth", DialTeeth},
     KeyRule{"dial", "lines", DialLines},
+    KeyRule{"gearbox", "levers", GearboxLevers},
 };
 
 struct KeyValue {

@@ -48,6 +48,7 @@ LatheSetUp SetUpMachine(const Machine& machine) {
   setUp.diametralPitch = machine.diametralPitch;
   setUp.tolerance = machine.tolerance;
   setUp.dial = machine.dial;
+  setUp.gearbox = machine.gearbox;
   return setUp;
 }
 

@@ -19,6 +19,7 @@ struct LatheSetUp {
   // it again.
   std::optional<std::string> gearsetPath;
   std::optional<ThreadDial> dial;  // the machine's thread dial, if it has one
+  Gearbox gearbox;                 // its quick-change box; no levers without one
   // Where the machine file gave the entries the command line left to it, the gears its
   // list gave and the gearset file it named.
   MachinePlaces places;

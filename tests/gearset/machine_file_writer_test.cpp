@@ -58,7 +58,7 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
   const auto machine = [](MachineLathe lathe, std::optional<Geometry> geometry = std::nullopt,
                           std::optional<double> diametralPitch = std::nullopt,
                           MachineTolerance tolerance = {}) {
-    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance), {}, {}};
+    return Machine{std::move(lathe), geometry, diametralPitch, std::move(tolerance), {}, {}, {}};
   };
   const auto gears = [](std::vector<std::string> teeth) { return std::optional(std::move(teeth)); };
   const std::vector<RoundTrip> cases = {
@@ -103,6 +103,7 @@ TEST(MachineFileWriter, WritesTheTablesInTheWindowsOrder) {
                         kBanjo,
                         {},
                         {MachineText{"6g", 0}, std::nullopt, 50},
+                        {},
                         {},
                         {}};
   EXPECT_EQ(MachineFileText(machine, "lathe.toml"),

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "calc/best_trains.h"
+#include "calc/gearbox.h"
+
+namespace kestrova {
+
+// The drive from spindle to leadscrew as a chain of stages: the change gears on the banjo,
+// then the gearbox where the lathe has one. Each of the box's distinct ratios makes the
+// change gears drive a different lead, so the drive asks one BestTrainQuery per ratio, with
+// the lead through the box as the window would read it for a leadscrew, and merges their
+// answers in the order of RanksBefore; each train names its ratio. Settings that share a
+// ratio cut alike, so they are one ratio here, and a chart picks among them by the levers.
+class DriveQuery {
+ public:
+  // A box without a fault (GearboxFault); one without levers asks exactly as
+  // BestTrainQuery does.
+  DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box = {});
+
+  std::vector<GearTrain> Best(double requiredTpi, std::size_t count) const;
+  BestTrainQuery::RankedTrains BestWithTies(double requiredTpi, std::size_t count) const;
+  // As BestTrainQuery::BestKept; with a box every train kept is in order.
+  BestTrainQuery::KeptTrains BestKept(double requiredTpi, std::size_t count,
+                                      const std::function<bool(const GearTrain&)>& keep,
+                                      std::size_t ordered) const;
+  std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
+
+  const Gearbox& Box() const { return box_; }
+  const std::vector<ExactRatio>& BoxRatios() const { return ratios_; }
+  // The settings of one ratio, in the box's order of settings.
+  const std::vector<LeverPositions>& SettingsOf(std::uint16_t boxRatio) const {
+    return settings_[boxRatio];
+  }
+  // The setting of a train's ratio with the fewest lever moves from `previous`, the first of
+  // equals; the first setting where there is none before.
+  const LeverPositions& NearestSetting(std::uint16_t boxRatio,
+                                       const std::optional<LeverPositions>& previous) const;
+  // The lead in TPI the change gears drive through a ratio.
+  double LeadTpiThrough(std::uint16_t boxRatio) const { return leads_[boxRatio]; }
+
+ private:
+  Gearbox box_;
+  std::vector<ExactRatio> ratios_;
+  std::vector<std::vector<LeverPositions>> settings_;
+  std::vector<double> leads_;
+  std::vector<BestTrainQuery> queries_;
+};
+
+}  // namespace kestrova

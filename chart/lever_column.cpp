@@ -1,0 +1,25 @@
+#include "chart/lever_column.h"
+
+namespace kestrova::chart {
+
+std::string LeversText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+  return line.levers.empty() ? "" : PositionsText(document.gearbox, line.levers[n]);
+}
+
+std::string LeversRatioText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+  return line.levers.empty() ? "" : RatioText(SettingRatio(document.gearbox, line.levers[n]));
+}
+
+std::string ChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+  std::string text = PlaceNames(line.changes[n]);
+  if (line.movedLevers.empty()) return text;
+  const std::vector<GearboxLever>& levers = document.gearbox.levers;
+  for (std::size_t lever = 0; lever < levers.size(); ++lever) {
+    if (((line.movedLevers[n] >> lever) & 1u) == 0) continue;
+    if (!text.empty()) text += ' ';
+    text += levers[lever].name;
+  }
+  return text;
+}
+
+}  // namespace kestrova::chart
