@@ -43,8 +43,7 @@ std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) c
   return trains;
 }
 
-BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi,
-                                                      std::size_t count) const {
+BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi, std::size_t count) const {
   if (queries_.size() == 1) return queries_.front().BestWithTies(requiredTpi, count);
   BestTrainQuery::RankedTrains ranked;
   std::vector<GearTrain> ties;
@@ -65,9 +64,9 @@ BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi,
   return ranked;
 }
 
-BestTrainQuery::KeptTrains DriveQuery::BestKept(
-    double requiredTpi, std::size_t count, const std::function<bool(const GearTrain&)>& keep,
-    std::size_t ordered) const {
+BestTrainQuery::KeptTrains DriveQuery::BestKept(double requiredTpi, std::size_t count,
+                                                const std::function<bool(const GearTrain&)>& keep,
+                                                std::size_t ordered) const {
   if (queries_.size() == 1) return queries_.front().BestKept(requiredTpi, count, keep, ordered);
   const std::vector<GearTrain> looked = Best(requiredTpi, count);
   BestTrainQuery::KeptTrains kept;

@@ -518,10 +518,9 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     std::optional<ShaftSetup> previous;
     std::optional<LeverPositions> previousLevers;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-      const RowSetUp own =
-          ShownSetUp(mounting, reaches[r], rowTrains[r],
-                     BestSetUp(query, mounting, reaches[r], tolerance.within, rowTrains[r],
-                               previous, previousLevers));
+      const RowSetUp own = ShownSetUp(mounting, reaches[r], rowTrains[r],
+                                      BestSetUp(query, mounting, reaches[r], tolerance.within,
+                                                rowTrains[r], previous, previousLevers));
       PlanRowRule rule{&reaches[r], &tolerances[r], false};
       if (own.setUp) {
         unplanned[r] = ChartLine::Unplanned{own.setUp->train, ShownChanges(own, previous)};

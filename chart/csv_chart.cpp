@@ -79,44 +79,44 @@ std::vector<std::string> StartFields(const ChartRow& row, std::string indexing) 
 
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
-  WriteRecord(out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a",
-                                  "driven_b", "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm",
-                                  "error_percent", "error_text", "within", "changes"},
-                                 {"stud", "middle_in", "middle_out", "idler", "leadscrew",
-                                  "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
-                          {"lead_error_um_per_25mm", "lead_error_um_per_inch",
-                           "lead_error_thou_per_inch", "longest_engagement_mm",
-                           "longest_engagement_in", "normal_engagement_ok", "td2_share_percent",
-                           "strictest_name", "dial", "starts", "lead_mm", "indexing", "gearbox",
-                           "gearbox_ratio"}));
+  WriteRecord(
+      out, Joined(Joined({"pitch_mm", "tpi", "names", "rank", "kind", "driven_a", "driven_b",
+                          "driver_c", "driver_d", "cut_tpi", "cut_pitch_mm", "error_percent",
+                          "error_text", "within", "changes"},
+                         {"stud", "middle_in", "middle_out", "idler", "leadscrew",
+                          "stud_to_middle_mm", "middle_to_leadscrew_mm", "fits"}),
+                  {"lead_error_um_per_25mm", "lead_error_um_per_inch", "lead_error_thou_per_inch",
+                   "longest_engagement_mm", "longest_engagement_in", "normal_engagement_ok",
+                   "td2_share_percent", "strictest_name", "dial", "starts", "lead_mm", "indexing",
+                   "gearbox", "gearbox_ratio"}));
   for (const ChartLine& line : document.lines) {
     const ChartRow& row = line.row;
     const std::string pitch = ExactNumber(RowPitchMillimetres(row));
     const std::string tpi = ExactNumber(WantedTpi(row.unit, row.entered));
     if (line.trains.empty()) {
-      WriteRecord(out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "",
-                               "", "", YesNo(false), ""},
-                              Joined(Joined(std::vector<std::string>(8 + 8 + 1), StartFields(row, "")),
-                                     {"", ""})));
+      WriteRecord(
+          out, Joined({pitch, tpi, JoinedNames(row, "; "), "", "", "", "", "", "", "", "", "", "",
+                       YesNo(false), ""},
+                      Joined(Joined(std::vector<std::string>(8 + 8 + 1), StartFields(row, "")),
+                             {"", ""})));
       continue;
     }
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
       const GearTrain& train = line.trains[n];
       WriteRecord(
           out,
-          Joined(Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1), KindName(train),
-                         Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC),
-                         Teeth(train.driverD), ExactNumber(train.tpi),
-                         ExactNumber(PitchMillimetres(train.tpi)), ExactNumber(train.errorPercent),
-                         ErrorText(train, '.'), YesNo(line.within[n]),
-                         ChangesText(document, line, n)},
-                        ShaftFields(line, n)),
-                 Joined(Joined(ToleranceFields(row, line.trainTolerances[n]),
-                               {DialColumnText(document, line, n)}),
-                        Joined(StartFields(row, IndexingText(row, line.setups[n].stud,
-                                                             document.kludgeText, '.')),
-                               {LeversText(document, line, n),
-                                LeversRatioText(document, line, n)}))));
+          Joined(
+              Joined({pitch, tpi, JoinedNames(row, "; "), std::to_string(n + 1), KindName(train),
+                      Teeth(train.drivenA), Teeth(train.drivenB), Teeth(train.driverC),
+                      Teeth(train.driverD), ExactNumber(train.tpi),
+                      ExactNumber(PitchMillimetres(train.tpi)), ExactNumber(train.errorPercent),
+                      ErrorText(train, '.'), YesNo(line.within[n]), ChangesText(document, line, n)},
+                     ShaftFields(line, n)),
+              Joined(Joined(ToleranceFields(row, line.trainTolerances[n]),
+                            {DialColumnText(document, line, n)}),
+                     Joined(StartFields(row, IndexingText(row, line.setups[n].stud,
+                                                          document.kludgeText, '.')),
+                            {LeversText(document, line, n), LeversRatioText(document, line, n)}))));
     }
   }
   return out;

@@ -128,6 +128,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       }
     } else if (name == "--check") {
       command.checkTeeth = CheckTeeth(options.Value());
+    } else if (name == "--levers") {
+      command.levers = options.Value();
     } else if (name == "--lead-share") {
       command.leadSharePercent = LeadSharePercent(options.Value());
     } else if (name == "--help" && !options.HasInlineValue()) {
@@ -146,6 +148,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (command.starts > 1 && command.action != CommandLine::Action::kCheck) {
     throw UsageError{"--starts tells how to index a --check train to its next start: give --check"};
+  }
+  if (command.levers && command.action != CommandLine::Action::kCheck) {
+    throw UsageError{"--levers sets the gearbox for a --check train: give --check"};
   }
   if (command.leadSharePercent && command.action == CommandLine::Action::kCalculate) {
     throw UsageError{"--lead-share judges the threads --check lists: it needs --check"};
@@ -177,6 +182,8 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
                         a geometry, whether and how it goes on the lathe
   --starts N            with --check: the train's lead is of N starts; how to
                         index to the next, by the stud gear D or the compound
+  --levers "POS ..."    with --check on a lathe with a gearbox: the lever
+                        positions, one per lever in the machine file's order
   --lead-share P        with --check, ✓ when the lead error takes at most P
                         percent of the class's pitch-diameter tolerance over
                         the normal length of engagement  [50]

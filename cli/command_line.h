@@ -42,6 +42,8 @@ struct CommandLine {
   // --check: the teeth of the train, A, B, C, D or A, D for a simple one.
   std::vector<int> checkTeeth;
   int starts = 1;  // --starts, with --check: the starts the train's lead is cut in
+  // --levers, with --check: the gearbox's lever positions, "B 5", one per lever.
+  std::optional<std::string> levers;
   // --lead-share, for --check: in place of the machine file's.
   std::optional<double> leadSharePercent;
 };

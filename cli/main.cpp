@@ -40,10 +40,15 @@ int Check(const kestrova::CommandLine& command) {
   try {
     const char separator = kestrova::SystemDecimalSeparator();
     const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
-    const kestrova::Lathe lathe = kestrova::ReadFigureLathe(setUp, separator);
+    const kestrova::ExactRatio box = kestrova::CheckedBoxRatio(setUp.gearbox, command.levers);
+    kestrova::Lathe lathe = kestrova::ReadFigureLathe(setUp, separator);
+    lathe.leadTpi = kestrova::BoxedLeadTpi(lathe.leadTpi, box);
     const kestrova::chart::ToleranceSettings tolerance = kestrova::chart::WithClasses(
         {}, {.metric = {}, .unified = {}, .leadSharePercent = command.leadSharePercent},
         setUp.tolerance, command.lathe.machinePath.value_or(""));
+    if (command.levers) {
+      std::cout << "Gearbox " << *command.levers << ": ratio " << kestrova::RatioText(box) << '\n';
+    }
     std::cout << kestrova::CheckTrain(lathe, setUp.geometry, command.checkTeeth, separator,
                                       tolerance);
     if (command.starts > 1) {
@@ -51,7 +56,8 @@ int Check(const kestrova::CommandLine& command) {
                                              command.starts, separator);
     }
     if (setUp.dial) {
-      std::cout << kestrova::DialCheckLine(*setUp.dial, setUp.entries.kludge, command.checkTeeth);
+      std::cout << kestrova::DialCheckLine(*setUp.dial, setUp.entries.kludge, command.checkTeeth,
+                                           box);
     }
     return 0;
   } catch (const kestrova::Exception& error) {

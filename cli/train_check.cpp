@@ -12,6 +12,7 @@
 #include "chart/chart_texts.h"
 #include "chart/multi_start.h"
 #include "chart/thread_list.h"
+#include "platform/exception.h"
 
 namespace kestrova {
 namespace {
@@ -137,13 +138,39 @@ std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geomet
 }
 
 std::string DialCheckLine(const ThreadDial& dial, const std::string& kludgeText,
-                          const std::vector<int>& teeth) {
+                          const std::vector<int>& teeth, ExactRatio boxRatio) {
   std::string gears;
   for (const std::int32_t gear : dial.teeth) {
     gears += (gears.empty() ? "" : ", ") + std::to_string(gear) + "T";
   }
   return "Thread dial " + gears + ", " + std::to_string(dial.lines) +
-         " lines: " + DialText(dial, kludgeText, TrainOf(teeth, 0)) + "\n";
+         " lines: " + DialText(dial, kludgeText, TrainOf(teeth, 0), boxRatio) + "\n";
+}
+
+ExactRatio CheckedBoxRatio(const Gearbox& box, const std::optional<std::string>& levers) {
+  if (box.levers.empty()) {
+    if (levers)
+      throw Exception("--levers: the lathe has no gearbox; its machine file has no [gearbox]");
+    return {};
+  }
+  std::string named;
+  for (const GearboxLever& lever : box.levers) {
+    named += (named.empty() ? "" : ", ") + lever.name + " (";
+    for (std::size_t p = 0; p < lever.positions.size(); ++p) {
+      named += (p > 0 ? " " : "") + lever.positions[p];
+    }
+    named += ")";
+  }
+  if (!levers) {
+    throw Exception(
+        "the lathe has a gearbox: give its lever positions with --levers, one of each: " + named);
+  }
+  const auto positions = ReadPositions(box, *levers);
+  if (!positions) {
+    throw Exception("--levers \"" + *levers +
+                    "\": give one position of each lever, in order: " + named);
+  }
+  return SettingRatio(box, *positions);
 }
 
 }  // namespace kestrova

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/gearbox.h"
 #include "calc/geometry.h"
 #include "calc/lathe.h"
 #include "calc/thread_dial.h"
@@ -26,9 +27,13 @@ std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geomet
 
 // The line --check adds for a machine with a thread dial, "Thread dial 16T, 8 lines: any
 // line" or "Thread dial 14T, 16T, 2 lines: 14T any line; 16T keep closed". The kludge
-// factor is its text as entered.
+// factor is its text as entered; a gearbox's ratio follows the train.
 std::string DialCheckLine(const ThreadDial& dial, const std::string& kludgeText,
-                          const std::vector<int>& teeth);
+                          const std::vector<int>& teeth, ExactRatio boxRatio = {});
+
+// The box's ratio for the --levers positions: ratio 1 on a lathe without a box and
+// without --levers. Throws an Exception saying what to give where they do not match.
+ExactRatio CheckedBoxRatio(const Gearbox& box, const std::optional<std::string>& levers);
 
 // The line --check --starts adds: the lead the train cuts is that of `starts` starts, and how
 // to index to the next one with the D gear on the stud: "2 starts: pitch 1.490 mm of the lead

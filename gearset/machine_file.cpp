@@ -394,7 +394,8 @@ Gearbox ReadGearbox(const Reporter& report, const toml::table& table) {
     for (const toml::node& node : *levers) {
       const toml::table* lever = node.as_table();
       if (lever == nullptr) {
-        report.Fail(kName, key, "each lever must be { name = ..., positions = [...], ratios = [...] }");
+        report.Fail(kName, key,
+                    "each lever must be { name = ..., positions = [...], ratios = [...] }");
       }
       for (const auto& [field, unused] : *lever) {
         if (field != "name" && field != "positions" && field != "ratios") {
@@ -404,11 +405,13 @@ Gearbox ReadGearbox(const Reporter& report, const toml::table& table) {
       }
       GearboxLever read;
       const auto name = (*lever)["name"].value_exact<std::string>();
-      if (!name) report.Fail(lever->source(), "[gearbox] levers: each lever needs a name in quotes");
+      if (!name)
+        report.Fail(lever->source(), "[gearbox] levers: each lever needs a name in quotes");
       read.name = *name;
       for (const toml::node& position : LeverList(report, *lever, "positions")) {
         const auto text = position.value_exact<std::string>();
-        if (!text) report.Fail(position.source(), "[gearbox] levers: a position must be a name in quotes");
+        if (!text)
+          report.Fail(position.source(), "[gearbox] levers: a position must be a name in quotes");
         read.positions.push_back(*text);
       }
       for (const toml::node& ratio : LeverList(report, *lever, "ratios")) {

@@ -131,8 +131,8 @@ std::optional<std::string> DialLines(const Source& from) {
 
 // A lever's ratio as the reader takes it: "2", or "9/10" in lowest terms.
 std::string LeverRatio(ExactRatio ratio) {
-  return Formatted(toml::value<std::string>(
-      ratio.denominator == 1 ? std::to_string(ratio.numerator) : RatioText(ratio)));
+  return Formatted(toml::value<std::string>(ratio.denominator == 1 ? std::to_string(ratio.numerator)
+                                                                   : RatioText(ratio)));
 }
 
 std::string QuotedList(const std::vector<std::string>& texts) {

@@ -156,11 +156,11 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "dial",
                                                        "starts",
                                                        "lead_mm",
-                                                       "indexing"}));
+                                                       "indexing", "gearbox", "gearbox_ratio"}));
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
-    ASSERT_EQ(r.size(), 35u);
+    ASSERT_EQ(r.size(), 37u);
     // Every truth value in one vocabulary.
     EXPECT_TRUE(r[13] == "yes" || r[13] == "no") << r[13];
     EXPECT_EQ(

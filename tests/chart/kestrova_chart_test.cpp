@@ -98,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "middle_out,idler,leadscrew,stud_to_middle_mm,middle_to_leadscrew_mm,fits,"
                    "lead_error_um_per_25mm,lead_error_um_per_inch,lead_error_thou_per_inch,"
                    "longest_engagement_mm,longest_engagement_in,normal_engagement_ok,"
-                   "td2_share_percent,strictest_name,dial,starts,lead_mm,indexing\r\n"
+                   "td2_share_percent,strictest_name,dial,starts,lead_mm,indexing,gearbox,"
+                   "gearbox_ratio\r\n"
                    "2.1166666666666667,12,,1,simple,48,,,32,12,2.1166666666666667,0,0,yes,"
-                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,,,,,1,2.1166666666666667,\r\n",
+                   "stud middle-in leadscrew,32,,,,48,,,,0,0,0,,,,,,,1,2.1166666666666667,,,\r\n",
                    ""},
         // 12 TPI from an 8 TPI leadscrew: 2 pitches make 3 leads, every line of a 16-tooth,
         // 8-line dial; a 15-tooth gear never comes back to a safe mark.
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             "pitch_mm",
             "",
-            ",15T keep closed; 16T any line,1,2.1166666666666667,\r\n"},
+            ",15T keep closed; 16T any line,1,2.1166666666666667,,,\r\n"},
         // Two starts of 1.5 mm: the train cuts the 3 mm lead; its 50-tooth stud gear turns
         // 25 teeth for half a spindle turn.
         Invocation{"Starts",
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "pitch_mm",
                    "",
-                   ",2,3,stud 25 teeth\r\n"},
+                   ",2,3,stud 25 teeth,,\r\n"},
         Invocation{"StartsOfNone",
                    {"--threads", "1.5mm", "--starts", "0"},
                    kPlainLocale,
@@ -433,15 +434,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "kestrova-chart: Too many trains to show: 2381 rows x (1 + 20 alternatives) "
                    "is more than 50000 trains; ask for fewer threads or alternatives.\n"},
         // With a geometry: the centre distances and the fit of each set-up.
-        Invocation{
-            "GeometryInCsv",
-            kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads", "1.5mm,4mm",
-                                                 "--format", "csv"},
-            kPlainLocale, 0, "pitch_mm,", "",
-            "stud middle-in middle-out "
-            "leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,,,,,1,1.5,\r\n"
-            "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,yes,"
-            "stud middle-out leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,,,,,1,4,\r\n"},
+        Invocation{"GeometryInCsv",
+                   kGeometry + std::vector<std::string>{"--largest-gear", "127", "--threads",
+                                                        "1.5mm,4mm", "--format", "csv"},
+                   kPlainLocale, 0, "pitch_mm,", "",
+                   "stud middle-in middle-out "
+                   "leadscrew,32,36,32,,60,51,69,yes,86.41975308641969,,,,,,,,,1,1.5,,,\r\n"
+                   "4,6.35,,1,simple,48,,,60,6.4,3.96875,0.7874015748031609,0.787,yes,"
+                   "stud middle-out "
+                   "leadscrew,60,,,36,48,72,63,yes,-195.31250000000279,,,,,,,,,1,4,,,\r\n"},
         Invocation{"NoTrainFits",
                    kGeometry + std::vector<std::string>{"--largest-gear", "50", "--threads", "4mm"},
                    kPlainLocale, 0, "", "",

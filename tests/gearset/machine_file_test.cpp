@@ -44,6 +44,18 @@ std::string GeometryWith(const std::string& key, const std::string& line) {
   return text.replace(start, end - start, line.empty() ? "" : line + "\n");
 }
 
+// A box of one lever with `count` positions, all of ratio 1.
+std::string ManyPositions(int count) {
+  std::string positions;
+  std::string ratios;
+  for (int n = 0; n < count; ++n) {
+    positions += (n > 0 ? ", \"" : "\"") + std::to_string(n) + "\"";
+    ratios += n > 0 ? ", 1" : "1";
+  }
+  return "[gearbox]\nlevers = [{ name = \"r\", positions = [" + positions + "], ratios = [" +
+         ratios + "] }]\n";
+}
+
 struct FaultCase {
   std::string text;
   std::string message;
@@ -59,8 +71,8 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "lathe.toml:2: [lathe] leadscrw: unknown key; [lathe] takes leadscrew, "
        "metric_leadscrew, kludge, max_error, gears, gearset"},
       {"\n[lath]\n",
-       "lathe.toml:2: unknown key lath; a machine file has [lathe], [geometry], [tolerance] and "
-       "[dial]"},
+       "lathe.toml:2: unknown key lath; a machine file has [lathe], [geometry], [tolerance], "
+       "[dial] and [gearbox]"},
       {"[dial]\nteeth = [14, 15, 16]\nlines = 2\n",
        "lathe.toml:3: [dial] lines: 2 lines do not divide the 15-tooth dial gear; its marks "
        "would not be equally spaced in pitches"},
@@ -73,6 +85,29 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
        "to 100000"},
       {"[dial]\nteeth = 16\nlines = 8.0\n",
        "lathe.toml:3: [dial] lines: must be a whole number of lines from 1 to 100000"},
+      {"[gearbox]\nlevers = [\n  { name = \"range\", positions = [\"A\", \"B\"], ratios = [\"2\"] "
+       "},\n]\n",
+       "lathe.toml:3: [gearbox] levers: the lever \"range\" has 2 positions and 1 ratios"},
+      {"[gearbox]\nlevers = [{ name = \"r\", positions = [\"A\"], ratios = [\"0\"] }]\n",
+       "lathe.toml:2: [gearbox] levers: a ratio must be above 0, as \"a/b\" or a decimal in "
+       "quotes, e.g. \"9/10\" or \"0.5\""},
+      {"[gearbox]\nlevers = [{ name = \"r\", positions = [\"A\"], ratios = [-2] }]\n",
+       "lathe.toml:2: [gearbox] levers: a ratio must be above 0, as \"a/b\" or a decimal in "
+       "quotes, e.g. \"9/10\" or \"0.5\""},
+      {"[gearbox]\nlevers = [{ name = \"r\", positions = [\"A\", \"A\"], ratios = [1, 2] }]\n",
+       "lathe.toml:2: [gearbox] levers: the lever \"r\" has the position \"A\" twice"},
+      {"[gearbox]\nlevers = [{ name = \"r\", positions = [\"A\"], ratios = [1] },\n"
+       "  { name = \"r\", positions = [\"B\"], ratios = [2] }]\n",
+       "lathe.toml:3: [gearbox] levers: the lever \"r\" is named twice"},
+      {ManyPositions(65), "lathe.toml:2: [gearbox] levers: has more than 64 positions in all"},
+      {"[gearbox]\nlevers = [{ name = \"r\", positions = [\"A\"], ratio = [1] }]\n",
+       "lathe.toml:2: [gearbox] levers: unknown key ratio; a lever takes name, positions and "
+       "ratios"},
+      {"[gearbox]\nlevers = [{ name = \"r\", positions = [\"A\"], ratios = "
+       "[\"1/18446744073709551615\"] },\n"
+       "  { name = \"s\", positions = [\"B\"], ratios = [\"1/3\"] }]\n",
+       "lathe.toml:3: [gearbox] levers: the setting A B has a ratio too large to hold"},
+      {"[gearbox]\n", "lathe.toml:1: [gearbox] needs levers"},
       {"[dial]\nteeth = 16\nmarks = 8\n",
        "lathe.toml:3: [dial] marks: unknown key; [dial] takes teeth and lines"},
       {"[tolerance]\nmetric = 6\n",
@@ -208,6 +243,13 @@ TEST(MachineFile, ReadsEveryValue) {
             (ThreadDial{{16}, 8}));
   EXPECT_EQ(ParseMachineFile("[dial]\nteeth = [14, 16]\nlines = 2\n", "lathe.toml").dial,
             (ThreadDial{{14, 16}, 2}));
+  // Ratios as fractions, decimals or whole numbers, each kept exactly in lowest terms.
+  EXPECT_EQ(ParseMachineFile("[gearbox]\nlevers = [{ name = \"t\", positions = [\"1\", \"2\", "
+                             "\"3\"], ratios = [\"18/20\", \"0.5\", 3] }]\n",
+                             "lathe.toml")
+                .gearbox,
+            (Gearbox{{{"t", {"1", "2", "3"}, {{9, 10}, {1, 2}, {3, 1}}}}}));
+  EXPECT_TRUE(ParseMachineFile(ManyPositions(64), "lathe.toml").gearbox.levers.size() == 1);
   EXPECT_FALSE(tolerance.leadSharePercent);
   // The lead share is a number, whole or not, at most 100.
   for (const auto& [text, percent] :

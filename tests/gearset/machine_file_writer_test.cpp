@@ -88,6 +88,13 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
          withDial.dial = ThreadDial{{14, 15, 16}, 1};
          return withDial;
        }()},
+      {"gearbox",
+       [] {
+         Machine withBox;
+         withBox.gearbox = {{{"range", {"A", "B", "C"}, {{2, 1}, {1, 1}, {1, 2}}},
+                             {"tumbler \"T\"", {"1", "2"}, {{1, 1}, {9, 10}}}}};
+         return withBox;
+       }()},
       {"texts to escape", machine({"2,5", {}, "\"1\"\\ \t", "é ÿ 、 ok", gears({}), {}})},
   };
   for (const RoundTrip& trip : cases) {

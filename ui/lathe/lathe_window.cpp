@@ -292,24 +292,27 @@ void LatheWindow::Recompute() {
   const std::optional<Geometry> geometry = geometryReading.geometry;
   const chart::ToleranceSettings tolerance = tolerance_;
   const std::optional<ThreadDial> dial = dial_;
+  const Gearbox gearbox = gearbox_;
   const std::string kludge = machine_->Entries().kludge;
   const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance,
-                      dial, kludge] {
+                      dial, kludge, gearbox] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
-    return chart::ChartDocument{
-        lathe,
-        chart::BuildChart(
-            lathe, rows,
-            {.alternatives = alternatives, .fewestChanges = fewest, .geometry = geometry},
-            tolerance),
-        alternatives,
-        ChartDate(dateWarning),
-        separator,
-        geometry,
-        machine,
-        tolerance,
-        dial,
-        kludge};
+    return chart::ChartDocument{lathe,
+                                chart::BuildChart(lathe, rows,
+                                                  {.alternatives = alternatives,
+                                                   .fewestChanges = fewest,
+                                                   .geometry = geometry,
+                                                   .gearbox = gearbox},
+                                                  tolerance),
+                                alternatives,
+                                ChartDate(dateWarning),
+                                separator,
+                                geometry,
+                                machine,
+                                tolerance,
+                                dial,
+                                kludge,
+                                gearbox};
   };
   // Even the plain chart may take seconds for a long thread list: it runs on the worker
   // like the plan, and the window stays responsive.
@@ -436,6 +439,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
   dial_ = setUp.dial;
+  gearbox_ = setUp.gearbox;
   // Taken from the working folder now: a save names it relative to the file saved.
   gearsetPath_.reset();
   if (setUp.gearsetPath) gearsetPath_ = AbsolutePath(*setUp.gearsetPath);
@@ -456,6 +460,7 @@ bool LatheWindow::SaveMachine(const QString& path) {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
     machine.dial = dial_;
+    machine.gearbox = gearbox_;
     if (gearsetPath_ && GearsetHolds(*gearsetPath_, machine_->Entries().gears)) {
       machine.lathe.gears.reset();
       machine.lathe.gearsetPath = gearsetPath_->string();
