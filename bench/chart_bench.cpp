@@ -61,13 +61,22 @@ kestrova::Geometry ExampleGeometry() {
           .largestGear = 127};
 }
 
+// A quick-change box of 4 ranges and an 8-position tumbler, as on many 12" lathes.
+kestrova::Gearbox EightByFourBox() {
+  return {{{"range", {"A", "B", "C", "D"}, {{2, 1}, {1, 1}, {1, 2}, {1, 4}}},
+           {"tumbler",
+            {"1", "2", "3", "4", "5", "6", "7", "8"},
+            {{1, 2}, {4, 9}, {2, 5}, {4, 11}, {8, 23}, {1, 3}, {4, 13}, {2, 7}}}}};
+}
+
 // Every built-in set, best train and three alternatives on each row; with the plan for the
-// fewest changes, and with the geometry (only trains that fit).
+// fewest changes, with the geometry (only trains that fit), and with an 8 × 4 gearbox.
 void ChartOfAllSets(benchmark::State& state) {
   const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
   const auto threads = kestrova::chart::AllBuiltInThreads();
   kestrova::chart::ChartOptions options{.alternatives = 3, .fewestChanges = state.range(0) != 0};
   if (state.range(1) != 0) options.geometry = ExampleGeometry();
+  if (state.range(2) != 0) options.gearbox = EightByFourBox();
   std::size_t rows = 0;
   for (auto _ : state) {
     const auto lines =
@@ -78,8 +87,8 @@ void ChartOfAllSets(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(ChartOfAllSets)
-    ->ArgNames({"fewest_changes", "geometry"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fewest_changes", "geometry", "gearbox"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // 1 to 10000 TPI, most rows out of reach, with two to four alternatives (the most a chart

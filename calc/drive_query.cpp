@@ -1,6 +1,8 @@
 #include "calc/drive_query.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kestrova {
 namespace {
@@ -14,6 +16,33 @@ void KeepFirst(std::vector<GearTrain>& trains, std::size_t count) {
   std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), RanksBefore);
   trains.resize(static_cast<std::size_t>(kept));
 }
+
+std::vector<double> SortedDistinct(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// The least relative offset, in percent, of lead · driven / driver from the wanted thread
+// over every driven and driver of `values` (increasing): as the driven grows, so does the
+// ideal driver, and one pass finds each one's neighbours.
+double NearestPercent(const std::vector<double>& values, double lead, double requiredTpi) {
+  double nearest = std::numeric_limits<double>::infinity();
+  std::size_t above = 0;
+  for (const double driven : values) {
+    const double ideal = driven * lead / requiredTpi;
+    while (above < values.size() && values[above] < ideal) ++above;
+    for (const std::size_t at : {above, above - 1}) {
+      if (at >= values.size()) continue;  // past the end, or before the first
+      nearest = std::min(nearest, std::fabs(1 - ideal / values[at]) * 100);
+    }
+  }
+  return nearest;
+}
+
+// Below any error the rounding of a ratio in double could hide, in percent: the exact errors
+// are computed with a 64-bit significand from the same teeth.
+constexpr double kFloorMargin = 1e-9;
 
 }  // namespace
 
@@ -29,38 +58,81 @@ DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& bo
     leads_.push_back(BoxedLeadTpi(leadTpi, setting.ratio));
     queries_.emplace_back(leads_.back(), teeth);
   }
+  if (queries_.size() == 1) return;
+  std::vector<double> gears;
+  for (const std::int32_t count : teeth) {
+    if (count != kEmptySlot) gears.push_back(count);
+  }
+  std::vector<double> products;
+  for (std::size_t a = 0; a < gears.size(); ++a) {
+    for (std::size_t b = a + 1; b < gears.size(); ++b) products.push_back(gears[a] * gears[b]);
+  }
+  teeth_ = SortedDistinct(std::move(gears));
+  products_ = SortedDistinct(std::move(products));
+}
+
+std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double requiredTpi) const {
+  std::vector<std::pair<double, std::uint16_t>> floors;
+  for (std::size_t r = 0; r < queries_.size(); ++r) {
+    // A train's thread is the lead times its teeth ratio; with the same gear on both sides,
+    // or a pair sharing a gear, the floor may be lower than any train's error, never higher.
+    const double nearest = std::min(NearestPercent(teeth_, leads_[r], requiredTpi),
+                                    NearestPercent(products_, leads_[r], requiredTpi));
+    // A thread of 0, or of no finite ideal, leaves the floor at 0: ask every ratio.
+    const double floor = std::isfinite(nearest) ? std::max(0.0, nearest - kFloorMargin) : 0;
+    floors.emplace_back(floor, static_cast<std::uint16_t>(r));
+  }
+  std::sort(floors.begin(), floors.end());
+  return floors;
+}
+
+std::vector<GearTrain> DriveQuery::Gathered(double requiredTpi, std::size_t count) const {
+  std::vector<GearTrain> trains;
+  std::vector<double> errors;  // of `trains`, the count-th smallest found by selection
+  double countth = std::numeric_limits<double>::infinity();
+  for (const auto& [floor, r] : Floors(requiredTpi)) {
+    if (floor > countth) break;
+    // Each ratio's own best and its ties with its first, once each: a ratio's floor is
+    // near its best error, so that few ratios are asked.
+    auto [best, ties] = queries_[r].BestWithTies(requiredTpi, count);
+    for (const GearTrain& train : best) {
+      if (train.errorPercent != best.front().errorPercent) ties.push_back(train);
+    }
+    Name(ties, r);
+    for (const GearTrain& train : ties) errors.push_back(train.errorPercent);
+    trains.insert(trains.end(), ties.begin(), ties.end());
+    if (count > 0 && errors.size() >= count) {
+      const auto at = errors.begin() + static_cast<std::ptrdiff_t>(count - 1);
+      std::nth_element(errors.begin(), at, errors.end());
+      countth = *at;
+    }
+  }
+  // Beyond the count-th, only its ties can matter to a caller.
+  std::erase_if(trains, [countth](const GearTrain& train) { return train.errorPercent > countth; });
+  std::sort(trains.begin(), trains.end(), RanksBefore);
+  return trains;
 }
 
 std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) const {
   if (queries_.size() == 1) return queries_.front().Best(requiredTpi, count);
-  std::vector<GearTrain> trains;
-  for (std::size_t r = 0; r < queries_.size(); ++r) {
-    std::vector<GearTrain> best = queries_[r].Best(requiredTpi, count);
-    Name(best, static_cast<std::uint16_t>(r));
-    trains.insert(trains.end(), best.begin(), best.end());
-  }
+  std::vector<GearTrain> trains = Gathered(requiredTpi, count);
   KeepFirst(trains, count);
   return trains;
 }
 
 BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi, std::size_t count) const {
   if (queries_.size() == 1) return queries_.front().BestWithTies(requiredTpi, count);
+  // Gathered keeps every train tied with the count-th, so every one tied with the first.
+  std::vector<GearTrain> trains = Gathered(requiredTpi, std::max<std::size_t>(count, 1));
   BestTrainQuery::RankedTrains ranked;
-  std::vector<GearTrain> ties;
-  for (std::size_t r = 0; r < queries_.size(); ++r) {
-    auto [best, tied] = queries_[r].BestWithTies(requiredTpi, count);
-    Name(best, static_cast<std::uint16_t>(r));
-    Name(tied, static_cast<std::uint16_t>(r));
-    ranked.best.insert(ranked.best.end(), best.begin(), best.end());
-    ties.insert(ties.end(), tied.begin(), tied.end());
-  }
-  KeepFirst(ranked.best, count);
-  if (!ranked.best.empty()) {
-    const double first = ranked.best.front().errorPercent;
-    for (const GearTrain& train : ties) {
+  if (!trains.empty()) {
+    const double first = trains.front().errorPercent;
+    for (const GearTrain& train : trains) {
       if (train.errorPercent == first) ranked.tiedWithFirst.push_back(train);
     }
   }
+  KeepFirst(trains, count);
+  ranked.best = std::move(trains);
   return ranked;
 }
 
@@ -79,9 +151,10 @@ BestTrainQuery::KeptTrains DriveQuery::BestKept(double requiredTpi, std::size_t 
 std::vector<GearTrain> DriveQuery::Within(double requiredTpi, double maxErrorPercent) const {
   if (queries_.size() == 1) return queries_.front().Within(requiredTpi, maxErrorPercent);
   std::vector<GearTrain> trains;
-  for (std::size_t r = 0; r < queries_.size(); ++r) {
+  for (const auto& [floor, r] : Floors(requiredTpi)) {
+    if (!(floor < maxErrorPercent)) break;
     std::vector<GearTrain> within = queries_[r].Within(requiredTpi, maxErrorPercent);
-    Name(within, static_cast<std::uint16_t>(r));
+    Name(within, r);
     trains.insert(trains.end(), within.begin(), within.end());
   }
   std::sort(trains.begin(), trains.end(), RanksBefore);

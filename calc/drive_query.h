@@ -49,6 +49,17 @@ class DriveQuery {
   std::vector<std::vector<LeverPositions>> settings_;
   std::vector<double> leads_;
   std::vector<BestTrainQuery> queries_;
+  // The distinct teeth of the gears, and the distinct products of two gears in different
+  // slots, each increasing: a train's teeth ratio is one over another of the same list.
+  std::vector<double> teeth_;
+  std::vector<double> products_;
+
+  // The box's ratios by the least error a train through each may have, least first, beside
+  // that floor; each floor is a little below the least error, never above.
+  std::vector<std::pair<double, std::uint16_t>> Floors(double requiredTpi) const;
+  // The best trains through the ratios, each train named: from each ratio in the order of
+  // Floors, those that can rank among the `count` best of what has been found so far.
+  std::vector<GearTrain> Gathered(double requiredTpi, std::size_t count) const;
 };
 
 }  // namespace kestrova

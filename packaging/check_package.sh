@@ -64,6 +64,9 @@ echo "== the example machine file from the package"
 example=$root/usr/share/doc/kestrova/examples/lathe.toml
 env -i PATH=/usr/bin:/bin LC_ALL=C "$root/usr/bin/kestrova-calc" --machine "$example" \
   --check 40,20 >/dev/null || fail "kestrova-calc cannot use the packaged example machine file"
+env -i PATH=/usr/bin:/bin LC_ALL=C "$root/usr/bin/kestrova-chart" \
+  --machine "${example%/*}/gearbox-lathe.toml" --threads unc >/dev/null ||
+  fail "kestrova-chart cannot use the packaged example of a lathe with a gearbox"
 
 echo "== kestrova-lathe --export-pdf from the package, with no display"
 pdf=$root/chart.pdf

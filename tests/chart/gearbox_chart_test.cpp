@@ -8,6 +8,8 @@
 #include "calc/train_arithmetic.h"
 #include "chart/chart_builder.h"
 #include "chart/chart_formats.h"
+#include "chart/thread_list.h"
+#include "gearset/machine_setup.h"
 #include "tests/chart/random_lathes.h"
 
 namespace kestrova::chart {
@@ -146,6 +148,27 @@ TEST(GearboxChart, OfEqualTrainsTheFewestLeverMovesWins) {
     WriteChart(out, document, format);
     for (const std::string& text : texts) {
       EXPECT_NE(out.str().find(text), std::string::npos) << text << " in\n" << out.str();
+    }
+  }
+}
+
+// The example lathe's plate: every UNC thread in the box's range, 4 to 56 TPI, cut exactly,
+// and planned for the fewest changes, one train for them all, the levers doing the rest.
+TEST(GearboxChart, TheExampleLatheCutsUncOnItsLevers) {
+  const LatheSetUp setUp = SetUpMachine(ReadMachineFile(KESTROVA_GEARBOX_EXAMPLE));
+  const Lathe lathe = ReadLathe(setUp.entries, '.');
+  std::vector<ChartRow> rows = MergeRows(ParseThreadList("unc"));
+  std::erase_if(rows, [](const ChartRow& row) { return row.wantedTpi > 56; });
+  const std::vector<ChartLine> lines = BuildChart(
+      lathe, rows, {.fewestChanges = true, .geometry = setUp.geometry, .gearbox = setUp.gearbox});
+  ASSERT_FALSE(lines.empty());
+  for (const ChartLine& line : lines) {
+    SCOPED_TRACE(line.row.wantedTpi);
+    ASSERT_FALSE(line.trains.empty());
+    EXPECT_EQ(line.trains.front().errorPercent, 0);
+    EXPECT_TRUE(line.fits.front().Fits());
+    if (&line != &lines.front()) {
+      EXPECT_EQ(line.changes.front(), PlaceSet{0});
     }
   }
 }
