@@ -124,4 +124,12 @@ std::string IndexingText(const ChartRow& row, std::int32_t stud, std::string_vie
   return "compound " + pitch + " mm";
 }
 
+std::string LeadLabel(const ChartRow& row, char decimalSeparator) {
+  if (row.starts <= 1) return "";
+  std::string lead = row.unit == PitchUnit::kMillimetre ? LeadText(row.pitch, row.starts)
+                                                        : FixedNumber(row.leadMm, 3);
+  std::replace(lead.begin(), lead.end(), '.', decimalSeparator);
+  return lead + " mm, " + std::to_string(row.starts) + " starts";
+}
+
 }  // namespace kestrova::chart
