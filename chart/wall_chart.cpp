@@ -64,11 +64,11 @@ std::string Teeth(std::int32_t teeth) {
 }
 
 // A compound's middle stud as its gear meshing the stud gear / the one meshing the
-// leadscrew gear; a simple train's idler in brackets.
+// leadscrew gear; a simple train's idler in brackets, or "idler" where any gear will do.
 std::string MiddleText(const TrainCell& cell) {
   const ShaftSetup& setup = cell.Setup();
   if (setup.Compound()) return Teeth(setup.middleIn) + "/" + Teeth(setup.middleOut);
-  return setup.idler == 0 ? "()" : "(" + std::to_string(setup.idler) + ")";
+  return setup.idler == 0 ? "idler" : "(" + std::to_string(setup.idler) + ")";
 }
 
 // A tenth of a millimetre, as a banjo is set by hand: two decimals would cost the names'
@@ -239,10 +239,10 @@ std::string SetUpLegend(const ChartDocument& document) {
   return std::string(
              "Stud, Middle, Leadscrew: the gears on each shaft; Middle: the gear meshing "
              "the stud gear / the one meshing the leadscrew gear, (n) a simple train's "
-             "idler") +
+             "idler of n teeth") +
          (document.geometry ? ""
-                            : "; drawn with the shafts in a line, for want of the "
-                              "machine's geometry") +
+                            : ", idler any gear; drawn with the shafts in a line, for want of "
+                              "the machine's geometry") +
          ".";
 }
 
