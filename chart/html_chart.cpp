@@ -41,6 +41,7 @@ std::string Style() {
          "td { border-bottom: 0.2mm solid #bbb; }\n"
          "td.names { white-space: normal; width: 100%; }\n"
          ".n { text-align: right; }\n"
+         ".date { white-space: nowrap; }\n"
          ".big { font-size: " +
          FixedNumber(kLargeTextPoints, 0) +
          "pt; }\n"
@@ -72,6 +73,17 @@ std::string CellText(const std::vector<std::string>& lines, const std::vector<bo
     text += n < outOfReach.size() && outOfReach[n]
                 ? "<span class=\"out\">" + HtmlEscaped(lines[n]) + "</span>"
                 : HtmlEscaped(lines[n]);
+  }
+  return text;
+}
+
+// The line on the lathe, with the date kept whole: a browser breaks lines at its hyphens.
+std::string AboutText(const std::string& about, const std::string& date) {
+  std::string text = HtmlEscaped(about);
+  const std::string escaped = HtmlEscaped(date);
+  const std::size_t at = escaped.empty() ? std::string::npos : text.rfind(escaped);
+  if (at != std::string::npos) {
+    text.replace(at, escaped.size(), "<span class=\"date\">" + escaped + "</span>");
   }
   return text;
 }
@@ -116,7 +128,7 @@ void WriteHtmlChart(std::ostream& out, const ChartDocument& document) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
       << HtmlEscaped(chart.title) << "</title>\n<style>\n"
       << Style() << "</style>\n</head>\n<body>\n<h1>" << HtmlEscaped(chart.title) << "</h1>\n<p>"
-      << HtmlEscaped(chart.about) << "</p>\n<p>" << HtmlEscaped(chart.legend)
+      << AboutText(chart.about, document.date) << "</p>\n<p>" << HtmlEscaped(chart.legend)
       << "</p>\n<table>\n<thead><tr>";
   for (std::size_t column = 0; column < chart.header.size(); ++column) {
     out << (chart.alignRight[column] ? "<th class=\"n\">" : "<th>")
