@@ -80,10 +80,10 @@ std::string CellText(const std::vector<std::string>& lines, const std::vector<bo
 // The line on the lathe, with the date kept whole: a browser breaks lines at its hyphens.
 std::string AboutText(const std::string& about, const std::string& date) {
   std::string text = HtmlEscaped(about);
-  const std::string escaped = HtmlEscaped(date);
-  const std::size_t at = escaped.empty() ? std::string::npos : text.rfind(escaped);
+  const std::string dated = "Date: " + HtmlEscaped(date);
+  const std::size_t at = text.rfind(dated);
   if (at != std::string::npos) {
-    text.replace(at, escaped.size(), "<span class=\"date\">" + escaped + "</span>");
+    text.replace(at, dated.size(), "<span class=\"date\">" + dated + "</span>");
   }
   return text;
 }
