@@ -186,9 +186,11 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
           : setup.idler == 0 ? "idler"
                              : "(" + std::to_string(setup.idler) + ")";
       // Without alternatives the chart leaves out the rank, 1 on every line.
-      const std::string rank = alternatives == 0 ? "" : std::to_string(n + 1) + " ";
-      texts.push_back(rank + std::to_string(setup.stud) + " " + middle + " " +
-                      std::to_string(setup.leadscrew));
+      std::string gears = alternatives == 0 ? "" : std::to_string(n + 1) + " ";
+      gears += std::to_string(setup.stud);
+      gears += " " + middle + " ";
+      gears += std::to_string(setup.leadscrew);
+      texts.push_back(gears);
       texts.push_back(CutText(line.row, line.trains[n], '.') + " " +
                       ErrorText(line.trains[n], '.'));
     }
