@@ -134,6 +134,21 @@ std::string EngagementMarkText(const TrainCell& cell) {
   return EngagementMark(cell.line.row, cell.line.trainTolerances[cell.train], cell.Separator());
 }
 
+// IndexingText's advice in the legend's short words: "stud 8T", "comp. 0.794 mm".
+std::string IndexingShort(const TrainCell& cell) {
+  const Indexing indexing =
+      IndexTo(cell.line.row, cell.Setup().stud, cell.document.kludgeText, cell.Separator());
+  switch (indexing.way) {
+    case Indexing::kStudTeeth:
+      return "stud " + indexing.amount + "T";
+    case Indexing::kCompoundMm:
+      return "comp. " + indexing.amount + " mm";
+    case Indexing::kNone:
+      break;
+  }
+  return "";
+}
+
 std::string DialCell(const TrainCell& cell) {
   return DialShortText(*cell.document.dial, cell.document.kludgeText, cell.line.trains[cell.train]);
 }
@@ -188,15 +203,18 @@ const std::array<WallColumn, 18> kWallColumns{{
      }},
     {"Lead", false, false, WithMultiStart,
      [](const ChartDocument& document, const ChartLine& line) {
-       return LeadLabel(line.row, document.decimalSeparator);
+       if (line.row.starts <= 1) return std::string();
+       return LeadMillimetres(line.row, document.decimalSeparator) + " mm ×" +
+              std::to_string(line.row.starts);
      },
-     nullptr, "", nullptr, nullptr},
-    {"Indexing", false, false, WithMultiStart, nullptr,
-     [](const TrainCell& cell) {
-       return IndexingText(cell.line.row, cell.Setup().stud, cell.document.kludgeText,
-                           cell.Separator());
-     },
-     "", nullptr, nullptr},
+     nullptr, "", nullptr,
+     [](const ChartDocument&, const std::set<std::string>&) {
+       return std::string(
+           "Lead: of the thread, ×N starts. Indexing to the next start: stud nT, "
+           "turn the unmeshed stud gear n teeth; comp. p mm, advance the "
+           "compound, set parallel to the axis, p mm.");
+     }},
+    {"Indexing", false, false, WithMultiStart, nullptr, IndexingShort, "", nullptr, nullptr},
     {"Dial", false, true, WithDial, nullptr, DialCell, "", nullptr, DialLegend},
     // The names close every row, the one column that wraps.
     {"Threads", false, false, Always,

@@ -153,6 +153,25 @@ TEST(WallChart, GivesABrokenRuleAsAShortCodeTheLegendSpellsOut) {
   EXPECT_EQ(chart.legend.find("NI:"), std::string::npos);
 }
 
+// A multi-start row's lead and indexing in the legend's short words, saying what the
+// other charts say at length.
+TEST(WallChart, ShortensTheLeadAndIndexingOfSeveralStarts) {
+  const WallChart chart = Made("Tr16x8(P4),M10", 1, false, false);
+  const std::size_t lead = ColumnOf(chart, "Lead");
+  const std::size_t indexing = ColumnOf(chart, "Indexing");
+  ASSERT_LT(indexing, chart.header.size());
+  ASSERT_EQ(chart.rows.size(), 2u);
+  // M10's 1.5 mm before Tr16x8(P4)'s 4 mm.
+  EXPECT_EQ(chart.rows[0].cells[lead], std::vector<std::string>{""});
+  EXPECT_EQ(chart.rows[1].cells[lead], std::vector<std::string>{"8 mm ×2"});
+  const std::vector<std::string>& ways = chart.rows[1].cells[indexing];
+  ASSERT_EQ(ways.size(), 2u);
+  for (const std::string& way : ways) {
+    EXPECT_TRUE(way.starts_with("stud ") ? way.ends_with("T") : way == "comp. 4 mm") << way;
+  }
+  EXPECT_NE(chart.legend.find("Lead: of the thread, ×N starts."), std::string::npos);
+}
+
 TEST(WallChart, CentreDistancesToATenthInTheChartsDecimalSeparator) {
   const WallChart chart = Made("1.5mm", 0, true, false);
   const auto sm = std::find(chart.header.begin(), chart.header.end(), "SM") - chart.header.begin();

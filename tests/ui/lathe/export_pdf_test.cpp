@@ -250,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         PdfCase{"MiniLatheNineSetsOnFourA4", kNineSets, "a4", 4, Machine::kMini, {}},
         PdfCase{"MiniLatheNineSetsOnFourLetter", kNineSets, "letter", 4, Machine::kMini, {}},
         PdfCase{
-            "MiniLatheBrokenRulesOnFourA4", kNineSets, "a4", 4, Machine::kMini, {"--all-trains"}}),
+            "MiniLatheBrokenRulesOnFourA4", kNineSets, "a4", 4, Machine::kMini, {"--all-trains"}},
+        // Three starts add the lead and the indexing.
+        PdfCase{"ThreeStartsOnOneA4", "unc", "a4", 1, Machine::kExample, {"--starts", "3"}}),
     [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
 
 class ExportPdfFailureTarget : public InScratchFolder {
