@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 namespace kestrova {
 namespace {
@@ -76,33 +77,68 @@ FitCheck CheckFit(const ShaftSetup& setup, const Geometry& geometry) {
   return distances;
 }
 
-std::string FitText(const FitCheck& check) {
-  const std::string gear = std::to_string(check.gear);
-  switch (check.rule) {
-    case FitRule::kFits:
-      return "fits";
-    case FitRule::kNoIdler:
-      return "no gear is left for the idler";
-    case FitRule::kGearTooLarge:
-      return "the " + gear + " is larger than the largest gear";
-    case FitRule::kGearTooSmall:
-      return "the " + gear + " is smaller than the smallest gear";
-    case FitRule::kNoTriangle:
-      return "the middle stud cannot mesh both gears";
-    case FitRule::kBanjoReach:
-      return "the banjo cannot reach";
-    case FitRule::kMiddleOutHitsStud:
-      return "the " + gear + " on the middle stud hits the stud";
-    case FitRule::kMiddleInHitsLeadscrew:
-      return "the " + gear + " on the middle stud hits the leadscrew";
-    case FitRule::kStudGearHitsLeadscrew:
-      return "the stud gear " + gear + " hits the leadscrew";
-    case FitRule::kLeadscrewGearHitsStud:
-      return "the leadscrew gear " + gear + " hits the stud";
-    case FitRule::kOuterGearsTouch:
-      return "the stud gear " + gear + " touches the leadscrew gear";
+namespace {
+
+// Every rule once: its short code for a narrow column and its words, '#' standing for the
+// gear's teeth.
+struct FitRuleText {
+  FitRule rule;
+  const char* code;
+  const char* words;
+};
+constexpr std::array<FitRuleText, 11> kFitRuleTexts{{
+    {FitRule::kFits, "yes", "fits"},
+    {FitRule::kNoIdler, "NI", "no gear is left for the idler"},
+    {FitRule::kGearTooLarge, "GL", "the # is larger than the largest gear"},
+    {FitRule::kGearTooSmall, "GS", "the # is smaller than the smallest gear"},
+    {FitRule::kNoTriangle, "NM", "the middle stud cannot mesh both gears"},
+    {FitRule::kBanjoReach, "BR", "the banjo cannot reach"},
+    {FitRule::kMiddleOutHitsStud, "MxS", "the # on the middle stud hits the stud"},
+    {FitRule::kMiddleInHitsLeadscrew, "MxL", "the # on the middle stud hits the leadscrew"},
+    {FitRule::kStudGearHitsLeadscrew, "SxL", "the stud gear # hits the leadscrew"},
+    {FitRule::kLeadscrewGearHitsStud, "LxS", "the leadscrew gear # hits the stud"},
+    {FitRule::kOuterGearsTouch, "GxG", "the stud gear # touches the leadscrew gear"},
+}};
+
+// Read by the rule's value, so each entry stands at its rule's place.
+constexpr bool InRuleOrder() {
+  for (std::size_t n = 0; n < kFitRuleTexts.size(); ++n) {
+    if (static_cast<std::size_t>(kFitRuleTexts[n].rule) != n) return false;
   }
-  return {};
+  return true;
+}
+static_assert(InRuleOrder() && kFitRuleTexts.back().rule == FitRule::kOuterGearsTouch);
+
+const FitRuleText& TextOf(FitRule rule) {
+  return kFitRuleTexts[static_cast<std::size_t>(rule)];
+}
+
+bool NamesGear(FitRule rule) {
+  return std::string_view(TextOf(rule).words).find('#') != std::string_view::npos;
+}
+
+std::string WithGear(const char* words, const std::string& gear) {
+  std::string text = words;
+  const std::size_t mark = text.find('#');
+  if (mark != std::string::npos) text.replace(mark, 1, gear);
+  return text;
+}
+
+}  // namespace
+
+std::string FitText(const FitCheck& check) {
+  return WithGear(TextOf(check.rule).words, std::to_string(check.gear));
+}
+
+std::string FitCode(const FitCheck& check) {
+  const std::string code = TextOf(check.rule).code;
+  return NamesGear(check.rule) ? code + " " + std::to_string(check.gear) : code;
+}
+
+std::string FitCodeLegend(FitRule rule) {
+  const std::string code = TextOf(rule).code;
+  return NamesGear(rule) ? code + " n: " + WithGear(TextOf(rule).words, "n")
+                         : code + ": " + TextOf(rule).words;
 }
 
 std::vector<int> IdlerTeeth(const GearTrain& train, std::span<const std::int32_t> teeth) {

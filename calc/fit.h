@@ -48,6 +48,14 @@ FitCheck CheckFit(const ShaftSetup& setup, const Geometry& geometry);
 // "the 80 on the middle stud hits the stud".
 std::string FitText(const FitCheck& check);
 
+// The same as a short code for a narrow column, with the gear where the rule names one:
+// "yes", "BR", "MxS 80".
+std::string FitCode(const FitCheck& check);
+
+// What a code means, for a legend: "BR: the banjo cannot reach", "MxS n: the n on the
+// middle stud hits the stud".
+std::string FitCodeLegend(FitRule rule);
+
 struct Fitting {
   ShaftSetup setup;
   FitCheck check;

@@ -1,5 +1,6 @@
 #include "calc/thread_dial.h"
 
+#include <array>
 #include <cctype>
 #include <limits>
 #include <numeric>
@@ -44,35 +45,91 @@ DialVerdict JudgeDial(const ExactRatio& leadsPerPitch, std::int32_t teeth, std::
   return {DialRule::kEveryKLines, every};
 }
 
-std::string DialVerdictText(const DialVerdict& verdict) {
-  switch (verdict.rule) {
-    case DialRule::kAnywhere:
-      return "anywhere";
-    case DialRule::kAnyLine:
-      return "any line";
-    case DialRule::kOneLine:
-      return "one line";
-    case DialRule::kEveryKLines:
-      return "every " + std::to_string(verdict.everyLines) + " lines";
-    case DialRule::kKeepClosed:
-      break;
+namespace {
+
+// Every verdict once: its words and the letter a narrow column gives it; "K" stands for
+// the number of lines in kEveryKLines.
+struct DialRuleText {
+  DialRule rule;
+  const char* words;
+  const char* code;
+};
+constexpr std::array<DialRuleText, 5> kDialRuleTexts{{
+    {DialRule::kAnywhere, "anywhere", "A"},
+    {DialRule::kAnyLine, "any line", "L"},
+    {DialRule::kOneLine, "one line", "O"},
+    {DialRule::kEveryKLines, "every K lines", "KL"},
+    {DialRule::kKeepClosed, "keep closed", "C"},
+}};
+
+constexpr bool InRuleOrder() {
+  for (std::size_t n = 0; n < kDialRuleTexts.size(); ++n) {
+    if (static_cast<std::size_t>(kDialRuleTexts[n].rule) != n) return false;
   }
-  return "keep closed";
+  return true;
+}
+static_assert(InRuleOrder() && kDialRuleTexts.back().rule == DialRule::kKeepClosed);
+
+std::string WithLines(const char* text, const DialVerdict& verdict) {
+  std::string shown = text;
+  const std::size_t mark = shown.find('K');
+  if (verdict.rule == DialRule::kEveryKLines && mark != std::string::npos) {
+    shown.replace(mark, 1, std::to_string(verdict.everyLines));
+  }
+  return shown;
+}
+
+// Each dial gear's verdict on the train, in the dial's order.
+std::vector<DialVerdict> Verdicts(const ThreadDial& dial, std::string_view kludgeText,
+                                  const GearTrain& train, ExactRatio boxRatio) {
+  const auto kludge = ExactDecimal(kludgeText);
+  const auto geared = kludge ? LeadsPerLeadscrewPitch(train, *kludge) : std::nullopt;
+  const auto ratio = geared ? Multiplied(*geared, Inverse(boxRatio)) : std::nullopt;
+  std::vector<DialVerdict> verdicts;
+  for (const std::int32_t teeth : dial.teeth) {
+    verdicts.push_back(ratio ? JudgeDial(*ratio, teeth, dial.lines) : DialVerdict{});
+  }
+  return verdicts;
+}
+
+}  // namespace
+
+std::string DialVerdictText(const DialVerdict& verdict) {
+  return WithLines(kDialRuleTexts[static_cast<std::size_t>(verdict.rule)].words, verdict);
 }
 
 std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train,
                      ExactRatio boxRatio) {
-  const auto kludge = ExactDecimal(kludgeText);
-  const auto geared = kludge ? LeadsPerLeadscrewPitch(train, *kludge) : std::nullopt;
-  const auto ratio = geared ? Multiplied(*geared, Inverse(boxRatio)) : std::nullopt;
+  const std::vector<DialVerdict> verdicts = Verdicts(dial, kludgeText, train, boxRatio);
   std::string text;
-  for (const std::int32_t teeth : dial.teeth) {
-    const DialVerdict verdict = ratio ? JudgeDial(*ratio, teeth, dial.lines) : DialVerdict{};
+  for (std::size_t n = 0; n < verdicts.size(); ++n) {
     if (!text.empty()) text += "; ";
-    if (dial.teeth.size() > 1) text += std::to_string(teeth) + "T ";
-    text += DialVerdictText(verdict);
+    if (dial.teeth.size() > 1) text += std::to_string(dial.teeth[n]) + "T ";
+    text += DialVerdictText(verdicts[n]);
   }
   return text;
+}
+
+std::string DialShortText(const ThreadDial& dial, std::string_view kludgeText,
+                          const GearTrain& train, ExactRatio boxRatio) {
+  if (dial.teeth.size() < 2) return DialText(dial, kludgeText, train, boxRatio);
+  const std::vector<DialVerdict> verdicts = Verdicts(dial, kludgeText, train, boxRatio);
+  std::string text;
+  for (std::size_t n = 0; n < verdicts.size(); ++n) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(dial.teeth[n]) + ':' +
+            WithLines(kDialRuleTexts[static_cast<std::size_t>(verdicts[n].rule)].code, verdicts[n]);
+  }
+  return text;
+}
+
+std::string DialShortLegend() {
+  std::string legend;
+  for (const DialRuleText& text : kDialRuleTexts) {
+    if (!legend.empty()) legend += ", ";
+    legend += std::string(text.code) + " " + text.words;
+  }
+  return legend;
 }
 
 }  // namespace kestrova

@@ -54,4 +54,13 @@ std::string DialVerdictText(const DialVerdict& verdict);
 std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train,
                      ExactRatio boxRatio = {});
 
+// The same for a narrow column: one gear's text alone, several as "14:L 16:C" in the
+// letters DialShortLegend spells out.
+std::string DialShortText(const ThreadDial& dial, std::string_view kludgeText,
+                          const GearTrain& train, ExactRatio boxRatio = {});
+
+// What the letters mean: "A anywhere, L any line, O one line, KL every K lines, C keep
+// closed".
+std::string DialShortLegend();
+
 }  // namespace kestrova

@@ -32,15 +32,6 @@ std::string MiddleIn(const ShaftSetup& setup) {
   return setup.idler == 0 ? "idler" : "idler " + std::to_string(setup.idler);
 }
 
-// "8 mm, 2 starts" for a multi-start row, "" for one start.
-std::string LeadLabel(const ChartRow& row, char decimalSeparator) {
-  if (row.starts <= 1) return "";
-  std::string lead = row.unit == PitchUnit::kMillimetre ? LeadText(row.pitch, row.starts)
-                                                        : FixedNumber(row.leadMm, 3);
-  std::replace(lead.begin(), lead.end(), '.', decimalSeparator);
-  return lead + " mm, " + std::to_string(row.starts) + " starts";
-}
-
 }  // namespace
 
 ChartTable MakeChartTable(const ChartDocument& document) {

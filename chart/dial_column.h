@@ -14,4 +14,8 @@ inline constexpr const char* kDialHeader = "Dial";
 // it, on the document's dial, as DialText says it; "" where the document has no dial.
 std::string DialColumnText(const ChartDocument& document, const ChartLine& line, std::size_t n);
 
+// The same in the short form of a narrow column (DialShortText).
+std::string DialShortColumnText(const ChartDocument& document, const ChartLine& line,
+                                std::size_t n);
+
 }  // namespace kestrova::chart

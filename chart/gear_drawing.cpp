@@ -147,7 +147,8 @@ GearDrawing DescribeSetUp(const SetUpPicture& picture, const DrawingBox& box) {
     top = std::min(top, gear.centre.y - gear.tipRadius);
     bottom = std::max(bottom, gear.centre.y + gear.tipRadius);
   }
-  const double gap = box.textSize / 2;
+  const bool keyed = box.keyWidth > 0;
+  const double gap = keyed ? box.textSize / 2 : 0;
   const double roomWidth = box.width - box.keyWidth - gap;
   const double scale = std::min(roomWidth / (right - left), box.height / (bottom - top));
   const double offsetX = (roomWidth - scale * (right - left)) / 2 - scale * left;
@@ -159,6 +160,7 @@ GearDrawing DescribeSetUp(const SetUpPicture& picture, const DrawingBox& box) {
   }
   for (Point& shaft : drawing.shafts) shaft = place(shaft);
 
+  if (!keyed) return drawing;
   // The key: one line per shaft, top to bottom in the shafts' order down the picture, so
   // that the leader lines do not cross.
   std::array<std::size_t, 3> order{0, 1, 2};

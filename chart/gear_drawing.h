@@ -38,7 +38,8 @@ SetUpPicture PlacedPicture(const ShaftSetup& setup, const FitCheck& check,
                            const Geometry& geometry);
 
 // The room for the picture: the gears to scale on the left, a key naming the shafts and
-// their gears on the right, each key line joined to its shaft by a leader line.
+// their gears on the right, each key line joined to its shaft by a leader line; no key
+// where its width is 0.
 struct DrawingBox {
   double width = 34;
   double height = 8.6;

@@ -37,10 +37,14 @@ std::string Style() {
          "th, td { text-align: left; vertical-align: top; white-space: nowrap; padding: " +
          padding +
          "; }\n"
-         "th { border-bottom: 0.3mm solid #000; }\n"
+         "th { border-bottom: 0.3mm solid #000; vertical-align: bottom; }\n"
          "td { border-bottom: 0.2mm solid #bbb; }\n"
          "td.names { white-space: normal; width: 100%; }\n"
          ".n { text-align: right; }\n"
+         ".date { white-space: nowrap; }\n"
+         ".big { font-size: " +
+         FixedNumber(kLargeTextPoints, 0) +
+         "pt; }\n"
          ".out { color: " +
          kOutOfReachColour +
          "; font-weight: bold; }\n"
@@ -73,21 +77,46 @@ std::string CellText(const std::vector<std::string>& lines, const std::vector<bo
   return text;
 }
 
-void WriteRow(std::ostream& out, const WallChart& chart, const WallChartRow& row) {
-  out << "<tr><td>";
-  if (row.setUp) {
-    out << GearDrawingSvg(DescribeSetUp(
-        *row.setUp, {kDrawingWidthMm, kDrawingHeightMm, kDrawingTextMm, kDrawingKeyWidthMm}));
+// The line on the lathe, with the date kept whole: a browser breaks lines at its hyphens.
+std::string AboutText(const std::string& about, const std::string& date) {
+  std::string text = HtmlEscaped(about);
+  const std::string dated = "Date: " + HtmlEscaped(date);
+  const std::size_t at = text.rfind(dated);
+  if (at != std::string::npos) {
+    text.replace(at, dated.size(), "<span class=\"date\">" + dated + "</span>");
   }
-  out << "</td>";
+  return text;
+}
+
+// A heading's two lines, bottom-aligned as the window's printing sets them.
+std::string HeaderText(const std::string& header) {
+  std::string text = HtmlEscaped(header);
+  const std::size_t feed = text.find('\n');
+  if (feed != std::string::npos) text.replace(feed, 1, "<br>");
+  return text;
+}
+
+std::string CellStart(const WallChart& chart, std::size_t column) {
+  std::string classes = column + 1 == chart.header.size() ? "names" : "";
+  if (chart.alignRight[column]) classes += classes.empty() ? "n" : " n";
+  if (chart.large[column]) classes += classes.empty() ? "big" : " big";
+  return classes.empty() ? "<td>" : "<td class=\"" + classes + "\">";
+}
+
+void WriteRow(std::ostream& out, const WallChart& chart, const WallChartRow& row) {
+  out << "<tr>";
   for (std::size_t column = 0; column < row.cells.size(); ++column) {
-    const bool names = column + 1 == row.cells.size();
-    out << (names                      ? "<td class=\"names\">"
-            : chart.alignRight[column] ? "<td class=\"n\">"
-                                       : "<td>")
-        << CellText(row.cells[column],
-                    column == chart.reachColumn ? row.outOfReach : std::vector<bool>{})
-        << "</td>";
+    out << CellStart(chart, column);
+    if (column == chart.drawingColumn) {
+      if (row.setUp) {
+        out << GearDrawingSvg(DescribeSetUp(
+            *row.setUp, {kDrawingWidthMm, kDrawingHeightMm, kDrawingTextMm, kDrawingKeyWidthMm}));
+      }
+    } else {
+      out << CellText(row.cells[column],
+                      column == chart.reachColumn ? row.outOfReach : std::vector<bool>{});
+    }
+    out << "</td>";
   }
   out << "</tr>\n";
 }
@@ -99,11 +128,11 @@ void WriteHtmlChart(std::ostream& out, const ChartDocument& document) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
       << HtmlEscaped(chart.title) << "</title>\n<style>\n"
       << Style() << "</style>\n</head>\n<body>\n<h1>" << HtmlEscaped(chart.title) << "</h1>\n<p>"
-      << HtmlEscaped(chart.about) << "</p>\n<p>" << HtmlEscaped(chart.legend)
-      << "</p>\n<table>\n<thead><tr><th>Set-up</th>";
+      << AboutText(chart.about, document.date) << "</p>\n<p>" << HtmlEscaped(chart.legend)
+      << "</p>\n<table>\n<thead><tr>";
   for (std::size_t column = 0; column < chart.header.size(); ++column) {
     out << (chart.alignRight[column] ? "<th class=\"n\">" : "<th>")
-        << HtmlEscaped(chart.header[column]) << "</th>";
+        << HeaderText(chart.header[column]) << "</th>";
   }
   out << "</tr></thead>\n<tbody>\n";
   for (const WallChartRow& row : chart.rows) WriteRow(out, chart, row);

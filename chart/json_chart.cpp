@@ -89,10 +89,7 @@ void AddShaftFields(ordered_json& json, const ChartLine& line, std::size_t n) {
 // The places changed, then the levers moved, by name.
 ordered_json Changes(const ChartDocument& document, const ChartLine& line, std::size_t n) {
   ordered_json changes = PlaceNameList(line.changes[n]);
-  const std::vector<GearboxLever>& levers = document.gearbox.levers;
-  for (std::size_t lever = 0; lever < levers.size() && !line.movedLevers.empty(); ++lever) {
-    if (((line.movedLevers[n] >> lever) & 1u) != 0) changes.push_back(levers[lever].name);
-  }
+  for (const std::string& name : MovedLeverNames(document, line, n)) changes.push_back(name);
   return changes;
 }
 

@@ -10,14 +10,21 @@ std::string LeversRatioText(const ChartDocument& document, const ChartLine& line
   return line.levers.empty() ? "" : RatioText(SettingRatio(document.gearbox, line.levers[n]));
 }
 
-std::string ChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
-  std::string text = PlaceNames(line.changes[n]);
-  if (line.movedLevers.empty()) return text;
+std::vector<std::string> MovedLeverNames(const ChartDocument& document, const ChartLine& line,
+                                         std::size_t n) {
+  std::vector<std::string> names;
+  if (line.movedLevers.empty()) return names;
   const std::vector<GearboxLever>& levers = document.gearbox.levers;
   for (std::size_t lever = 0; lever < levers.size(); ++lever) {
-    if (((line.movedLevers[n] >> lever) & 1u) == 0) continue;
-    if (!text.empty()) text += ' ';
-    text += levers[lever].name;
+    if (((line.movedLevers[n] >> lever) & 1u) != 0) names.push_back(levers[lever].name);
+  }
+  return names;
+}
+
+std::string ChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+  std::string text = PlaceNames(line.changes[n]);
+  for (const std::string& name : MovedLeverNames(document, line, n)) {
+    text += (text.empty() ? "" : " ") + name;
   }
   return text;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "chart/chart_document.h"
 
@@ -15,6 +16,11 @@ std::string LeversText(const ChartDocument& document, const ChartLine& line, std
 
 // The box's ratio for them in lowest terms, "9/10"; "" without a box.
 std::string LeversRatioText(const ChartDocument& document, const ChartLine& line, std::size_t n);
+
+// The levers moved for a line's n-th train from the set-up before, by name, in the box's
+// order; none without a box.
+std::vector<std::string> MovedLeverNames(const ChartDocument& document, const ChartLine& line,
+                                         std::size_t n);
 
 // The places changed for a line's n-th train, then the levers moved by name: "S L range".
 std::string ChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n);

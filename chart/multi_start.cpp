@@ -106,22 +106,48 @@ std::string LeadText(std::string_view pitch, int starts) {
   return WithoutTrailingZeros(product);
 }
 
-std::string IndexingText(const ChartRow& row, std::int32_t stud, std::string_view kludgeText,
-                         char decimalSeparator) {
-  if (row.starts <= 1) return "";
+Indexing IndexTo(const ChartRow& row, std::int32_t stud, std::string_view kludgeText,
+                 char decimalSeparator) {
+  if (row.starts <= 1) return {};
   const auto kludge = ExactDecimal(kludgeText);
   if (kludge && stud > 0) {
     // K = stud / (N · p/q) = stud · q / (N · p).
     if (const auto teeth =
             WholeQuotient(static_cast<std::uint64_t>(stud), kludge->denominator,
                           static_cast<std::uint64_t>(row.starts), kludge->numerator)) {
-      return "stud " + std::to_string(*teeth) + " teeth";
+      return {Indexing::kStudTeeth, std::to_string(*teeth)};
     }
   }
   std::string pitch =
       row.unit == PitchUnit::kMillimetre ? row.pitch : FixedNumber(25.4 / row.entered, 3);
   std::replace(pitch.begin(), pitch.end(), '.', decimalSeparator);
-  return "compound " + pitch + " mm";
+  return {Indexing::kCompoundMm, pitch};
+}
+
+std::string IndexingText(const ChartRow& row, std::int32_t stud, std::string_view kludgeText,
+                         char decimalSeparator) {
+  const Indexing indexing = IndexTo(row, stud, kludgeText, decimalSeparator);
+  switch (indexing.way) {
+    case Indexing::kStudTeeth:
+      return "stud " + indexing.amount + " teeth";
+    case Indexing::kCompoundMm:
+      return "compound " + indexing.amount + " mm";
+    case Indexing::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string LeadMillimetres(const ChartRow& row, char decimalSeparator) {
+  std::string lead = row.unit == PitchUnit::kMillimetre ? LeadText(row.pitch, row.starts)
+                                                        : FixedNumber(row.leadMm, 3);
+  std::replace(lead.begin(), lead.end(), '.', decimalSeparator);
+  return lead;
+}
+
+std::string LeadLabel(const ChartRow& row, char decimalSeparator) {
+  if (row.starts <= 1) return "";
+  return LeadMillimetres(row, decimalSeparator) + " mm, " + std::to_string(row.starts) + " starts";
 }
 
 }  // namespace kestrova::chart

@@ -1,14 +1,244 @@
 #include "chart/wall_chart.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 
+#include "calc/fit.h"
+#include "calc/thread_dial.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
+#include "chart/dial_column.h"
 #include "chart/fixed_number.h"
+#include "chart/lever_column.h"
+#include "chart/multi_start.h"
 
 namespace kestrova::chart {
 
 namespace {
+
+// One train's line of the chart, train < line.trains.size().
+struct TrainCell {
+  const ChartDocument& document;
+  const ChartLine& line;
+  std::size_t train;
+
+  const ShaftSetup& Setup() const { return line.setups[train]; }
+  char Separator() const { return document.decimalSeparator; }
+};
+
+// One column of the wall chart. A header of two lines ("Lead\nscrew") leaves the room
+// to the names. A row's text stands on its first line; a train's on the
+// train's line, with `withoutTrain` on a row that has none. The legend explains the
+// column's short forms from the texts it shows.
+struct WallColumn {
+  const char* header;
+  bool alignRight;
+  bool large;
+  bool (*shown)(const ChartDocument& document);
+  std::string (*rowText)(const ChartDocument& document, const ChartLine& line);
+  std::string (*trainText)(const TrainCell& cell);
+  const char* withoutTrain;
+  // Left out of a portrait page where every line says this; none: always shown.
+  const char* sameOnEveryLine;
+  std::string (*legend)(const ChartDocument& document, const std::set<std::string>& texts);
+};
+
+bool Always(const ChartDocument&) {
+  return true;
+}
+bool WithGeometry(const ChartDocument& document) {
+  return document.geometry.has_value();
+}
+bool WithDial(const ChartDocument& document) {
+  return document.dial.has_value();
+}
+bool WithAlternatives(const ChartDocument& document) {
+  return document.alternatives > 0;
+}
+bool WithGearbox(const ChartDocument& document) {
+  return !document.gearbox.levers.empty();
+}
+bool WithMultiStart(const ChartDocument& document) {
+  return std::any_of(document.lines.begin(), document.lines.end(),
+                     [](const ChartLine& line) { return line.row.starts > 1; });
+}
+
+std::string Teeth(std::int32_t teeth) {
+  return teeth == 0 ? "-" : std::to_string(teeth);
+}
+
+// A compound's middle stud as its gear meshing the stud gear / the one meshing the
+// leadscrew gear; a simple train's idler in brackets, or "idler" where any gear will do.
+std::string MiddleText(const TrainCell& cell) {
+  const ShaftSetup& setup = cell.Setup();
+  if (setup.Compound()) return Teeth(setup.middleIn) + "/" + Teeth(setup.middleOut);
+  return setup.idler == 0 ? "idler" : "(" + std::to_string(setup.idler) + ")";
+}
+
+// A tenth of a millimetre, as a banjo is set by hand: two decimals would cost the names'
+// column its room.
+std::string CentreDistance(const TrainCell& cell, bool studSide) {
+  if (cell.train >= cell.line.fits.size()) return "";
+  const FitCheck& fit = cell.line.fits[cell.train];
+  std::string shown = FixedNumber(studSide ? fit.studToMiddle : fit.middleToLeadscrew, 1);
+  std::replace(shown.begin(), shown.end(), '.', cell.Separator());
+  return shown;
+}
+
+std::string FitCodeText(const TrainCell& cell) {
+  return cell.train < cell.line.fits.size() ? FitCode(cell.line.fits[cell.train]) : "";
+}
+
+std::string FitLegend(const ChartDocument&, const std::set<std::string>& texts) {
+  std::string legend;
+  for (std::size_t rule = 1; rule <= static_cast<std::size_t>(FitRule::kOuterGearsTouch); ++rule) {
+    const FitRule fitRule = static_cast<FitRule>(rule);
+    FitCheck check{.rule = fitRule};
+    const std::string code = FitCode(check);
+    const std::string bare = code.substr(0, code.find(' '));
+    const bool used = std::any_of(texts.begin(), texts.end(), [&bare](const std::string& text) {
+      return text.substr(0, text.find(' ')) == bare;
+    });
+    if (used) legend += (legend.empty() ? "" : "; ") + FitCodeLegend(fitRule);
+  }
+  return legend.empty() ? "" : "Fits: " + legend + ".";
+}
+
+std::string ReachText(const TrainCell& cell) {
+  if (!cell.line.within[cell.train]) return "out";
+  return cell.train == 0 && cell.line.noTrainFits ? "no fit" : "";
+}
+
+std::string ReachLegend(const ChartDocument&, const std::set<std::string>& texts) {
+  std::string legend;
+  const bool out = texts.count("out") > 0;
+  if (out) legend += "Reach: out, no train within the error.";
+  if (texts.count("no fit") > 0) {
+    legend += std::string(out ? " No fit" : "Reach: no fit") + ", none of them fits.";
+  }
+  return legend;
+}
+
+// The places changed as the legend shortens them: "S Mi Mo L".
+std::string ChangedPlaces(const TrainCell& cell) {
+  std::string text;
+  for (const std::string& place : PlaceNameList(cell.line.changes[cell.train])) {
+    if (!text.empty()) text += ' ';
+    text += place == "stud"         ? "S"
+            : place == "middle-in"  ? "Mi"
+            : place == "middle-out" ? "Mo"
+            : place == "leadscrew"  ? "L"
+                                    : place;
+  }
+  for (const std::string& lever : MovedLeverNames(cell.document, cell.line, cell.train)) {
+    text += (text.empty() ? "" : " ") + lever;
+  }
+  return text;
+}
+
+std::string EngagementMarkText(const TrainCell& cell) {
+  if (cell.train >= cell.line.trainTolerances.size()) return "";
+  return EngagementMark(cell.line.row, cell.line.trainTolerances[cell.train], cell.Separator());
+}
+
+// IndexingText's advice in the legend's short words: "stud 8T", "comp. 0.794 mm".
+std::string IndexingShort(const TrainCell& cell) {
+  const Indexing indexing =
+      IndexTo(cell.line.row, cell.Setup().stud, cell.document.kludgeText, cell.Separator());
+  switch (indexing.way) {
+    case Indexing::kStudTeeth:
+      return "stud " + indexing.amount + "T";
+    case Indexing::kCompoundMm:
+      return "comp. " + indexing.amount + " mm";
+    case Indexing::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string DialCell(const TrainCell& cell) {
+  return DialShortColumnText(cell.document, cell.line, cell.train);
+}
+
+std::string DialLegend(const ChartDocument& document, const std::set<std::string>&) {
+  if (document.dial->teeth.size() < 2) return "";
+  return "Dial, for each dial gear (teeth:verdict): " + DialShortLegend() + ".";
+}
+
+// The columns in the order printed. A column the lathe adds is one entry here.
+const std::array<WallColumn, 19> kWallColumns{{
+    {"Thread", false, true, Always,
+     [](const ChartDocument& document, const ChartLine& line) {
+       return RowLabel(line.row, document.decimalSeparator);
+     },
+     nullptr, "", nullptr, nullptr},
+    {"#", true, false, WithAlternatives, nullptr,
+     [](const TrainCell& cell) { return std::to_string(cell.train + 1); }, "", nullptr, nullptr},
+    {"Stud", true, true, Always, nullptr,
+     [](const TrainCell& cell) { return Teeth(cell.Setup().stud); }, "", nullptr, nullptr},
+    {"Middle", false, true, Always, nullptr, MiddleText, "", nullptr, nullptr},
+    {"Lead\nscrew", true, true, Always, nullptr,
+     [](const TrainCell& cell) { return Teeth(cell.Setup().leadscrew); }, "", nullptr, nullptr},
+    {"Levers", false, true, WithGearbox, nullptr,
+     [](const TrainCell& cell) { return LeversText(cell.document, cell.line, cell.train); }, "",
+     nullptr,
+     [](const ChartDocument& document, const std::set<std::string>&) {
+       std::string legend = "Levers: the gearbox's positions, ";
+       for (std::size_t n = 0; n < document.gearbox.levers.size(); ++n) {
+         legend += (n > 0 ? " " : "") + document.gearbox.levers[n].name;
+       }
+       return legend + "; Changes names a lever moved.";
+     }},
+    // The drawing of the set-up, beside its gears' teeth.
+    {"", false, false, Always, nullptr, nullptr, "", nullptr, nullptr},
+    {"SM", true, false, WithGeometry, nullptr,
+     [](const TrainCell& cell) { return CentreDistance(cell, true); }, "", nullptr,
+     [](const ChartDocument&, const std::set<std::string>&) {
+       return std::string("SM, ML: centre distances stud to middle, middle to leadscrew, mm.");
+     }},
+    {"ML", true, false, WithGeometry, nullptr,
+     [](const TrainCell& cell) { return CentreDistance(cell, false); }, "", nullptr, nullptr},
+    {"Fits", false, false, WithGeometry, nullptr, FitCodeText, "", "yes", FitLegend},
+    {"Cuts", false, false, Always, nullptr,
+     [](const TrainCell& cell) {
+       return CutText(cell.line.row, cell.line.trains[cell.train], cell.Separator());
+     },
+     kNoTrainText, nullptr, nullptr},
+    {"Error\n%", false, false, Always, nullptr,
+     [](const TrainCell& cell) {
+       return ErrorText(cell.line.trains[cell.train], cell.Separator());
+     },
+     "", nullptr, nullptr},
+    {"LE", false, false, Always, nullptr, EngagementMarkText, "", nullptr,
+     [](const ChartDocument& document, const std::set<std::string>&) {
+       return EngagementMarkLegend(document.tolerance, document.decimalSeparator);
+     }},
+    {"Reach", false, false, Always, nullptr, ReachText, "out", "", ReachLegend},
+    {"Changes", false, false, Always, nullptr, ChangedPlaces, "", nullptr,
+     [](const ChartDocument&, const std::set<std::string>&) {
+       return std::string("Changes: S stud, Mi middle-in, Mo middle-out, L leadscrew.");
+     }},
+    {"Lead", false, false, WithMultiStart,
+     [](const ChartDocument& document, const ChartLine& line) {
+       if (line.row.starts <= 1) return std::string();
+       return LeadMillimetres(line.row, document.decimalSeparator) + " mm ×" +
+              std::to_string(line.row.starts);
+     },
+     nullptr, "", nullptr,
+     [](const ChartDocument&, const std::set<std::string>&) {
+       return std::string(
+           "Lead: of the thread, ×N starts. Indexing to the next start: stud nT, "
+           "turn the unmeshed stud gear n teeth; comp. p mm, advance the "
+           "compound, set parallel to the axis, p mm.");
+     }},
+    {"Indexing", false, false, WithMultiStart, nullptr, IndexingShort, "", nullptr, nullptr},
+    {"Dial", false, true, WithDial, nullptr, DialCell, "", nullptr, DialLegend},
+    // The names close every row, the one column that wraps.
+    {"Threads", false, false, Always,
+     [](const ChartDocument&, const ChartLine& line) { return JoinedNames(line.row, ", "); },
+     nullptr, "", nullptr, nullptr},
+}};
 
 // A column's texts over a row's train lines: every line where any line after the first
 // has text, else the first line's text alone.
@@ -19,162 +249,79 @@ std::vector<std::string> Collapsed(std::vector<std::string> lines) {
   return lines;
 }
 
-std::vector<std::string> ColumnLines(const ChartTable& table, std::size_t first, std::size_t count,
-                                     std::size_t column) {
+std::vector<std::string> CellLines(const WallColumn& column, const ChartDocument& document,
+                                   const ChartLine& line) {
+  if (column.rowText != nullptr) return {column.rowText(document, line)};
+  if (column.trainText == nullptr) return {""};
+  if (line.trains.empty()) return {column.withoutTrain};
   std::vector<std::string> lines;
-  for (std::size_t n = first; n < first + count; ++n) lines.push_back(table.lines[n][column]);
-  return Collapsed(std::move(lines));
-}
-
-// The wall chart has room for a mark of each train's engagement, not for the lead error:
-// ✓ where the normal length fits, else the longest length.
-constexpr const char* kLeadErrorHeader = "Lead error";
-constexpr const char* kEngagementHeader = "Engagement";
-constexpr const char* kEngagementMarkHeader = "LE";
-
-std::vector<std::string> EngagementMarks(const ChartLine& line, char decimalSeparator) {
-  std::vector<std::string> marks;
-  for (const TrainTolerance& tolerance : line.trainTolerances) {
-    marks.push_back(EngagementMark(line.row, tolerance, decimalSeparator));
-  }
-  if (marks.empty()) return {""};
-  return Collapsed(std::move(marks));
-}
-
-// The drawing's key names each shaft's gears, so the chart leaves out the table's columns
-// of the set-up by shaft, and names the changed places as the key does.
-bool KeyShowsColumn(const std::string& header) {
-  return header == "Stud" || header == "Middle in" || header == "Middle out" ||
-         header == "Leadscrew";
-}
-
-// A portrait page has no room for a column that says the same on every line: the rank
-// without alternatives, the fit where every set-up shown fits.
-bool SaysNothing(const ChartTable& table, std::size_t column, const ChartDocument& document) {
-  if (table.header[column] == "#") return document.alternatives == 0;
-  return table.header[column] == "Fits" &&
-         std::all_of(
-             table.lines.begin(), table.lines.end(),
-             [column](const std::vector<std::string>& line) { return line[column] == "yes"; });
-}
-
-// Short headings and reach marks, which the legend spells out, keep the table within the
-// page's width once the machine's geometry adds its columns.
-std::string WallHeader(const std::string& header) {
-  if (header == kEngagementHeader) return kEngagementMarkHeader;
-  if (header == "SM mm") return "SM";
-  if (header == "ML mm") return "ML";
-  return header;
-}
-
-// A tenth of a millimetre, as a banjo is set by hand: two decimals would cost the names'
-// column its room.
-std::vector<std::string> CentreDistances(const ChartLine& line, std::size_t count, bool studSide,
-                                         char decimalSeparator) {
-  std::vector<std::string> lines(count);
-  for (std::size_t n = 0; n < count && n < line.fits.size(); ++n) {
-    const FitCheck& fit = line.fits[n];
-    lines[n] = FixedNumber(studSide ? fit.studToMiddle : fit.middleToLeadscrew, 1);
-    std::replace(lines[n].begin(), lines[n].end(), '.', decimalSeparator);
+  for (std::size_t n = 0; n < line.trains.size(); ++n) {
+    lines.push_back(column.trainText({document, line, n}));
   }
   return Collapsed(std::move(lines));
 }
 
-std::string WallReachText(const std::string& text) {
-  if (text == kOutOfReachText) return "out";
-  if (text == kNoTrainFitsText) return "no fit";
-  return text;
+bool SaysTheSameOnEveryLine(const WallColumn& column, const std::vector<WallChartRow>& rows,
+                            std::size_t at) {
+  if (column.sameOnEveryLine == nullptr) return false;
+  return std::all_of(rows.begin(), rows.end(), [&](const WallChartRow& row) {
+    return std::all_of(
+        row.cells[at].begin(), row.cells[at].end(),
+        [&column](const std::string& text) { return text == column.sameOnEveryLine; });
+  });
 }
 
-bool ReachColumnSays(const ChartTable& table, const char* text) {
-  return std::any_of(
-      table.lines.begin(), table.lines.end(),
-      [&](const std::vector<std::string>& line) { return line[table.reachColumn] == text; });
-}
-
-std::string ReachLegend(const ChartTable& table, const ChartDocument& document) {
-  std::string legend;
-  if (document.geometry) legend += " SM, ML: centre distances S to M and M to L, mm.";
-  const bool out = ReachColumnSays(table, kOutOfReachText);
-  if (out) legend += " Reach: out, no train within the error.";
-  if (ReachColumnSays(table, kNoTrainFitsText)) {
-    legend += std::string(out ? " No fit" : " Reach: no fit") + ", none of them fits.";
-  }
-  return legend;
-}
-
-std::string ShortPlaces(const std::string& places) {
-  std::string text;
-  std::size_t start = 0;
-  while (start < places.size()) {
-    std::size_t end = places.find(' ', start);
-    if (end == std::string::npos) end = places.size();
-    const std::string place = places.substr(start, end - start);
-    if (!text.empty()) text += ' ';
-    text += place == "stud"         ? "S"
-            : place == "middle-in"  ? "Mi"
-            : place == "middle-out" ? "Mo"
-            : place == "leadscrew"  ? "L"
-                                    : place;
-    start = end + 1;
-  }
-  return text;
+std::string SetUpLegend(const ChartDocument& document) {
+  return std::string(
+             "Stud, Middle, Leadscrew: the gears on each shaft; Middle: the gear meshing "
+             "the stud gear / the one meshing the leadscrew gear, (n) a simple train's "
+             "idler of n teeth") +
+         (document.geometry ? ""
+                            : ", idler any gear; drawn with the shafts in a line, for want of "
+                              "the machine's geometry") +
+         ".";
 }
 
 }  // namespace
 
 WallChart MakeWallChart(const ChartDocument& document) {
-  const ChartTable table = MakeChartTable(document);
   WallChart chart;
   chart.title = document.machine.empty() ? "Thread chart" : "Thread chart: " + document.machine;
   chart.about = "Lathe: " + LatheSummary(document.lathe, document.decimalSeparator) + "; " +
                 GearSummary(document.lathe) + ". Date: " + document.date + ".";
-  chart.legend =
-      "A, B driven and C, D driver gears; a simple train uses A and D. Set-up: S stud gear; M "
-      "middle stud, gear meshing S / gear meshing L; L leadscrew gear" +
-      std::string(document.geometry ? ""
-                                    : "; shafts in a line, for want of the machine's geometry") +
-      ". Changes: S, Mi middle-in, Mo middle-out, L." + ReachLegend(table, document) + " " +
-      EngagementMarkLegend(document.tolerance, document.decimalSeparator);
-  std::vector<std::size_t> columns;
-  for (std::size_t column = 0; column < table.header.size(); ++column) {
-    const std::string& header = table.header[column];
-    if (KeyShowsColumn(header) || header == kLeadErrorHeader) continue;
-    if (SaysNothing(table, column, document)) continue;
-    if (column == table.reachColumn) chart.reachColumn = columns.size();
-    columns.push_back(column);
-    chart.header.push_back(WallHeader(header));
-    chart.alignRight.push_back(table.alignRight[column]);
+  chart.rows.resize(document.lines.size());
+  for (std::size_t n = 0; n < document.lines.size(); ++n) {
+    const ChartLine& line = document.lines[n];
+    if (!line.setups.empty()) chart.rows[n].setUp = TrainPicture(document, line, 0);
+    chart.rows[n].outOfReach = line.within.empty() ? std::vector<bool>{true} : line.within;
+    for (std::vector<bool>::reference out : chart.rows[n].outOfReach) out = !out;
   }
-  std::size_t first = 0;
-  for (const ChartLine& line : document.lines) {
-    const std::size_t count = std::max<std::size_t>(line.trains.size(), 1);
-    WallChartRow row;
-    for (const std::size_t column : columns) {
-      if (table.header[column] == kEngagementHeader) {
-        row.cells.push_back(EngagementMarks(line, document.decimalSeparator));
-        continue;
-      }
-      if (table.header[column] == "SM mm" || table.header[column] == "ML mm") {
-        row.cells.push_back(CentreDistances(line, count, table.header[column] == "SM mm",
-                                            document.decimalSeparator));
-        continue;
-      }
-      std::vector<std::string> lines = ColumnLines(table, first, count, column);
-      if (table.header[column] == "Changes") {
-        for (std::string& places : lines) places = ShortPlaces(places);
-      }
-      if (column == table.reachColumn) {
-        for (std::string& text : lines) text = WallReachText(text);
-        const auto reach = table.outOfReach.begin() + static_cast<std::ptrdiff_t>(first);
-        row.outOfReach.assign(reach, reach + static_cast<std::ptrdiff_t>(lines.size()));
-      }
-      row.cells.push_back(std::move(lines));
+
+  std::string legend = SetUpLegend(document);
+  for (const WallColumn& column : kWallColumns) {
+    if (!column.shown(document)) continue;
+    const std::size_t at = chart.header.size();
+    for (std::size_t n = 0; n < document.lines.size(); ++n) {
+      chart.rows[n].cells.push_back(CellLines(column, document, document.lines[n]));
     }
-    if (!line.setups.empty()) row.setUp = TrainPicture(document, line, 0);
-    chart.rows.push_back(std::move(row));
-    first += count;
+    if (SaysTheSameOnEveryLine(column, chart.rows, at)) {
+      for (WallChartRow& row : chart.rows) row.cells.pop_back();
+      continue;
+    }
+    if (column.trainText == ReachText) chart.reachColumn = at;
+    if (column.rowText == nullptr && column.trainText == nullptr) chart.drawingColumn = at;
+    chart.header.emplace_back(column.header);
+    chart.alignRight.push_back(column.alignRight);
+    chart.large.push_back(column.large);
+    if (column.legend != nullptr) {
+      std::set<std::string> texts;
+      for (const WallChartRow& row : chart.rows)
+        texts.insert(row.cells[at].begin(), row.cells[at].end());
+      const std::string said = column.legend(document, texts);
+      if (!said.empty()) legend += " " + said;
+    }
   }
+  chart.legend = legend;
   return chart;
 }
 

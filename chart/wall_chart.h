@@ -19,14 +19,20 @@ struct WallChartRow {
 
 // The printed chart, as the HTML export and the window's printing lay it out: a title
 // naming the machine, a line on the lathe and the date, a legend, then one table whose
-// last column (the thread names) is the one that wraps.
+// last column (the thread names) is the one that wraps. Every other cell is one short
+// line per train, the legend spelling out its short forms, so that the table keeps
+// within a portrait page.
 struct WallChart {
   std::string title;
   std::string about;
   std::string legend;
-  std::vector<std::string> header;
+  std::vector<std::string> header;  // a line feed between a heading's two lines
   std::vector<bool> alignRight;
-  std::size_t reachColumn = 0;  // the column that says whether a train is within reach
+  // Per column: read from arm's length at the lathe (the thread, the set-up, the dial),
+  // so printed larger.
+  std::vector<bool> large;
+  std::size_t drawingColumn = 0;  // the column whose cells are the set-up's drawing
+  std::size_t reachColumn = 0;    // the column that says whether a train is within reach
   std::vector<WallChartRow> rows;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,40 @@ TEST(Fit, EachRuleFailingAlone) {
     EXPECT_EQ(check.gear, each.gear) << each.name;
     EXPECT_EQ(FitText(check), each.text) << each.name;
   }
+}
+
+// The narrow column's code names the rule and its gear, each rule's code its own, and the
+// legend spells each one out with the words FitText uses.
+TEST(Fit, EveryBrokenRuleHasItsOwnShortCodeAndLegend) {
+  struct CodeCase {
+    FitRule rule;
+    int gear;
+    const char* code;
+    const char* legend;
+  };
+  const CodeCase cases[] = {
+      {FitRule::kFits, 0, "yes", "yes: fits"},
+      {FitRule::kNoIdler, 0, "NI", "NI: no gear is left for the idler"},
+      {FitRule::kGearTooLarge, 90, "GL 90", "GL n: the n is larger than the largest gear"},
+      {FitRule::kGearTooSmall, 18, "GS 18", "GS n: the n is smaller than the smallest gear"},
+      {FitRule::kNoTriangle, 0, "NM", "NM: the middle stud cannot mesh both gears"},
+      {FitRule::kBanjoReach, 0, "BR", "BR: the banjo cannot reach"},
+      {FitRule::kMiddleOutHitsStud, 80, "MxS 80", "MxS n: the n on the middle stud hits the stud"},
+      {FitRule::kMiddleInHitsLeadscrew, 75, "MxL 75",
+       "MxL n: the n on the middle stud hits the leadscrew"},
+      {FitRule::kStudGearHitsLeadscrew, 60, "SxL 60", "SxL n: the stud gear n hits the leadscrew"},
+      {FitRule::kLeadscrewGearHitsStud, 65, "LxS 65", "LxS n: the leadscrew gear n hits the stud"},
+      {FitRule::kOuterGearsTouch, 20, "GxG 20",
+       "GxG n: the stud gear n touches the leadscrew gear"},
+  };
+  std::set<std::string> codes;
+  for (const CodeCase& each : cases) {
+    const FitCheck check{.rule = each.rule, .gear = each.gear};
+    EXPECT_EQ(FitCode(check), each.code);
+    EXPECT_EQ(FitCodeLegend(each.rule), each.legend);
+    codes.insert(FitCode(check).substr(0, FitCode(check).find(' ')));
+  }
+  EXPECT_EQ(codes.size(), std::size(cases));
 }
 
 TEST(Fit, CentreDistancesFollowTheMeshes) {

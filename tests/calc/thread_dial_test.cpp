@@ -83,6 +83,28 @@ TEST(ThreadDial, PrintedPlatesAndTrains) {
   }
 }
 
+// A narrow column's verdict: one gear's words as they are, several gears' as letters.
+TEST(ThreadDial, ShortTextGivesEachGearsVerdictAsALetter) {
+  struct ShortCase {
+    const char* what;
+    GearTrain train;
+    ThreadDial dial;
+    const char* text;
+  };
+  const ShortCase cases[] = {
+      {"one gear keeps its words", Simple(7, 4), {{16}, 8}, "every 2 lines"},
+      {"several gears", Simple(7, 4), {{14, 15, 16}, 1}, "14:C 15:C 16:L"},
+      {"one line and any line", Simple(6, 4), {{14, 16}, 2}, "14:O 16:L"},
+      {"every 4 lines", Compound(127, 20, 30, 40), {{120, 16}, 8}, "120:4L 16:C"},
+      {"anywhere", Simple(8, 8), {{14, 16}, 2}, "14:A 16:A"},
+  };
+  for (const ShortCase& c : cases) {
+    EXPECT_EQ(DialShortText(c.dial, "1", c.train), c.text) << c.what;
+  }
+  EXPECT_EQ(DialShortLegend(),
+            "A anywhere, L any line, O one line, KL every K lines, C keep closed");
+}
+
 // The rule against a walk over the dial: line j is safe when every time the dial shows it
 // (j·s + r·T pitches after the first pass, for every turn r) the pitches are whole leads.
 std::string BruteForceVerdict(std::uint64_t p, std::uint64_t q, std::int32_t teeth,

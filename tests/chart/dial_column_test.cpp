@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_formats.h"
@@ -112,6 +113,40 @@ TEST(DialColumn, SeveralGearsEachGetTheirVerdict) {
   EXPECT_EQ(firstVerdict("8 TPI"), "15T anywhere; 16T anywhere");
   // 10 TPI: 4 pitches in 5 leads; 16 is a multiple of 4, 15 is not.
   EXPECT_EQ(firstVerdict("10 TPI"), "15T keep closed; 16T any line");
+
+  // The wall chart gives the same verdicts as letters, "15:C 16:L", which its legend spells
+  // out.
+  const auto letters = [](const std::string& verdicts) {
+    const std::pair<const char*, const char*> words[] = {
+        {"anywhere", "A"}, {"any line", "L"}, {"one line", "O"}, {"keep closed", "C"}};
+    std::string shortened;
+    std::istringstream each(verdicts);
+    std::string verdict;
+    while (std::getline(each >> std::ws, verdict, ';')) {
+      const std::size_t space = verdict.find(' ');
+      std::string letter = verdict.substr(space + 1);
+      for (const auto& [word, code] : words) {
+        if (letter == word) letter = code;
+      }
+      if (letter.starts_with("every ")) letter = letter.substr(6, letter.find(' ', 6) - 6) + "L";
+      shortened += (shortened.empty() ? "" : " ") + verdict.substr(0, space - 1) + ":" + letter;
+    }
+    return shortened;
+  };
+  const WallChart wall = MakeWallChart(chart);
+  const std::size_t dial = wall.header.size() - 2;
+  ASSERT_EQ(wall.header[dial], "Dial");
+  ASSERT_EQ(wall.rows.size(), json["rows"].size());
+  for (std::size_t row = 0; row < wall.rows.size(); ++row) {
+    const auto& trains = json["rows"][row]["trains"];
+    ASSERT_EQ(wall.rows[row].cells[dial].size(), trains.size());
+    for (std::size_t n = 0; n < trains.size(); ++n) {
+      EXPECT_EQ(wall.rows[row].cells[dial][n], letters(trains[n]["dial"].get<std::string>()));
+    }
+  }
+  EXPECT_NE(wall.legend.find("(teeth:verdict): A anywhere, L any line, O one line, KL every K "
+                             "lines, C keep closed."),
+            std::string::npos);
 }
 
 }  // namespace

@@ -48,7 +48,21 @@ struct PrintCase {
   int mostPages;  // 0: as many as it takes
   // With the example machine's geometry the chart gains its centre distance columns.
   bool withGeometry = false;
+  // The mini lathe: a metric leadscrew, a small banjo and a dial of two gears.
+  bool mini = false;
 };
+
+Geometry MiniGeometry() {
+  Geometry geometry;
+  geometry.module = 1;
+  geometry.studToLeadscrew = 70;
+  geometry.reachMin = 40;
+  geometry.reachMax = 95;
+  geometry.studKeepOut = 6;
+  geometry.leadscrewKeepOut = 8;
+  geometry.largestGear = 80;
+  return geometry;
+}
 
 std::ostream& operator<<(std::ostream& out, const PrintCase& print) {
   return out << print.name;
@@ -71,22 +85,35 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
-  // A lathe with the 24 gears most machinists own, so that most rows are compound.
+  // A lathe with the 24 gears most machinists own, so that most rows are compound; or the
+  // mini lathe.
   static ChartDocument Document(const PrintCase& print) {
     testing::FakeWindow window;
-    window.SetGears({"20", "24", "25", "28", "30", "32", "35", "36", "40", "44", "45", "48",
-                     "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
+    if (print.mini) {
+      window.entries.leadscrew = "1.5";
+      window.entries.metricLeadscrew = true;
+      window.SetGears(
+          {"20", "25", "30", "35", "40", "45", "50", "55", "57", "60", "65", "70", "75", "80"});
+    } else {
+      window.SetGears({"20", "24", "25", "28", "30", "32", "35", "36", "40", "44", "45", "48",
+                       "50", "52", "55", "56", "60", "63", "65", "70", "72", "75", "80", "127"});
+    }
     const Lathe lathe = ReadLathe(window.entries, '.');
     const std::optional<Geometry> geometry =
-        print.withGeometry ? ReadMachineFile(KESTROVA_EXAMPLE_MACHINE).geometry : std::nullopt;
-    return {lathe,
-            BuildChart(lathe, MergeRows(ParseThreadList(print.threads)),
-                       {.alternatives = print.alternatives, .geometry = geometry}),
-            print.alternatives,
-            "2026-12-16",
-            '.',
-            geometry,
-            "bench-lathe.toml"};
+        print.mini           ? std::optional(MiniGeometry())
+        : print.withGeometry ? ReadMachineFile(KESTROVA_EXAMPLE_MACHINE).geometry
+                             : std::nullopt;
+    ChartDocument document{lathe,
+                           BuildChart(lathe, MergeRows(ParseThreadList(print.threads)),
+                                      {.alternatives = print.alternatives, .geometry = geometry}),
+                           print.alternatives,
+                           "2026-12-16",
+                           '.',
+                           geometry,
+                           "bench-lathe.toml"};
+    if (print.mini) document.dial = ThreadDial{{14, 16}, 2};
+    document.kludgeText = "1";
+    return document;
   }
 
   // Prints the chart on the page size and returns the PDF's path.
@@ -125,39 +152,47 @@ class PrintedChart : public ::testing::TestWithParam<PrintCase> {
     return Collapsed(text.out);
   }
 
-  // The smallest word box's height in points.
-  static double SmallestWordHeight(const std::string& pdf) {
+  // The smallest word height in points, and the right end of the rightmost word against
+  // the right edge of the page's printable width.
+  struct WordExtent {
+    double smallestHeight = 1e9;
+    double rightmost = 0;
+    double printableRight = 0;
+  };
+  static WordExtent WordBoxes(const std::string& pdf) {
     const auto boxes = RunProcess("/usr/bin/pdftotext", {"-bbox", pdf, "-"});
-    const std::regex word("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\"");
-    double smallest = 1e9;
+    WordExtent extent;
+    std::smatch page;
+    EXPECT_TRUE(std::regex_search(boxes.out, page, std::regex("<page width=\"([\\d.]+)\"")));
+    extent.printableRight = std::stod(page[1]) - 10 * 72 / 25.4;
+    const std::regex word("yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\"");
     for (auto it = std::sregex_iterator(boxes.out.begin(), boxes.out.end(), word);
          it != std::sregex_iterator(); ++it) {
-      smallest = std::min(smallest, std::stod((*it)[2]) - std::stod((*it)[1]));
+      extent.smallestHeight =
+          std::min(extent.smallestHeight, std::stod((*it)[3]) - std::stod((*it)[1]));
+      extent.rightmost = std::max(extent.rightmost, std::stod((*it)[2]));
     }
-    return smallest;
+    return extent;
   }
 
-  // The texts of a row that must stand on one page: its label and names, and each train's
-  // teeth, cut and error (with geometry, the centre distances stand between the two).
-  static std::vector<std::string> RowTexts(const ChartLine& line, std::size_t alternatives,
-                                           bool withGeometry) {
+  // The texts of a row that must stand on one page: its label and names, each train's
+  // set-up on the shafts, and its cut and error.
+  static std::vector<std::string> RowTexts(const ChartLine& line, std::size_t alternatives) {
     std::vector<std::string> texts{RowLabel(line.row, '.') + " ", line.row.names.front()};
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
-      const GearTrain& train = line.trains[n];
-      const auto teeth = [](std::int32_t count) {
-        return count == 0 ? std::string("-") : std::to_string(count);
-      };
+      const ShaftSetup& setup = line.setups[n];
+      const std::string middle =
+          setup.Compound() ? std::to_string(setup.middleIn) + "/" + std::to_string(setup.middleOut)
+          : setup.idler == 0 ? "idler"
+                             : "(" + std::to_string(setup.idler) + ")";
       // Without alternatives the chart leaves out the rank, 1 on every line.
-      const std::string rank = alternatives == 0 ? "" : std::to_string(n + 1) + " ";
-      const std::string gears = rank + teeth(train.drivenA) + " " + teeth(train.drivenB) + " " +
-                                teeth(train.driverC) + " " + teeth(train.driverD) + " ";
-      const std::string cut = CutText(line.row, train, '.') + " " + ErrorText(train, '.');
-      if (withGeometry) {
-        texts.push_back(gears);
-        texts.push_back(cut);
-      } else {
-        texts.push_back(gears + cut);
-      }
+      std::string gears = alternatives == 0 ? "" : std::to_string(n + 1) + " ";
+      gears += std::to_string(setup.stud);
+      gears += " " + middle + " ";
+      gears += std::to_string(setup.leadscrew);
+      texts.push_back(gears);
+      texts.push_back(CutText(line.row, line.trains[n], '.') + " " +
+                      ErrorText(line.trains[n], '.'));
     }
     return texts;
   }
@@ -175,22 +210,23 @@ TEST_P(PrintedChart, FitsItsPagesWithEveryRowWholeOnOnePage) {
   if (print.mostPages > 0) {
     EXPECT_LE(pages, print.mostPages);
   }
-  EXPECT_GE(SmallestWordHeight(pdf), 8 * kWordBoxPerPoint - 0.05);
+  const WordExtent words = WordBoxes(pdf);
+  EXPECT_GE(words.smallestHeight, 8 * kWordBoxPerPoint - 0.05);
+  // A glyph's box may stand a fraction of a point beyond the line its advance fills.
+  EXPECT_LE(words.rightmost, words.printableRight + 1);
 
   std::vector<std::string> texts;
   for (int page = 1; page <= pages; ++page) {
     texts.push_back(PageText(pdf, page));
     const std::string header =
-        std::string(print.alternatives == 0 ? "Thread A B C D " : "Thread # A B C D ") +
-        (print.withGeometry ? "SM ML Cuts Error %" : "Cuts Error %");
+        print.alternatives == 0 ? "Thread Stud Middle screw " : "Thread # Stud Middle screw ";
     EXPECT_NE(texts.back().find(header), std::string::npos)
         << "page " << page << " has no table header";
   }
   EXPECT_NE(texts.front().find("Thread chart: bench-lathe.toml"), std::string::npos);
   EXPECT_NE(texts.front().find("2026-12-16"), std::string::npos);
   for (const ChartLine& line : document.lines) {
-    const std::vector<std::string> rowTexts =
-        RowTexts(line, print.alternatives, print.withGeometry);
+    const std::vector<std::string> rowTexts = RowTexts(line, print.alternatives);
     const auto onPages = [&texts](const std::string& wanted) {
       std::vector<int> found;
       for (std::size_t page = 0; page < texts.size(); ++page) {
@@ -211,14 +247,18 @@ TEST_P(PrintedChart, FitsItsPagesWithEveryRowWholeOnOnePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     WallChart, PrintedChart,
-    ::testing::Values(PrintCase{"MetricCoarseOnOneA4", "metric-coarse", 0, "A4", 297, 1},
-                      PrintCase{"MetricCoarseOnOneLetter", "metric-coarse", 0, "letter", 279.4, 1},
-                      PrintCase{"NineSetsOnThreeA4", kNineSets, 0, "A4", 297, 3},
-                      PrintCase{"NineSetsOnThreeLetter", kNineSets, 0, "letter", 279.4, 3},
-                      PrintCase{"AlternativesKeepRowsWhole", kNineSets, 3, "A4", 297, 0},
-                      PrintCase{"NineSetsWithGeometryOnThreeA4", kNineSets, 0, "A4", 297, 3, true},
-                      PrintCase{"NineSetsWithGeometryOnThreeLetter", kNineSets, 0, "letter", 279.4,
-                                3, true}),
+    ::testing::Values(
+        PrintCase{"MetricCoarseOnOneA4", "metric-coarse", 0, "A4", 297, 1},
+        PrintCase{"MetricCoarseOnOneLetter", "metric-coarse", 0, "letter", 279.4, 1},
+        PrintCase{"NineSetsOnThreeA4", kNineSets, 0, "A4", 297, 3},
+        PrintCase{"NineSetsOnThreeLetter", kNineSets, 0, "letter", 279.4, 3},
+        PrintCase{"AlternativesKeepRowsWhole", kNineSets, 3, "A4", 297, 0},
+        PrintCase{"NineSetsWithGeometryOnThreeA4", kNineSets, 0, "A4", 297, 3, true},
+        PrintCase{"NineSetsWithGeometryOnThreeLetter", kNineSets, 0, "letter", 279.4, 3, true},
+        PrintCase{"MiniLatheMetricCoarseOnOneA4", "metric-coarse", 0, "A4", 297, 1, true, true},
+        PrintCase{"MiniLatheMetricCoarseOnOneLetter", "metric-coarse", 0, "letter", 279.4, 1, true,
+                  true},
+        PrintCase{"MiniLatheNineSetsOnFourA4", kNineSets, 0, "A4", 297, 4, true, true}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

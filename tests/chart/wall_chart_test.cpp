@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,8 @@ TEST(WallChart, LeavesOutTheColumnsThatSayTheSameOnEveryLine) {
        0,
        false,
        false,
-       {"Thread", "A", "Cuts"},
-       {"#", "SM", "Fits"}},
+       {"Thread", "Stud", "Middle", "Lead\nscrew", "Cuts", "Threads"},
+       {"#", "SM", "Fits", "A", "Reach"}},
       {"alternatives rank their trains", 2, false, false, {"#"}, {"SM"}},
       {"every set-up shown fits", 0, true, false, {"SM", "ML"}, {"#", "Fits", "SM mm"}},
       {"set-ups that do not fit", 0, true, true, {"SM", "ML", "Fits"}, {"#"}},
@@ -72,8 +73,103 @@ TEST(WallChart, LeavesOutTheColumnsThatSayTheSameOnEveryLine) {
       EXPECT_TRUE(HasColumn(chart, header)) << test.name << ": " << header;
     for (const char* header : test.leftOut)
       EXPECT_FALSE(HasColumn(chart, header)) << test.name << ": " << header;
+    EXPECT_EQ(chart.header.back(), "Threads") << test.name;
+    EXPECT_EQ(chart.header[chart.drawingColumn], "") << test.name;
     for (const WallChartRow& row : chart.rows) ASSERT_EQ(row.cells.size(), chart.header.size());
   }
+}
+
+std::size_t ColumnOf(const WallChart& chart, const std::string& header) {
+  return static_cast<std::size_t>(std::find(chart.header.begin(), chart.header.end(), header) -
+                                  chart.header.begin());
+}
+
+// The pitch a set-up read off the chart cuts from the 8 TPI leadscrew: the stud gear
+// drives the middle stud's gear on the stud side, the other drives the leadscrew gear; a
+// simple train's idler, in brackets, changes nothing.
+double PitchFromColumns(const std::string& stud, const std::string& middle,
+                        const std::string& leadscrew) {
+  double ratio = std::stod(stud) / std::stod(leadscrew);
+  if (middle.front() != '(') {
+    const std::size_t slash = middle.find('/');
+    ratio *= std::stod(middle.substr(slash + 1)) / std::stod(middle.substr(0, slash));
+  }
+  return ratio * 25.4 / 8;
+}
+
+// The set-up as it goes on the shafts, one line per train, in the larger type with the
+// thread; the gears read off a line cut the row's thread within the maximum error.
+TEST(WallChart, GivesEachShaftsGearsInItsOwnColumn) {
+  const WallChart chart = Made("0.5mm,1.5mm,10tpi,20tpi", 1, true, false);
+  const std::size_t thread = ColumnOf(chart, "Thread");
+  const std::size_t stud = ColumnOf(chart, "Stud");
+  const std::size_t middle = ColumnOf(chart, "Middle");
+  const std::size_t leadscrew = ColumnOf(chart, "Lead\nscrew");
+  for (const std::size_t column : {thread, stud, middle, leadscrew}) {
+    ASSERT_LT(column, chart.header.size());
+    EXPECT_TRUE(chart.large[column]) << chart.header[column];
+  }
+  EXPECT_FALSE(chart.large[ColumnOf(chart, "Cuts")]);
+  std::size_t simple = 0;
+  ASSERT_EQ(chart.rows.size(), 4u);
+  for (std::size_t row = 0; row < chart.rows.size(); ++row) {
+    const auto& cells = chart.rows[row].cells;
+    ASSERT_EQ(cells[thread].size(), 1u);
+    // "0,5 mm" or "10 TPI", in the chart's decimal comma.
+    std::string label = cells[thread][0];
+    std::replace(label.begin(), label.end(), ',', '.');
+    const double number = std::stod(label);
+    const double wanted = label.ends_with(" mm") ? number : 25.4 / number;
+    ASSERT_EQ(cells[stud].size(), 2u) << cells[thread][0];
+    for (std::size_t n = 0; n < 2; ++n) {
+      const double pitch = PitchFromColumns(cells[stud][n], cells[middle][n], cells[leadscrew][n]);
+      EXPECT_NEAR(pitch / wanted, 1, 0.01) << cells[thread][0] << " line " << n;
+      simple += cells[middle][n].front() == '(' ? 1 : 0;
+    }
+  }
+  // 10 TPI and 20 TPI from 8 TPI take a simple train.
+  EXPECT_GE(simple, 1u);
+}
+
+// A set-up that breaks a rule says which in a few letters and the gear; the legend
+// spells out each code the chart uses, and no other.
+TEST(WallChart, GivesABrokenRuleAsAShortCodeTheLegendSpellsOut) {
+  const WallChart chart = Made("metric-coarse,unc", 0, true, true);
+  const std::size_t fits = ColumnOf(chart, "Fits");
+  ASSERT_LT(fits, chart.header.size());
+  std::set<std::string> codes;
+  for (const WallChartRow& row : chart.rows) {
+    for (const std::string& code : row.cells[fits]) {
+      EXPECT_LE(code.size(), 7u) << code;
+      if (code != "yes" && !code.empty()) codes.insert(code.substr(0, code.find(' ')));
+    }
+  }
+  ASSERT_FALSE(codes.empty());
+  for (const std::string& code : codes) {
+    EXPECT_NE(chart.legend.find(code + (code == "BR" || code == "NM" ? ": " : " n: ")),
+              std::string::npos)
+        << code;
+  }
+  EXPECT_EQ(chart.legend.find("NI:"), std::string::npos);
+}
+
+// A multi-start row's lead and indexing in the legend's short words, saying what the
+// other charts say at length.
+TEST(WallChart, ShortensTheLeadAndIndexingOfSeveralStarts) {
+  const WallChart chart = Made("Tr16x8(P4),M10", 1, false, false);
+  const std::size_t lead = ColumnOf(chart, "Lead");
+  const std::size_t indexing = ColumnOf(chart, "Indexing");
+  ASSERT_LT(indexing, chart.header.size());
+  ASSERT_EQ(chart.rows.size(), 2u);
+  // M10's 1.5 mm before Tr16x8(P4)'s 4 mm.
+  EXPECT_EQ(chart.rows[0].cells[lead], std::vector<std::string>{""});
+  EXPECT_EQ(chart.rows[1].cells[lead], std::vector<std::string>{"8 mm ×2"});
+  const std::vector<std::string>& ways = chart.rows[1].cells[indexing];
+  ASSERT_EQ(ways.size(), 2u);
+  for (const std::string& way : ways) {
+    EXPECT_TRUE(way.starts_with("stud ") ? way.ends_with("T") : way == "comp. 4 mm") << way;
+  }
+  EXPECT_NE(chart.legend.find("Lead: of the thread, ×N starts."), std::string::npos);
 }
 
 TEST(WallChart, CentreDistancesToATenthInTheChartsDecimalSeparator) {

@@ -32,6 +32,9 @@ QString Joined(const std::vector<std::string>& lines) {
   return list.join(' ');
 }
 
+// The least room the names' column wraps in.
+constexpr double kLeastNamesWidthMm = 20;
+
 // Lays out and paints page by page; every length in device pixels.
 class Printer {
  public:
@@ -46,6 +49,10 @@ class Printer {
     font_.setPointSizeF(chart::kTextPoints);
     bold_ = font_;
     bold_.setBold(true);
+    large_ = font_;
+    large_.setPointSizeF(chart::kLargeTextPoints);
+    largeBold_ = large_;
+    largeBold_.setBold(true);
     title_ = bold_;
     title_.setPointSizeF(chart::kTitlePoints);
     line_ = chart::kLineHeightMm * mm_;
@@ -56,6 +63,9 @@ class Printer {
 
   int Print() {
     if (!painter_.isActive()) return 0;
+    // A table wider than the page, which the short forms are there to prevent, is printed
+    // smaller rather than cut off at the page's edge.
+    painter_.scale(scale_, scale_);
     double y = Paragraph(Text(chart_.title), title_, 0);
     y = Paragraph(Text(chart_.about), font_, y);
     y = Paragraph(Text(chart_.legend), font_, y) + mm_;
@@ -75,25 +85,44 @@ class Printer {
   }
 
  private:
-  // Column 0 holds the drawing, column c + 1 the table's column c; the last one wraps.
+  const QFont& FontOf(std::size_t column, bool out) const {
+    if (chart_.large[column]) return out ? largeBold_ : large_;
+    return out ? bold_ : font_;
+  }
+
+  // Each column as wide as its widest line; the last one, the names, takes the rest and
+  // wraps.
   void MeasureColumns() {
-    const QFontMetricsF metrics(font_, &device_);
     const QFontMetricsF boldMetrics(bold_, &device_);
-    widths_.assign(chart_.header.size() + 1, 0);
-    widths_[0] = chart::kDrawingWidthMm * mm_ + gap_;
-    for (std::size_t column = 0; column < chart_.header.size(); ++column) {
-      double widest = boldMetrics.horizontalAdvance(Text(chart_.header[column]));
+    widths_.assign(chart_.header.size(), 0);
+    for (std::size_t column = 0; column + 1 < chart_.header.size(); ++column) {
+      double widest = 0;
+      for (const QString& line : HeaderLines(column)) {
+        widest = std::max(widest, boldMetrics.horizontalAdvance(line));
+      }
+      if (column == chart_.drawingColumn) widest = chart::kDrawingWidthMm * mm_;
       for (const chart::WallChartRow& row : chart_.rows) {
         for (std::size_t n = 0; n < row.cells[column].size(); ++n) {
-          const QFontMetricsF& used = OutOfReach(row, column, n) ? boldMetrics : metrics;
-          widest = std::max(widest, used.horizontalAdvance(Text(row.cells[column][n])));
+          const QFontMetricsF metrics(FontOf(column, OutOfReach(row, column, n)), &device_);
+          widest = std::max(widest, metrics.horizontalAdvance(Text(row.cells[column][n])));
         }
       }
-      widths_[column + 1] = widest + gap_;
+      widths_[column] = widest + gap_;
+    }
+    for (std::size_t column = 0; column < chart_.header.size(); ++column) {
+      headerLines_ = std::max(headerLines_, HeaderLines(column).size());
     }
     double used = 0;
     for (std::size_t column = 0; column + 1 < widths_.size(); ++column) used += widths_[column];
-    widths_.back() = std::max(width_ - used, 30 * mm_);
+    const double least = kLeastNamesWidthMm * mm_;
+    scale_ = std::min(1.0, width_ / (used + least));
+    width_ /= scale_;
+    height_ /= scale_;
+    widths_.back() = width_ - used;
+  }
+
+  QStringList HeaderLines(std::size_t column) const {
+    return Text(chart_.header[column]).split('\n');
   }
 
   double Paragraph(const QString& text, const QFont& font, double y) {
@@ -124,42 +153,48 @@ class Printer {
     return column == chart_.reachColumn && n < row.outOfReach.size() && row.outOfReach[n];
   }
 
-  // Texts from `left` in a column `width` wide, one per line from `top`.
-  void Lines(const std::vector<QString>& texts, double left, double width, double top, bool right) {
-    for (std::size_t n = 0; n < texts.size(); ++n) {
-      const QRectF cell(left, top + line_ * static_cast<double>(n), width - gap_, line_);
-      const Qt::Alignment alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-      painter_.drawText(cell, static_cast<int>(alignment.toInt()), texts[n]);
-    }
+  // A text from `left` in a column `width` wide, on the line from `top`.
+  void Line(const QString& text, double left, double width, double top, bool right) {
+    const QRectF cell(left, top, width - gap_, line_);
+    const Qt::Alignment alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    painter_.drawText(cell, static_cast<int>(alignment.toInt()), text);
   }
 
   double Header(double y) {
     painter_.setFont(bold_);
     painter_.setPen(Qt::black);
     double x = 0;
-    Lines({"Set-up"}, x, widths_[0], y + padding_, false);
     for (std::size_t column = 0; column < chart_.header.size(); ++column) {
+      const QStringList lines = HeaderLines(column);
+      // A heading's lines stand at the bottom, above the column they name.
+      double top = y + padding_ + line_ * static_cast<double>(headerLines_ - lines.size());
+      for (const QString& line : lines) {
+        Line(line, x, widths_[column], top, chart_.alignRight[column]);
+        top += line_;
+      }
       x += widths_[column];
-      Lines({Text(chart_.header[column])}, x, widths_[column + 1], y + padding_,
-            chart_.alignRight[column]);
     }
-    const double bottom = y + line_ + 2 * padding_;
+    const double bottom = y + line_ * static_cast<double>(headerLines_) + 2 * padding_;
     painter_.setPen(QPen(Qt::black, 0.3 * mm_));
     painter_.drawLine(QPointF(0, bottom), QPointF(width_, bottom));
     return bottom;
   }
 
+  void Drawing(const chart::WallChartRow& row, double x, double y) {
+    if (!row.setUp) return;
+    const chart::GearDrawing drawing = chart::DescribeSetUp(
+        *row.setUp, {chart::kDrawingWidthMm * mm_, chart::kDrawingHeightMm * mm_,
+                     chart::kDrawingTextMm * mm_, chart::kDrawingKeyWidthMm * mm_});
+    PaintGearDrawing(painter_, drawing, QPointF(x, y + padding_), font_, 0.15 * mm_);
+  }
+
   void Row(const chart::WallChartRow& row, double y, double height) {
-    if (row.setUp) {
-      const chart::GearDrawing drawing = chart::DescribeSetUp(
-          *row.setUp, {chart::kDrawingWidthMm * mm_, chart::kDrawingHeightMm * mm_,
-                       chart::kDrawingTextMm * mm_, chart::kDrawingKeyWidthMm * mm_});
-      PaintGearDrawing(painter_, drawing, QPointF(0, y + padding_), font_, 0.15 * mm_);
-    }
-    double x = widths_[0];
+    double x = 0;
     for (std::size_t column = 0; column < row.cells.size(); ++column) {
-      const double width = widths_[column + 1];
-      if (column + 1 == row.cells.size()) {
+      const double width = widths_[column];
+      if (column == chart_.drawingColumn) {
+        Drawing(row, x, y);
+      } else if (column + 1 == row.cells.size()) {
         painter_.setFont(font_);
         painter_.setPen(Qt::black);
         painter_.drawText(QRectF(x, y + padding_, width - gap_, height), Qt::TextWordWrap,
@@ -167,10 +202,10 @@ class Printer {
       } else {
         for (std::size_t n = 0; n < row.cells[column].size(); ++n) {
           const bool out = OutOfReach(row, column, n);
-          painter_.setFont(out ? bold_ : font_);
+          painter_.setFont(FontOf(column, out));
           painter_.setPen(out ? QColor(chart::kOutOfReachColour) : QColor(Qt::black));
-          Lines({Text(row.cells[column][n])}, x, width,
-                y + padding_ + line_ * static_cast<double>(n), chart_.alignRight[column]);
+          Line(Text(row.cells[column][n]), x, width, y + padding_ + line_ * static_cast<double>(n),
+               chart_.alignRight[column]);
         }
       }
       x += width;
@@ -185,8 +220,12 @@ class Printer {
   double mm_;
   double width_;
   double height_;
+  double scale_ = 1;
+  qsizetype headerLines_ = 1;
   QFont font_;
   QFont bold_;
+  QFont large_;
+  QFont largeBold_;
   QFont title_;
   double line_ = 0;
   double padding_ = 0;

@@ -9,9 +9,9 @@ class QString;
 namespace kestrova::lathe {
 
 // Prints the chart as the HTML export lays it out (chart/html_layout.h): one table of
-// 8 pt text whose header starts every page, no row split across pages, a drawing of each
-// row's set-up. Uses the device's page as it is set up (size, margins). Returns the
-// number of pages.
+// 8 and 9 pt text within the page's width, whose header starts every page, no row split
+// across pages, a drawing of each row's set-up. Uses the device's page as it is set up (size,
+// margins). Returns the number of pages.
 int PrintWallChart(QPagedPaintDevice& device, const chart::ChartDocument& document);
 
 // Writes the printed chart to a PDF file of that page size with the chart's margins,

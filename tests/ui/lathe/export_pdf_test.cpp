@@ -12,7 +12,9 @@
 #include <regex>
 #include <sstream>
 #include <utility>
+#include <vector>
 
+#include "calc/thread_dial.h"
 #include "chart/chart_texts.h"
 #include "chart/fixed_number.h"
 #include "cli/chart_command_line.h"
@@ -35,28 +37,77 @@ std::string Collapsed(const std::string& text) {
   return std::regex_replace(text, std::regex("\\s+"), " ");
 }
 
+// A mini lathe with a metric leadscrew, a small banjo and a dial of two gears, whose
+// two-gear verdicts and broken rules once pushed the names off the page.
+constexpr const char* kMiniLathe = R"([lathe]
+leadscrew = "1.5"
+metric_leadscrew = true
+gears = [20, 25, 30, 35, 40, 45, 50, 55, 57, 60, 65, 70, 75, 80]
+
+[geometry]
+module = 1
+stud_to_leadscrew = 70
+reach = [40, 95]
+stud_keep_out = 6
+leadscrew_keep_out = 8
+largest_gear = 80
+
+[dial]
+teeth = [14, 16]
+lines = 2
+)";
+
+enum class Machine { kGearsOnly, kExample, kMini };
+
 struct PdfCase {
   const char* name;
   const char* threads;
   const char* pageSize;
   int mostPages;
-  bool fewestChanges;
-  bool exampleMachine;  // its geometry adds the centre distances' columns
+  Machine machine;
+  std::vector<const char*> options;
 };
 
-// The right end of the rightmost word on any page, and the page's width, in points.
-std::pair<double, double> RightmostWordAndPageWidth(const std::string& pdf) {
+// pdftotext's word boxes span the font's ascent to its descent: 1.164 em in DejaVu Sans.
+constexpr double kWordBoxPerPoint = 1.164;
+constexpr double kMarginPoints = 10 * 72 / 25.4;
+
+struct Word {
+  std::string text;
+  double xMin;
+  double yMin;
+  double xMax;
+  double yMax;
+};
+
+struct PdfWords {
+  double pageWidth = 0;
+  std::vector<Word> words;
+};
+
+PdfWords WordBoxes(const std::string& pdf) {
   const std::string boxes = RunProcess("/usr/bin/pdftotext", {"-bbox", pdf, "-"}).out;
+  PdfWords result;
   std::smatch match;
   EXPECT_TRUE(std::regex_search(boxes, match, std::regex("<page width=\"([\\d.]+)\"")));
-  const double width = std::stod(match[1]);
-  double rightmost = 0;
-  const std::regex word("xMax=\"([\\d.]+)\"");
+  result.pageWidth = std::stod(match[1]);
+  const std::regex word(
+      "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<");
   for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
        it != std::sregex_iterator(); ++it) {
-    rightmost = std::max(rightmost, std::stod((*it)[1]));
+    result.words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                            std::stod((*it)[4])});
   }
-  return {rightmost, width};
+  return result;
+}
+
+// The tallest box of a word with this text: the larger type's words stand in it.
+double TallestBox(const PdfWords& pdf, const std::string& text) {
+  double tallest = 0;
+  for (const Word& word : pdf.words) {
+    if (word.text == text) tallest = std::max(tallest, word.yMax - word.yMin);
+  }
+  return tallest;
 }
 
 // A folder of its own under /tmp for each test.
@@ -73,16 +124,32 @@ class InScratchFolder : public ::testing::Test {
 
 class ExportPdf : public InScratchFolder, public ::testing::WithParamInterface<PdfCase> {};
 
-TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
+// The middle stud as the chart gives it: a compound's two gears, a simple train's idler
+// in brackets, or the word where the chart has no geometry to choose it by.
+std::string MiddleText(const ShaftSetup& setup) {
+  if (setup.Compound()) {
+    return std::to_string(setup.middleIn) + "/" + std::to_string(setup.middleOut);
+  }
+  return setup.idler == 0 ? "idler" : "(" + std::to_string(setup.idler) + ")";
+}
+
+TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePageAndEveryWordOnThePage) {
   const PdfCase& test = GetParam();
   const std::string pdf = folder_ + "/chart.pdf";
   std::vector<std::string> chartOptions{"--threads", test.threads};
-  if (test.exampleMachine) {
-    chartOptions.insert(chartOptions.end(), {"--machine", KESTROVA_EXAMPLE_MACHINE});
-  } else {
-    chartOptions.insert(chartOptions.end(), {"--gears", kGears});
+  switch (test.machine) {
+    case Machine::kGearsOnly:
+      chartOptions.insert(chartOptions.end(), {"--gears", kGears});
+      break;
+    case Machine::kExample:
+      chartOptions.insert(chartOptions.end(), {"--machine", KESTROVA_EXAMPLE_MACHINE});
+      break;
+    case Machine::kMini:
+      std::ofstream(folder_ + "/mini.toml") << kMiniLathe;
+      chartOptions.insert(chartOptions.end(), {"--machine", folder_ + "/mini.toml"});
+      break;
   }
-  if (test.fewestChanges) chartOptions.push_back("--fewest-changes");
+  chartOptions.insert(chartOptions.end(), test.options.begin(), test.options.end());
   std::vector<std::string> arguments{"--export-pdf", pdf, "--page-size", test.pageSize};
   arguments.insert(arguments.end(), chartOptions.begin(), chartOptions.end());
   const auto run = RunProcess(KESTROVA_LATHE_PATH, arguments, {"QT_QPA_PLATFORM=", "DISPLAY="});
@@ -93,37 +160,49 @@ TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
   ASSERT_TRUE(std::regex_search(info.out, match, std::regex("Pages:\\s+(\\d+)")));
   const int pages = std::stoi(match[1]);
   EXPECT_LE(pages, test.mostPages);
-  // The table stays within the page's 10 mm margin, the names' column included.
-  const auto [rightmost, pageWidth] = RightmostWordAndPageWidth(pdf);
-  EXPECT_LE(rightmost, pageWidth - 10 * 72 / 25.4);
+
+  // Every word within the page's 10 mm margins, in type of at least 8 pt.
+  const PdfWords boxes = WordBoxes(pdf);
+  ASSERT_FALSE(boxes.words.empty());
+  for (const Word& word : boxes.words) {
+    EXPECT_GE(word.xMin, kMarginPoints - 0.5) << word.text;
+    EXPECT_LE(word.xMax, boxes.pageWidth - kMarginPoints + 0.5) << word.text;
+    EXPECT_GE(word.yMax - word.yMin, 8 * kWordBoxPerPoint - 0.05) << word.text;
+  }
+
   std::vector<std::string> texts;
   for (int page = 1; page <= pages; ++page) {
     texts.push_back(Collapsed(RunProcess("/usr/bin/pdftotext", {"-layout", "-fixed", kLayoutPitch,
                                                                 "-f", std::to_string(page), "-l",
                                                                 std::to_string(page), pdf, "-"})
                                   .out));
-    // Without alternatives the rank, 1 on every line, is left out.
-    const std::string header =
-        test.exampleMachine ? "Thread A B C D SM ML Cuts" : "Thread A B C D Cuts";
-    EXPECT_NE(texts.back().find(header), std::string::npos) << "page " << page;
+    EXPECT_NE(texts.back().find("Thread Stud Middle screw"), std::string::npos) << "page " << page;
   }
 
   const chart::ChartDocument document =
       CommandChartDocument(ParseChartCommandLine(chartOptions), '.', "");
+  const double large = 9 * kWordBoxPerPoint - 0.05;
   for (const chart::ChartLine& line : document.lines) {
     const GearTrain& train = line.trains.front();
-    const auto teeth = [](std::int32_t count) {
-      return count == 0 ? std::string("-") : std::to_string(count);
-    };
-    std::string first = chart::RowLabel(line.row, '.') + " " + teeth(train.drivenA) + " " +
-                        teeth(train.drivenB) + " " + teeth(train.driverC) + " " +
-                        teeth(train.driverD) + " ";
-    if (test.exampleMachine) {
+    const ShaftSetup& setup = line.setups.front();
+    const std::string label = chart::RowLabel(line.row, '.');
+    // The row's first line: its thread and set-up, then the centre distances, the cut and
+    // the error, each on the page the row stands on.
+    const std::string first = label + " " + std::to_string(setup.stud) + " " + MiddleText(setup) +
+                              " " + std::to_string(setup.leadscrew) + " ";
+    std::vector<std::string> withIt{
+        chart::CutText(line.row, train, '.') + " " + chart::ErrorText(train, '.'),
+        line.row.names.front()};
+    if (document.geometry) {
       const FitCheck& fit = line.fits.front();
-      first += chart::FixedNumber(fit.studToMiddle, 1) + " " +
-               chart::FixedNumber(fit.middleToLeadscrew, 1) + " ";
+      withIt.push_back(chart::FixedNumber(fit.studToMiddle, 1) + " " +
+                       chart::FixedNumber(fit.middleToLeadscrew, 1) + " ");
     }
-    first += chart::CutText(line.row, train, '.') + " " + chart::ErrorText(train, '.');
+    if (document.dial) {
+      withIt.push_back(DialShortText(*document.dial, document.kludgeText, train));
+      EXPECT_GE(TallestBox(boxes, withIt.back().substr(0, withIt.back().find(' '))), large)
+          << withIt.back();
+    }
     const auto page = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) {
       return text.find(first) != std::string::npos;
     });
@@ -132,23 +211,48 @@ TEST_P(ExportPdf, TakesItsPagesWithEveryRowWholeOnOnePage) {
                   texts.begin(), texts.end(),
                   [&](const std::string& text) { return text.find(first) != std::string::npos; }),
               1);
-    // The row's key and its first name stand on the page of its train.
-    EXPECT_NE(page->find(line.row.names.front()), std::string::npos) << first;
-    EXPECT_NE(page->find("L " + std::to_string(line.setups.front().leadscrew)), std::string::npos)
-        << first;
+    for (const std::string& text : withIt) {
+      EXPECT_NE(page->find(text), std::string::npos) << first << ": '" << text << "'";
+    }
+    // The thread and the set-up in the larger type.
+    EXPECT_GE(TallestBox(boxes, label.substr(0, label.find(' '))), large) << label;
+    EXPECT_GE(TallestBox(boxes, MiddleText(setup)), large) << first;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WallChart, ExportPdf,
-    ::testing::Values(PdfCase{"MetricCoarseOnOneA4", "metric-coarse", "a4", 1, false, false},
-                      PdfCase{"MetricCoarseOnOneLetter", "metric-coarse", "letter", 1, false,
-                              false},
-                      PdfCase{"NineSetsOnThreeA4", kNineSets, "a4", 3, false, false},
-                      PdfCase{"NineSetsOnThreeLetter", kNineSets, "letter", 3, false, false},
-                      PdfCase{"FewestChangesOnThreeA4", kNineSets, "a4", 3, true, false},
-                      PdfCase{"MachineNineSetsOnThreeA4", kNineSets, "a4", 3, false, true},
-                      PdfCase{"MachineNineSetsOnThreeLetter", kNineSets, "letter", 3, false, true}),
+    ::testing::Values(
+        PdfCase{"MetricCoarseOnOneA4", "metric-coarse", "a4", 1, Machine::kGearsOnly, {}},
+        PdfCase{"MetricCoarseOnOneLetter", "metric-coarse", "letter", 1, Machine::kGearsOnly, {}},
+        PdfCase{"NineSetsOnThreeA4", kNineSets, "a4", 3, Machine::kGearsOnly, {}},
+        PdfCase{"NineSetsOnThreeLetter", kNineSets, "letter", 3, Machine::kGearsOnly, {}},
+        PdfCase{"FewestChangesOnThreeA4",
+                kNineSets,
+                "a4",
+                3,
+                Machine::kGearsOnly,
+                {"--fewest-changes"}},
+        PdfCase{"MachineMetricCoarseOnOneA4", "metric-coarse", "a4", 1, Machine::kExample, {}},
+        PdfCase{
+            "MachineMetricCoarseOnOneLetter", "metric-coarse", "letter", 1, Machine::kExample, {}},
+        PdfCase{"MachineNineSetsOnThreeA4", kNineSets, "a4", 3, Machine::kExample, {}},
+        PdfCase{"MachineNineSetsOnThreeLetter", kNineSets, "letter", 3, Machine::kExample, {}},
+        // The mini lathe's two-gear dial, and its set-ups that break a rule.
+        PdfCase{"MiniLatheDialOnTwoA4",
+                "metric-coarse,unc",
+                "a4",
+                2,
+                Machine::kMini,
+                {"--fewest-changes"}},
+        PdfCase{
+            "MiniLatheMetricCoarseOnOneLetter", "metric-coarse", "letter", 1, Machine::kMini, {}},
+        PdfCase{"MiniLatheNineSetsOnFourA4", kNineSets, "a4", 4, Machine::kMini, {}},
+        PdfCase{"MiniLatheNineSetsOnFourLetter", kNineSets, "letter", 4, Machine::kMini, {}},
+        PdfCase{
+            "MiniLatheBrokenRulesOnFourA4", kNineSets, "a4", 4, Machine::kMini, {"--all-trains"}},
+        // Three starts add the lead and the indexing.
+        PdfCase{"ThreeStartsOnOneA4", "unc", "a4", 1, Machine::kExample, {"--starts", "3"}}),
     [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
 
 class ExportPdfFailureTarget : public InScratchFolder {
