@@ -160,10 +160,42 @@ Solution Solve(const Equations& equations, const std::vector<GearboxLever>& leve
   return solution;
 }
 
-bool Complete(const Values& values) {
-  return std::all_of(values.begin(), values.end(), [](const auto& lever) {
-    return std::all_of(lever.begin(), lever.end(), [](const auto& value) { return value; });
-  });
+std::size_t Unknowns(const Values& values) {
+  std::size_t unknowns = 0;
+  for (const auto& lever : values) {
+    unknowns += static_cast<std::size_t>(std::count(lever.begin(), lever.end(), std::nullopt));
+  }
+  return unknowns;
+}
+
+// The solved box with each lever's first position after the first lever's at ratio 1, the
+// first lever carrying what they gave up: the products are the same.
+InferredGearbox Scaled(std::vector<GearboxLever> levers, const Values& values) {
+  for (std::size_t lever = 0; lever < levers.size(); ++lever) {
+    for (const auto& value : values[lever]) levers[lever].ratios.push_back(*value);
+  }
+  for (std::size_t lever = 1; lever < levers.size(); ++lever) {
+    const ExactRatio first = levers[lever].ratios.front();
+    std::optional<ExactRatio> scaled = ExactRatio{};
+    for (ExactRatio& ratio : levers[lever].ratios) {
+      scaled = scaled ? Multiplied(ratio, Inverse(first)) : std::nullopt;
+      ratio = scaled.value_or(ratio);
+    }
+    for (ExactRatio& ratio : levers.front().ratios) {
+      scaled = scaled ? Multiplied(ratio, first) : std::nullopt;
+      ratio = scaled.value_or(ratio);
+    }
+    if (!scaled) {
+      throw GearboxInferenceError{std::nullopt,
+                                  "the box's ratios are too large to work with exactly"};
+    }
+  }
+  const std::size_t fixed = levers.size() - 1;
+  InferredGearbox inferred{Gearbox{std::move(levers)}, std::vector<std::size_t>(fixed, 0)};
+  if (const auto fault = GearboxFault(inferred.box)) {
+    throw GearboxInferenceError{std::nullopt, "the box the plate shows cannot be used: " + *fault};
+  }
+  return inferred;
 }
 
 std::string PositionsOf(const std::vector<GearboxLever>& levers,
@@ -187,7 +219,7 @@ std::string PositionsOf(const std::vector<GearboxLever>& levers,
   std::string others = "the rows before it";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     Solution without = Solve(equations, levers, fixedAtOne, r);
-    if (without.conflict || without.overflow || !Complete(without.values)) continue;
+    if (without.conflict || without.overflow || Unknowns(without.values) != 0) continue;
     culprit = r;
     values = std::move(without.values);
     others = "the other rows";
@@ -209,6 +241,7 @@ InferredGearbox InferGearbox(const std::vector<PlateRow>& rows, ExactRatio leadT
                              std::vector<GearboxLever> levers) {
   if (rows.empty()) throw GearboxInferenceError{std::nullopt, "the plate has no rows"};
   if (levers.empty()) levers = LeversOfRows(rows);
+  if (levers.empty()) throw GearboxInferenceError{0, "names no lever positions"};
   for (GearboxLever& lever : levers) lever.ratios.clear();
   const Equations equations = Indexed(rows, leadTpi, levers);
   for (std::size_t lever = 0; lever < levers.size(); ++lever) {
@@ -222,31 +255,40 @@ InferredGearbox InferGearbox(const std::vector<PlateRow>& rows, ExactRatio leadT
               " is on no row of the plate: its ratio cannot be worked out"};
     }
   }
-  // Each lever's first position: any one would do, and the first is the one a reader
-  // looks for.
-  const std::vector<std::size_t> fixedAtOne(levers.empty() ? 0 : levers.size() - 1, 0);
-  const Solution solution = Solve(equations, levers, fixedAtOne);
-  if (solution.overflow) {
-    throw GearboxInferenceError{solution.overflow,
-                                "the ratios it gives are too large to work with exactly"};
+  // Propagation from a lever's first position may stall where it would not from another
+  // (a plate of the settings around one row), so each row's positions are tried in turn;
+  // the answer is then scaled to the first positions, the ones a reader looks for.
+  std::vector<std::vector<std::size_t>> gauges{std::vector<std::size_t>(levers.size() - 1, 0)};
+  for (const std::vector<std::size_t>& row : equations.positions) {
+    std::vector<std::size_t> gauge(row.begin() + 1, row.end());
+    if (std::find(gauges.begin(), gauges.end(), gauge) == gauges.end()) gauges.push_back(gauge);
   }
-  if (solution.conflict) RejectConflict(rows, leadTpi, equations, levers, fixedAtOne, solution);
+  std::optional<Solution> nearest;
+  std::size_t nearestUnknowns = 0;
+  for (const std::vector<std::size_t>& gauge : gauges) {
+    Solution solution = Solve(equations, levers, gauge);
+    if (solution.overflow) {
+      throw GearboxInferenceError{solution.overflow,
+                                  "the ratios it gives are too large to work with exactly"};
+    }
+    if (solution.conflict) RejectConflict(rows, leadTpi, equations, levers, gauge, solution);
+    const std::size_t unknowns = Unknowns(solution.values);
+    if (unknowns == 0) return Scaled(std::move(levers), solution.values);
+    if (!nearest || unknowns < nearestUnknowns) {
+      nearestUnknowns = unknowns;
+      nearest = std::move(solution);
+    }
+  }
   for (std::size_t lever = 0; lever < levers.size(); ++lever) {
     for (std::size_t position = 0; position < levers[lever].positions.size(); ++position) {
-      const auto& value = solution.values[lever][position];
-      if (!value) {
+      if (!nearest->values[lever][position]) {
         throw GearboxInferenceError{
             std::nullopt, "the rows leave the ratio of " + PositionNamed(levers[lever], position) +
                               " free: add a row that differs from another in that lever alone"};
       }
-      levers[lever].ratios.push_back(*value);
     }
   }
-  InferredGearbox inferred{Gearbox{std::move(levers)}, fixedAtOne};
-  if (const auto fault = GearboxFault(inferred.box)) {
-    throw GearboxInferenceError{std::nullopt, "the box the plate shows cannot be used: " + *fault};
-  }
-  return inferred;
+  throw GearboxInferenceError{std::nullopt, "the rows leave a ratio free"};
 }
 
 std::optional<ExactRatio> ExactLeadTpi(std::string_view leadscrew, bool metricLeadscrew,
