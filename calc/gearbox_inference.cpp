@@ -67,9 +67,9 @@ Equations Indexed(const std::vector<PlateRow>& rows, ExactRatio leadTpi,
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const PlateRow& row = rows[r];
     if (row.positions.size() != levers.size()) {
-      throw GearboxInferenceError{r, "names " + std::to_string(row.positions.size()) +
-                                         " positions for " + std::to_string(levers.size()) +
-                                         " levers"};
+      throw GearboxInferenceError{
+          r, "names " + std::to_string(row.positions.size()) + " positions; the box has " +
+                 std::to_string(levers.size()) + (levers.size() == 1 ? " lever" : " levers")};
     }
     std::vector<std::size_t> indexes;
     for (std::size_t lever = 0; lever < levers.size(); ++lever) {

@@ -66,7 +66,8 @@ GearboxLever PlateLever(const std::string& text, std::vector<GearboxLever> earli
   }
   earlier.push_back(lever);
   if (const auto fault = GearboxFault(Gearbox{earlier})) {
-    throw UsageError{"--plate-lever '" + text + "': the box " + *fault};
+    throw UsageError{"--plate-lever '" + text +
+                     "': " + (fault->starts_with("has") ? "the levers " : "") + *fault};
   }
   return lever;
 }

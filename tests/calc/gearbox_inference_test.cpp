@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
               [] {
                 return std::vector<PlateRow>{{R(8), R(1), {"A"}}};
               },
-              R(8), Unknown(ThreeByEight()), 0, "names 1 positions for 2 levers"},
+              R(8), Unknown(ThreeByEight()), 0, "names 1 positions; the box has 2 levers"},
         // A's ratio is about 2^40 and the second row's thread needs 1/2^80 of the tumbler.
         Fault{"RatioBeyond64Bits",
               [] {
