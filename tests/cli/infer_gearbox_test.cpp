@@ -103,7 +103,7 @@ TEST_F(InferGearbox, FailuresSayWhere) {
        1,
        "the leadscrew '4' and kludge factor '1e0' must be plain decimals such as 8 or 1.5 for "
        "the box to come out exact.\n"},
-      {"LeverWithoutPlate",
+      {"CheckWithThePlate",
        kPlate,
        {"--check", "40,40"},
        2,
