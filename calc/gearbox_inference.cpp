@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <set>
 
 namespace kestrova {
 namespace {
@@ -259,9 +260,10 @@ InferredGearbox InferGearbox(const std::vector<PlateRow>& rows, ExactRatio leadT
   // (a plate of the settings around one row), so each row's positions are tried in turn;
   // the answer is then scaled to the first positions, the ones a reader looks for.
   std::vector<std::vector<std::size_t>> gauges{std::vector<std::size_t>(levers.size() - 1, 0)};
+  std::set<std::vector<std::size_t>> tried(gauges.begin(), gauges.end());
   for (const std::vector<std::size_t>& row : equations.positions) {
     std::vector<std::size_t> gauge(row.begin() + 1, row.end());
-    if (std::find(gauges.begin(), gauges.end(), gauge) == gauges.end()) gauges.push_back(gauge);
+    if (tried.insert(gauge).second) gauges.push_back(std::move(gauge));
   }
   std::optional<Solution> nearest;
   std::size_t nearestUnknowns = 0;

@@ -22,9 +22,9 @@ struct PlateError {
   std::string reason;
 };
 
-// A plate holds at most this many rows: a box has at most kMostGearboxSettings settings,
-// and a few trains for each is already more than any plate shows.
-inline constexpr std::size_t kMostPlateRows = 4 * kMostGearboxSettings;
+// A plate holds at most a row for each setting a box may have, far more than any plate
+// shows; it bounds the search for a contradicting row, which solves the plate once per row.
+inline constexpr std::size_t kMostPlateRows = kMostGearboxSettings;
 
 // One row's cells: the thread as --threads takes one ("13tpi", "1.5mm", "1/2-13 UNC",
 // its lead for a multi-start thread), the train as --check takes it ("30,60" or
