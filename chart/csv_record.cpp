@@ -7,8 +7,10 @@ std::optional<std::vector<std::string>> CsvRecord(std::string_view line) {
   std::size_t at = 0;
   while (at < line.size()) {
     std::string& field = fields.back();
-    if (line[at] == '"' && field.empty()) {
-      // A quoted field, up to its closing quote.
+    // A quoted field, up to its closing quote; spaces around the quotes, as a hand types
+    // them after a comma, are dropped.
+    if (line[at] == '"' && field.find_first_not_of(' ') == std::string::npos) {
+      field.clear();
       for (++at;; ++at) {
         if (at == line.size()) return std::nullopt;
         if (line[at] != '"') {
@@ -21,6 +23,7 @@ std::optional<std::vector<std::string>> CsvRecord(std::string_view line) {
         }
       }
       ++at;
+      while (at < line.size() && line[at] == ' ') ++at;
       if (at < line.size() && line[at] != ',') return std::nullopt;
     }
     if (at == line.size()) break;

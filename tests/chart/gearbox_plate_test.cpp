@@ -17,6 +17,7 @@ TEST(CsvRecord, ReadsQuotedAndPlainFields) {
   using Fields = std::vector<std::string>;
   EXPECT_EQ(CsvRecord("13tpi,\"30,60\",B 5"), (Fields{"13tpi", "30,60", "B 5"}));
   EXPECT_EQ(CsvRecord("\"a \"\"b\"\"\",,c\"d"), (Fields{"a \"b\"", "", "c\"d"}));
+  EXPECT_EQ(CsvRecord("8tpi, \"40,40\" , A 1"), (Fields{"8tpi", "40,40", " A 1"}));
   EXPECT_EQ(CsvRecord(""), Fields{""});
   EXPECT_EQ(CsvRecord("a,\"b"), std::nullopt);
   EXPECT_EQ(CsvRecord("\"a\"b,c"), std::nullopt);
