@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::vector<kestrova::PlateRow> rows;
+  rows.reserve(plate.size());
   for (const auto& entry : plate) rows.push_back(entry.row);
   try {
     const kestrova::InferredGearbox inferred = kestrova::InferGearbox(rows, lead);
