@@ -89,6 +89,23 @@ std::string RatioText(ExactRatio ratio) {
   return std::to_string(ratio.numerator) + "/" + std::to_string(ratio.denominator);
 }
 
+std::string DecimalText(ExactRatio ratio, int places) {
+  __extension__ typedef unsigned __int128 Wide;
+  Wide scale = 1;
+  for (int n = 0; n < places; ++n) scale *= 10;
+  // At most 2^64 · 10^9 · 2, well within 128 bits.
+  const Wide scaled =
+      (Wide{ratio.numerator} * scale * 2 + ratio.denominator) / (Wide{ratio.denominator} * 2);
+  const auto whole = static_cast<Unsigned>(scaled / scale);
+  const auto fraction = static_cast<Unsigned>(scaled % scale);
+  std::string text = std::to_string(whole);
+  if (fraction == 0) return text;
+  std::string digits = std::to_string(fraction);
+  digits.insert(0, static_cast<std::size_t>(places) - digits.size(), '0');
+  while (digits.back() == '0') digits.pop_back();
+  return text + "." + digits;
+}
+
 bool RatioLess(ExactRatio left, ExactRatio right) {
   // 128-bit products hold any two 64-bit factors.
   __extension__ typedef unsigned __int128 Wide;

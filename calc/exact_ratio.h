@@ -38,6 +38,10 @@ inline ExactRatio Inverse(ExactRatio ratio) {
 // "a/b" in lowest terms, "2/1" for a whole ratio: a script reads one form.
 std::string RatioText(ExactRatio ratio);
 
+// The ratio as a decimal rounded half up to at most `places` places (0 to 9), without
+// trailing zeros: "12.5", "16.9333".
+std::string DecimalText(ExactRatio ratio, int places);
+
 // Whether left is below right, exactly.
 bool RatioLess(ExactRatio left, ExactRatio right);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/geometry_entry.h"
+#include "calc/train_teeth.h"
 #include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
 #include "cli/option_reader.h"
@@ -13,27 +14,13 @@
 namespace kestrova {
 namespace {
 
-// Beyond any gear, and well inside what the arithmetic holds.
-constexpr int kMaxCheckTeeth = 100000;
-
 std::vector<int> CheckTeeth(const std::string& list) {
-  const std::string usage = "--check takes A,B,C,D or A,D: whole numbers of teeth from 2 to " +
-                            std::to_string(kMaxCheckTeeth) + ", not '" + list + "'";
-  std::vector<int> teeth;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = std::min(list.find(',', start), list.size());
-    int value = 0;
-    const auto [end, error] = std::from_chars(list.data() + start, list.data() + comma, value);
-    if (error != std::errc() || end != list.data() + comma || value < 2 || value > kMaxCheckTeeth) {
-      throw UsageError{usage};
-    }
-    teeth.push_back(value);
-    if (comma == list.size()) break;
-    start = comma + 1;
+  const auto teeth = ReadTrainTeeth(list);
+  if (!teeth) {
+    throw UsageError{"--check takes A,B,C,D or A,D: whole numbers of teeth from 2 to " +
+                     std::to_string(kMostTrainTeeth) + ", not '" + list + "'"};
   }
-  if (teeth.size() != 2 && teeth.size() != 4) throw UsageError{usage};
-  return teeth;
+  return *teeth;
 }
 
 // A whole number from 1 to the largest gear there is, or a comma-separated list of them.
@@ -59,6 +46,30 @@ std::vector<std::int32_t> DialCounts(const std::string& option, const std::strin
     start = comma + 1;
   }
   return counts;
+}
+
+// "NAME=P1,P2,…": a lever of a plate and its positions in order.
+GearboxLever PlateLever(const std::string& text, std::vector<GearboxLever> earlier) {
+  const std::string usage =
+      "--plate-lever takes a lever's name and its positions, NAME=P1,P2,… (range=A,B,C), not '" +
+      text + "'";
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals + 1 == text.size()) throw UsageError{usage};
+  GearboxLever lever{text.substr(0, equals), {}, {}};
+  std::size_t start = equals + 1;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    lever.positions.push_back(text.substr(start, comma - start));
+    lever.ratios.emplace_back();
+    if (comma == text.size()) break;
+    start = comma + 1;
+  }
+  earlier.push_back(lever);
+  if (const auto fault = GearboxFault(Gearbox{earlier})) {
+    throw UsageError{"--plate-lever '" + text +
+                     "': " + (fault->starts_with("has") ? "the levers " : "") + *fault};
+  }
+  return lever;
 }
 
 }  // namespace
@@ -130,6 +141,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command.checkTeeth = CheckTeeth(options.Value());
     } else if (name == "--levers") {
       command.levers = options.Value();
+    } else if (name == "--infer-gearbox") {
+      command.platePath = options.Value();
+      command.action = CommandLine::Action::kInferGearbox;
+    } else if (name == "--plate-lever") {
+      command.plateLevers.push_back(PlateLever(options.Value(), command.plateLevers));
     } else if (name == "--lead-share") {
       command.leadSharePercent = LeadSharePercent(options.Value());
     } else if (name == "--help" && !options.HasInlineValue()) {
@@ -139,6 +155,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else {
       throw UsageError{"unknown argument '" + options.Argument() + "'"};
     }
+  }
+  if (command.action == CommandLine::Action::kInferGearbox) {
+    if (threadGiven || !command.checkTeeth.empty()) {
+      throw UsageError{
+          "--infer-gearbox learns the box from its plate: it takes no --thread, "
+          "--metric-thread or --check"};
+    }
+    if (!command.lathe.machinePath && !command.lathe.leadscrew) {
+      throw UsageError{
+          "--infer-gearbox needs the lathe's leadscrew: give --machine or --leadscrew"};
+    }
+  }
+  if (!command.plateLevers.empty() && command.action != CommandLine::Action::kInferGearbox) {
+    throw UsageError{"--plate-lever names the levers of a plate: it needs --infer-gearbox"};
   }
   if (!command.checkTeeth.empty() && command.action == CommandLine::Action::kCalculate) {
     if (threadGiven) {
@@ -184,6 +214,13 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
                         index to the next, by the stud gear D or the compound
   --levers "POS ..."    with --check on a lathe with a gearbox: the lever
                         positions, one per lever in the machine file's order
+  --infer-gearbox PLATE  instead of the list, work out a quick-change gearbox
+                        from its plate, a CSV file of thread,train,positions
+                        rows, and print its [gearbox] table for the machine file
+  --plate-lever NAME=P1,P2,...
+                        with --infer-gearbox: the next lever's name and its
+                        positions in order; without it the levers are lever1,
+                        lever2... with the positions the plate names
   --lead-share P        with --check, ✓ when the lead error takes at most P
                         percent of the class's pitch-diameter tolerance over
                         the normal length of engagement  [50]
@@ -194,8 +231,8 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
 Options taking a value also accept --option=VALUE.
 
 Exit status: 0 when the lines were listed, 1 when an entry, the arithmetic, a file,
-the output or memory failed (the message goes to standard error), 2 for a malformed
-command line.
+a plate, the output or memory failed (the message goes to standard error), 2 for a
+malformed command line.
 )";
 }
 

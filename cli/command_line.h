@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/calc_inputs.h"
+#include "calc/gearbox.h"
 #include "calc/initial_entries.h"
 #include "cli/geometry_options.h"
 #include "cli/option_reader.h"
@@ -34,7 +35,7 @@ struct LatheOptions {
 
 // What one run of kestrova-calc was asked to do.
 struct CommandLine {
-  enum class Action { kCalculate, kCheck, kHelp, kVersion };
+  enum class Action { kCalculate, kCheck, kInferGearbox, kHelp, kVersion };
   Action action = Action::kCalculate;
   LatheOptions lathe;
   std::string thread{kInitialRequired};
@@ -46,6 +47,9 @@ struct CommandLine {
   std::optional<std::string> levers;
   // --lead-share, for --check: in place of the machine file's.
   std::optional<double> leadSharePercent;
+  // --infer-gearbox: the plate to learn the box from; --plate-lever, the levers it names.
+  std::string platePath;
+  std::vector<GearboxLever> plateLevers;
 };
 
 // Throws UsageError for a malformed command line.

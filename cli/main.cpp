@@ -1,5 +1,5 @@
 // kestrova-calc: one calculation from entry texts, its result lines on standard output; or
-// the check of one train.
+// the check of one train; or the gearbox a plate shows.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "chart/tolerance_classes.h"
 #include "cli/command_line.h"
 #include "cli/diagnostics.h"
+#include "cli/infer_gearbox.h"
 #include "cli/lathe_setup.h"
 #include "cli/stream_window.h"
 #include "cli/train_check.h"
@@ -66,6 +67,16 @@ int Check(const kestrova::CommandLine& command) {
   }
 }
 
+int InferGearbox(const kestrova::CommandLine& command) {
+  try {
+    std::cout << kestrova::InferGearboxTable(command.lathe, command.platePath, command.plateLevers);
+    return 0;
+  } catch (const kestrova::Exception& error) {
+    kestrova::ReportError(std::cerr, kProgram, kestrova::ErrorBoxText(error.InWords()));
+    return kExitFailure;
+  }
+}
+
 int Run(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   kestrova::UseCheckedStandardOutput();
@@ -87,6 +98,8 @@ int Run(int argc, char** argv) {
       return kestrova::FinishStandardOutput(kProgram, 0);
     case kestrova::CommandLine::Action::kCheck:
       return kestrova::FinishStandardOutput(kProgram, Check(command));
+    case kestrova::CommandLine::Action::kInferGearbox:
+      return kestrova::FinishStandardOutput(kProgram, InferGearbox(command));
     case kestrova::CommandLine::Action::kCalculate:
       break;
   }

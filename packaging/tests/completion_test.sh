@@ -41,18 +41,20 @@ expect() {
   fi
 }
 
-# A gearset file and a machine file to be offered, and nothing else in the folder.
+# A gearset file, a machine file and a plate to be offered, and nothing else in the folder.
 fixture=$(mktemp -d)
 trap 'rm -rf "$fixture"' EXIT
-touch "$fixture/kestrova.txt" "$fixture/lathe.toml"
+touch "$fixture/kestrova.txt" "$fixture/lathe.toml" "$fixture/plate.csv"
 cd "$fixture"
 
 expect "kestrova-calc --m" "--machine --max-error --metric-leadscrew --metric-thread --module"
 expect "kestrova-calc --thread " ""
 expect "kestrova-calc --gears 32,4" ""
-expect "kestrova-calc --gearset " "kestrova.txt lathe.toml"
+expect "kestrova-calc --gearset " "kestrova.txt lathe.toml plate.csv"
 expect "kestrova-calc --gearset=kes" "kestrova.txt"
 expect "kestrova-calc --machine " "lathe.toml"
+expect "kestrova-calc --infer-gearbox " "plate.csv"
+expect "kestrova-calc --plate-lever " ""
 expect "kestrova-calc --reach " ""
 expect "kestrova-calc --thread 12 --ver" "--version"
 expect "kestrova-chart --format " "csv html json markdown text"
@@ -63,7 +65,7 @@ expect "kestrova-chart --threads metric-coarse,u" "metric-coarse,unc metric-coar
 expect "kestrova-chart --threads 1,25mm;b" "1,25mm;ba 1,25mm;bsf 1,25mm;bsp 1,25mm;bspt 1,25mm;bsw"
 expect "kestrova-chart --threads=unc,bsw,me" "unc,bsw,me unc,bsw,metric-coarse unc,bsw,metric-fine"
 expect "kestrova-chart --suggest " ""
-expect "kestrova-chart --gearset " "kestrova.txt lathe.toml"
+expect "kestrova-chart --gearset " "kestrova.txt lathe.toml plate.csv"
 expect "kestrova-chart --machine=" "lathe.toml"
 expect "kestrova-chart --fe" "--fewest-changes"
 expect "kestrova-chart --class 2" "2A 2B"

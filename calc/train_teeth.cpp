@@ -1,0 +1,35 @@
+#include "calc/train_teeth.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace kestrova {
+
+std::optional<std::vector<int>> ReadTrainTeeth(std::string_view text) {
+  std::vector<int> teeth;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data() + start, text.data() + comma, value);
+    if (error != std::errc() || end != text.data() + comma || value < 2 ||
+        value > kMostTrainTeeth) {
+      return std::nullopt;
+    }
+    teeth.push_back(value);
+    if (comma == text.size()) break;
+    start = comma + 1;
+  }
+  if (teeth.size() != 2 && teeth.size() != 4) return std::nullopt;
+  return teeth;
+}
+
+ExactRatio TrainRatio(const std::vector<int>& teeth) {
+  const auto count = [&teeth](std::size_t n) { return static_cast<std::uint64_t>(teeth.at(n)); };
+  // Two counts of at most kMostTrainTeeth multiply well within 64 bits.
+  if (teeth.size() == 2) return *Multiplied(ExactRatio{}, count(0), count(1));
+  return *Multiplied(ExactRatio{}, count(0) * count(1), count(2) * count(3));
+}
+
+}  // namespace kestrova
