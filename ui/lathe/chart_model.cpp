@@ -14,75 +14,138 @@ bool LooksNumeric(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789.-e+") == std::string::npos;
 }
 
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
 }  // namespace
 
-ChartModel::ChartModel(QObject* parent) : QAbstractTableModel(parent) {}
+ChartModel::ChartModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void ChartModel::SetDocument(chart::ChartDocument document) {
   beginResetModel();
   document_ = std::move(document);
+  columns_.clear();
+  for (const ChartColumn& column : ChartColumns()) {
+    if (column.present(document_)) columns_.push_back(&column);
+  }
   records_ = chart::ChartCsvRecords(document_);
-  lineOfRow_.clear();
-  trainOfRow_.clear();
-  for (std::size_t line = 0; line < document_.lines.size(); ++line) {
-    const std::size_t trains = std::max<std::size_t>(document_.lines[line].trains.size(), 1);
-    for (std::size_t train = 0; train < trains; ++train) {
-      lineOfRow_.push_back(static_cast<int>(line));
-      trainOfRow_.push_back(static_cast<int>(train));
-    }
+  firstRecord_.clear();
+  std::size_t record = 1;
+  for (const chart::ChartLine& line : document_.lines) {
+    firstRecord_.push_back(record);
+    record += std::max<std::size_t>(line.trains.size(), 1);
   }
   const std::vector<std::string>& header = records_.front();
-  const auto within = std::find(header.begin(), header.end(), "within");
-  withinColumn_ = within == header.end() ? -1 : static_cast<int>(within - header.begin());
-  // A column is numeric when every field in it that has text is a number.
+  // A field is numeric when every one of its values that has text is a number.
   numeric_.assign(header.size(), true);
-  for (std::size_t record = 1; record < records_.size(); ++record) {
-    for (std::size_t column = 0; column < header.size(); ++column) {
-      const std::string& field = records_[record][column];
-      if (!field.empty() && !LooksNumeric(field)) numeric_[column] = false;
+  for (std::size_t n = 1; n < records_.size(); ++n) {
+    for (std::size_t field = 0; field < header.size(); ++field) {
+      const std::string& value = records_[n][field];
+      if (!value.empty() && !LooksNumeric(value)) numeric_[field] = false;
     }
   }
   endResetModel();
 }
 
-int ChartModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || records_.empty() ? 0 : static_cast<int>(records_.size() - 1);
+// A line's row has internal id 0; an alternative's, its line plus one.
+QModelIndex ChartModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent)) return {};
+  return createIndex(row, column,
+                     parent.isValid() ? static_cast<quintptr>(parent.row()) + 1 : quintptr{0});
 }
 
-int ChartModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() || records_.empty() ? 0 : static_cast<int>(records_.front().size());
+QModelIndex ChartModel::parent(const QModelIndex& child) const {
+  if (!child.isValid() || child.internalId() == 0) return {};
+  return createIndex(static_cast<int>(child.internalId() - 1), 0, quintptr{0});
+}
+
+int ChartModel::rowCount(const QModelIndex& parent) const {
+  if (!parent.isValid()) return static_cast<int>(document_.lines.size());
+  if (parent.internalId() != 0 || parent.column() != 0) return 0;
+  const std::size_t trains = document_.lines[static_cast<std::size_t>(parent.row())].trains.size();
+  return trains > 1 ? static_cast<int>(trains - 1) : 0;
+}
+
+int ChartModel::columnCount(const QModelIndex& /*parent*/) const {
+  return records_.empty() ? 0 : static_cast<int>(columns_.size() + records_.front().size());
+}
+
+ChartModel::RowPlace ChartModel::PlaceOf(const QModelIndex& index) const {
+  if (index.internalId() == 0) {
+    const auto line = static_cast<std::size_t>(index.row());
+    return {line,
+            document_.lines[line].trains.empty() ? std::nullopt : std::optional<std::size_t>(0)};
+  }
+  return {static_cast<std::size_t>(index.internalId() - 1),
+          static_cast<std::size_t>(index.row()) + 1};
 }
 
 QVariant ChartModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
-  const auto row = static_cast<std::size_t>(index.row());
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  const RowPlace place = PlaceOf(index);
+  const TrainCell cell{document_, document_.lines[place.line], place.train};
+  switch (role) {
+    case kChartLineRole:
+      return static_cast<int>(place.line);
+    case kTrainRole:
+      return static_cast<int>(place.train.value_or(0));
+    case Qt::ForegroundRole:
+      return TrainIsMarked(cell) ? QVariant(QBrush(QColor(chart::kOutOfReachColour))) : QVariant();
+    default:
+      break;
+  }
   const auto column = static_cast<std::size_t>(index.column());
+  if (column >= columns_.size()) return CsvData(place, column - columns_.size(), role);
+  const ChartColumn& shown = *columns_[column];
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(records_[row + 1][column]);
+      return Text(shown.text(cell));
+    case Qt::ToolTipRole:
+      return shown.cellToolTip == nullptr ? QVariant() : Text(shown.cellToolTip(cell));
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(numeric_[column] ? Qt::AlignRight | Qt::AlignVCenter
+      return QVariant::fromValue(shown.alignRight ? Qt::AlignRight | Qt::AlignVCenter
                                                   : Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
-      if (withinColumn_ >= 0 &&
-          records_[row + 1][static_cast<std::size_t>(withinColumn_)] != "yes") {
-        return QBrush(QColor(chart::kOutOfReachColour));
-      }
+    case kSortRole:
+      return shown.sortKey == nullptr ? QVariant(Text(shown.text(cell)))
+                                      : QVariant(shown.sortKey(cell));
+    default:
       return {};
-    case kChartLineRole:
-      return lineOfRow_[row];
-    case kTrainRole:
-      return trainOfRow_[row];
+  }
+}
+
+QVariant ChartModel::CsvData(const RowPlace& place, std::size_t field, int role) const {
+  const std::string& value = records_[firstRecord_[place.line] + place.train.value_or(0)][field];
+  switch (role) {
+    case Qt::DisplayRole:
+      return Text(value);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(numeric_[field] ? Qt::AlignRight | Qt::AlignVCenter
+                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+    case kSortRole:
+      return numeric_[field] && !value.empty() ? QVariant(Text(value).toDouble())
+                                               : QVariant(Text(value));
     default:
       return {};
   }
 }
 
 QVariant ChartModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || records_.empty()) return {};
-  if (orientation == Qt::Vertical) return section + 1;
-  if (section < 0 || section >= columnCount()) return {};
-  return QString::fromStdString(records_.front()[static_cast<std::size_t>(section)]);
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  const auto column = static_cast<std::size_t>(section);
+  const bool csv = column >= columns_.size();
+  switch (role) {
+    case Qt::DisplayRole:
+      return csv ? Text(records_.front()[column - columns_.size()]) : tr(columns_[column]->header);
+    case Qt::ToolTipRole:
+      return csv ? tr("The CSV export's field of this name") : tr(columns_[column]->toolTip);
+    case kShownByDefaultRole:
+      return !csv && columns_[column]->shownByDefault;
+    case kWidestCharactersRole:
+      return csv ? 0 : columns_[column]->widestCharacters;
+    default:
+      return {};
+  }
 }
 
 }  // namespace kestrova::lathe

@@ -7,7 +7,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +23,7 @@
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
+#include "ui/lathe/chart_view.h"
 #include "ui/lathe/geometry_reading.h"
 #include "ui/lathe/lathe_reading.h"
 #include "ui/lathe/machine_panel.h"
@@ -553,6 +558,71 @@ class LatheWindowTest : public QObject {
     }
   }
 
+  // File > Open Recent holds the last eight files opened, the latest first, each opening
+  // its file again; Clear List empties it.
+  void theRecentFilesAreTheLastEightOpened() {
+    QSettings().remove(QStringLiteral("recentFiles"));
+    LatheWindow window;
+    const auto menu = [&window] {
+      QStringList files;
+      for (QAction* action : window.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions())
+        if (!action->toolTip().isEmpty() && action->toolTip().endsWith(QStringLiteral(".toml")))
+          files << action->text() + QStringLiteral(" = ") + QFileInfo(action->toolTip()).fileName();
+      return files;
+    };
+    QMenu* recent = window.findChild<QMenu*>(QStringLiteral("recentMenu"));
+    QVERIFY(recent != nullptr);
+    QVERIFY(!recent->isEnabled());
+    for (int n = 1; n <= 9; ++n) {
+      const QString path = settings_.filePath(QStringLiteral("recent%1.toml").arg(n));
+      std::ofstream(path.toStdString()) << "[lathe]\nleadscrew = \"" << n + 2 << "\"\n";
+      QVERIFY(window.OpenMachine(path));
+    }
+    QVERIFY(window.OpenMachine(settings_.filePath(QStringLiteral("recent5.toml"))));
+    QVERIFY(recent->isEnabled());
+    QCOMPARE(menu(),
+             (QStringList{"&1 recent5.toml = recent5.toml", "&2 recent9.toml = recent9.toml",
+                          "&3 recent8.toml = recent8.toml", "&4 recent7.toml = recent7.toml",
+                          "&5 recent6.toml = recent6.toml", "&6 recent4.toml = recent4.toml",
+                          "&7 recent3.toml = recent3.toml", "&8 recent2.toml = recent2.toml"}));
+    recent->actions().at(2)->trigger();
+    QVERIFY(window.windowTitle().contains(QStringLiteral("recent8.toml")));
+    QCOMPARE(window.Machine()->Entries().leadscrew, std::string("10"));
+    QVERIFY(menu().front().endsWith(QStringLiteral("recent8.toml")));
+    QAction* clear = recent->actions().back();
+    QCOMPARE(clear->text(), QStringLiteral("&Clear List"));
+    clear->trigger();
+    QVERIFY(menu().isEmpty());
+    QVERIFY(!recent->isEnabled());
+    // Another window reads the same list.
+    QVERIFY(window.OpenMachine(settings_.filePath(QStringLiteral("recent1.toml"))));
+    LatheWindow other;
+    const QList<QAction*> otherRecent =
+        other.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions();
+    QVERIFY(otherRecent.front()->toolTip().endsWith(QStringLiteral("recent1.toml")));
+  }
+
+  // The machine shown when the window closed opens again at the next start; one gone since
+  // leaves an untitled window.
+  void theLastMachineReopensAtStart() {
+    const QString path = settings_.filePath(QStringLiteral("last.toml"));
+    std::ofstream(path.toStdString()) << "[lathe]\nleadscrew = \"7\"\n";
+    {
+      LatheWindow window;
+      QVERIFY(window.OpenMachine(path));
+      QVERIFY(window.close());
+    }
+    {
+      LatheWindow reopened;
+      QVERIFY(reopened.windowTitle().contains(QStringLiteral("last.toml")));
+      QCOMPARE(reopened.Machine()->Entries().leadscrew, std::string("7"));
+    }
+    QVERIFY(QFile::remove(path));
+    LatheWindow untitled;
+    QVERIFY(untitled.windowTitle().contains(QStringLiteral("Untitled")));
+    QSettings().remove(QStringLiteral("machine/lastFile"));
+  }
+
   // With KESTROVA_SCREENSHOT set, the window after loading the example machine, for a
   // person to look at.
   void screenshot() {
@@ -563,8 +633,15 @@ class LatheWindowTest : public QObject {
     QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
     window.show();
     QVERIFY(ChartSettles(window));
-    window.Table()->selectRow(12);
+    window.Table()->setCurrentIndex(window.Table()->model()->index(12, 0));
     QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    // At 1280 pixels the columns shown at first need no scrolling sideways.
+    const QHeaderView* header = window.Table()->header();
+    QVERIFY2(header->length() <= window.Table()->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(header->length())
+                            .arg(window.Table()->viewport()->width())));
+    QTRY_VERIFY(!window.Table()->horizontalScrollBar()->isVisible());
     QVERIFY(window.grab().save(path));
   }
 
