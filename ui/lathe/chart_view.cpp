@@ -87,6 +87,8 @@ void ChartView::SetColumnChoices(QHash<QString, bool> choices) {
 // Each shown column as wide as its header and its widest text, so that nothing is cut.
 void ChartView::ApplyColumns() {
   QAbstractItemModel* shown = model();
+  // The columns cut short, and the width their whole text takes.
+  QList<std::pair<int, int>> cut;
   for (int column = 0; column < shown->columnCount(); ++column) {
     const QString name = shown->headerData(column, Qt::Horizontal).toString();
     const bool byDefault =
@@ -100,8 +102,16 @@ void ChartView::ApplyColumns() {
     if (widest > 0) {
       const int limit =
           std::max(fontMetrics().averageCharWidth() * widest, header()->sectionSizeHint(column));
-      setColumnWidth(column, std::min(columnWidth(column), limit));
+      if (columnWidth(column) > limit) {
+        cut.append({column, columnWidth(column)});
+        setColumnWidth(column, limit);
+      }
     }
+  }
+  // Room the view has to spare goes to them.
+  for (const auto& [column, whole] : cut) {
+    const int spare = viewport()->width() - header()->length();
+    if (spare > 0) setColumnWidth(column, std::min(whole, columnWidth(column) + spare));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -53,6 +54,7 @@ namespace kestrova::lathe {
 namespace {
 
 constexpr int kMostRecent = 8;
+constexpr QSize kFirstSize(1280, 800);
 
 // A message as the window shows it: control and bidirectional characters escaped, as
 // the command lines show them, so that an entry's text cannot turn the message around.
@@ -651,7 +653,9 @@ void LatheWindow::About() {
 
 void LatheWindow::RestoreSettings() {
   QSettings settings;
-  restoreGeometry(settings.value("window/geometry").toByteArray());
+  // At first start, room for the chart's columns side by side, within the screen.
+  if (!restoreGeometry(settings.value("window/geometry").toByteArray()))
+    resize(screen()->availableGeometry().size().boundedTo(kFirstSize));
   restoreState(settings.value("window/state").toByteArray());
   if (settings.contains("chart/sets"))
     options_->SetCheckedSets(settings.value("chart/sets").toStringList());
