@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -571,7 +573,7 @@ class LatheWindowTest : public QObject {
       return files;
     };
     QMenu* recent = window.findChild<QMenu*>(QStringLiteral("recentMenu"));
-    QVERIFY(recent != nullptr);
+    if (recent == nullptr) QFAIL("no Open Recent menu");
     QVERIFY(!recent->isEnabled());
     for (int n = 1; n <= 9; ++n) {
       const QString path = settings_.filePath(QStringLiteral("recent%1.toml").arg(n));
@@ -621,6 +623,35 @@ class LatheWindowTest : public QObject {
     LatheWindow untitled;
     QVERIFY(untitled.windowTitle().contains(QStringLiteral("Untitled")));
     QSettings().remove(QStringLiteral("machine/lastFile"));
+  }
+
+  // File > Print Preview shows the wall chart's pages before any printer is chosen; it
+  // waits for a current chart.
+  void printPreviewShowsTheWallChartsPages() {
+    LatheWindow window;
+    window.Options()->SetCheckedSets({QStringLiteral("metric-coarse")});
+    QAction* preview = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == QStringLiteral("Print Pre&view…")) preview = action;
+    }
+    if (preview == nullptr) QFAIL("no Print Preview action");
+    window.Machine()->Field(kLeadscrewField)->setText(QStringLiteral("x"));
+    QVERIFY(!preview->isEnabled());
+    window.Machine()->Field(kLeadscrewField)->setText(QStringLiteral("8"));
+    QVERIFY(ChartSettles(window));
+    QVERIFY(preview->isEnabled());
+    int pages = -1;
+    QTimer::singleShot(0, &window, [&pages] {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      if (auto* shown = dialog->findChild<QPrintPreviewWidget*>()) {
+        shown->updatePreview();
+        pages = shown->pageCount();
+      }
+      dialog->reject();
+    });
+    preview->trigger();
+    QVERIFY2(pages >= 1, qPrintable(QString::number(pages)));
   }
 
   // With KESTROVA_SCREENSHOT set, the window after loading the example machine, for a
