@@ -29,10 +29,28 @@ class ChartModel : public QAbstractItemModel {
   // On the header: the widest the column starts, in average characters; 0 for no limit.
   static constexpr int kWidestCharactersRole = Qt::UserRole + 4;
 
+  // A chart with its cells written: made on a worker, so that the window's thread only
+  // shows it.
+  struct Content {
+    chart::ChartDocument document;
+    std::vector<const ChartColumn*> columns = {};  // the chart's, before the CSV fields
+    std::vector<std::vector<QString>> texts = {};  // per train row, a text per column
+    chart::CsvRecords records = {};                // header first, then a record per train row
+    std::vector<std::size_t> firstRecord = {};     // per line, its set-up's record
+    std::vector<bool> numeric = {};                // per CSV field
+    // Per column, the record whose text has the most characters: the one to measure.
+    std::vector<std::size_t> longestRecord = {};
+  };
+  static Content Prepare(chart::ChartDocument document);
+
   explicit ChartModel(QObject* parent = nullptr);
 
-  void SetDocument(chart::ChartDocument document);
-  const chart::ChartDocument& Document() const { return document_; }
+  void SetContent(Content content);
+  void SetDocument(chart::ChartDocument document) { SetContent(Prepare(std::move(document))); }
+  const chart::ChartDocument& Document() const { return content_.document; }
+  // The cell of the column whose text has the most characters, which a view measures for
+  // the column's width rather than every cell; invalid without rows.
+  QModelIndex LongestIndex(int column) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -50,11 +68,10 @@ class ChartModel : public QAbstractItemModel {
   RowPlace PlaceOf(const QModelIndex& index) const;
   QVariant CsvData(const RowPlace& place, std::size_t field, int role) const;
 
-  chart::ChartDocument document_;
-  std::vector<const ChartColumn*> columns_;  // the chart's, before the CSV fields
-  chart::CsvRecords records_;                // header first
-  std::vector<std::size_t> firstRecord_;     // per line, its set-up's record
-  std::vector<bool> numeric_;                // per CSV field
+  // The record, header first, of a row.
+  std::size_t RecordOf(const RowPlace& place) const;
+
+  Content content_;
 };
 
 }  // namespace kestrova::lathe

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <algorithm>
 
@@ -13,7 +14,7 @@
 namespace kestrova::lathe {
 
 ChartView::ChartView(ChartModel* model, QWidget* parent)
-    : QTreeView(parent), proxy_(new QSortFilterProxyModel(this)) {
+    : QTreeView(parent), source_(model), proxy_(new QSortFilterProxyModel(this)) {
   proxy_->setSourceModel(model);
   proxy_->setSortRole(ChartModel::kSortRole);
   setModel(proxy_);
@@ -84,6 +85,20 @@ void ChartView::SetColumnChoices(QHash<QString, bool> choices) {
   ApplyColumns();
 }
 
+// The header's width or the longest text's, whichever is more. Only the longest text is
+// measured: measuring every cell after each edit took longer than a frame's half.
+int ChartView::ContentWidth(int column) const {
+  int width = header()->sectionSizeHint(column);
+  const QModelIndex longest = proxy_->mapFromSource(source_->LongestIndex(column));
+  if (!longest.isValid()) return width;
+  int text = sizeHintForIndex(longest).width();
+  if (header()->visualIndex(column) == 0) {
+    // The first column shown also holds the tree's branches.
+    text += indentation() * (longest.parent().isValid() ? 2 : 1);
+  }
+  return std::max(width, text);
+}
+
 // Each shown column as wide as its header and its widest text, so that nothing is cut.
 void ChartView::ApplyColumns() {
   QAbstractItemModel* shown = model();
@@ -96,7 +111,7 @@ void ChartView::ApplyColumns() {
     const bool hidden = !choices_.value(name, byDefault);
     setColumnHidden(column, hidden);
     if (hidden) continue;
-    resizeColumnToContents(column);
+    setColumnWidth(column, ContentWidth(column));
     const int widest =
         shown->headerData(column, Qt::Horizontal, ChartModel::kWidestCharactersRole).toInt();
     if (widest > 0) {
@@ -108,9 +123,11 @@ void ChartView::ApplyColumns() {
       }
     }
   }
-  // Room the view has to spare goes to them.
+  // Room the view has to spare goes to them, leaving room for a vertical scroll bar to come.
+  const int room = viewport()->width() -
+                   (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
   for (const auto& [column, whole] : cut) {
-    const int spare = viewport()->width() - header()->length();
+    const int spare = room - header()->length();
     if (spare > 0) setColumnWidth(column, std::min(whole, columnWidth(column) + spare));
   }
 }

@@ -34,8 +34,10 @@ class ChartView : public QTreeView {
 
  private:
   void ApplyColumns();
+  int ContentWidth(int column) const;
   void ShowHeaderMenu(const QPoint& position);
 
+  ChartModel* source_;
   QSortFilterProxyModel* proxy_;
   QHash<QString, bool> choices_;
 };

@@ -319,7 +319,9 @@ void LatheWindow::Recompute() {
   }
   chartJob_.Run([this, build]() -> std::function<void()> {
     try {
-      return [this, document = build()]() mutable { ShowChart(std::move(document)); };
+      return [this, content = ChartModel::Prepare(build())]() mutable {
+        ShowChart(std::move(content));
+      };
     } catch (const Exception& error) {
       return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
     }
@@ -345,12 +347,12 @@ void LatheWindow::Recompute() {
   });
 }
 
-void LatheWindow::ShowChart(chart::ChartDocument document) {
+void LatheWindow::ShowChart(ChartModel::Content content) {
   // The row selected stays selected where the new chart has it.
   const QModelIndex selected = table_->SourceIndex(table_->currentIndex());
   const int line = selected.isValid() ? selected.data(ChartModel::kChartLineRole).toInt() : -1;
   const int train = selected.isValid() ? selected.data(ChartModel::kTrainRole).toInt() : 0;
-  model_->SetDocument(std::move(document));
+  model_->SetContent(std::move(content));
   // Alternatives asked for are shown, not folded away.
   if (model_->Document().alternatives > 0) table_->expandAll();
   if (line >= 0 && line < model_->rowCount()) {

@@ -12,6 +12,7 @@
 #include "chart/chart_document.h"
 #include "chart/chart_formats.h"
 #include "gearset/machine_file.h"
+#include "ui/lathe/chart_model.h"
 #include "ui/lathe/latest_job.h"
 
 class QAction;
@@ -20,7 +21,6 @@ class QMenu;
 namespace kestrova::lathe {
 
 class AdvisorPanel;
-class ChartModel;
 class ChartOptionsPanel;
 class ChartView;
 class MachinePanel;
@@ -70,7 +70,7 @@ class LatheWindow : public QMainWindow {
  private:
   void BuildMenus();
   void Recompute();
-  void ShowChart(chart::ChartDocument document);
+  void ShowChart(ChartModel::Content content);
   void ShowStale(const QString& message);
   void ShowSelection();
   void UpdateTitle();
