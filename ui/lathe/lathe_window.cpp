@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -319,8 +320,9 @@ void LatheWindow::Recompute() {
   }
   chartJob_.Run([this, build]() -> std::function<void()> {
     try {
-      return [this, content = ChartModel::Prepare(build())]() mutable {
-        ShowChart(std::move(content));
+      // Shared, not copied: the result is copied on its way to the window's thread.
+      return [this, content = std::make_shared<ChartModel::Content>(ChartModel::Prepare(build()))] {
+        ShowChart(std::move(*content));
       };
     } catch (const Exception& error) {
       return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
