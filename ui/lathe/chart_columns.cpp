@@ -77,7 +77,9 @@ std::string Teeth(int teeth) {
   return teeth == 0 ? "-" : std::to_string(teeth);
 }
 
+// An alternative stands under its row's thread: its rank says which it is.
 std::string ThreadText(const TrainCell& cell) {
+  if (cell.train.value_or(0) > 0) return "#" + std::to_string(*cell.train + 1);
   return chart::RowLabel(cell.line.row, cell.document.decimalSeparator);
 }
 
@@ -196,8 +198,8 @@ std::string FitsTip(const TrainCell& cell) {
 constexpr int kNamesCharacters = 18;
 
 constexpr std::array<ChartColumn, 9> kColumns{{
-    {"Thread", "The thread's pitch or TPI, as asked for", true, false, Always, ThreadText, nullptr,
-     ThreadKey},
+    {"Thread", "The thread's pitch or TPI, as asked for; under it its alternatives by rank", true,
+     false, Always, ThreadText, nullptr, ThreadKey},
     {"Threads", "The threads of this pitch", true, false, Always, NamesText, NamesText, nullptr,
      kNamesCharacters},
     {"Set-up", "The gears on the stud · the middle stud (in/out) · the leadscrew", true, false,

@@ -3,6 +3,7 @@
 // copied text.
 #include "ui/lathe/chart_model.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QtTest>
@@ -162,6 +163,8 @@ class ChartModelTest : public QObject {
         QCOMPARE(alternative.data(ChartModel::kChartLineRole).toInt(), line);
         QCOMPARE(alternative.data(ChartModel::kTrainRole).toInt(), child + 1);
         QVERIFY(alternative.data().toString().isEmpty());  // the names stand on the line
+        QCOMPARE(alternative.siblingAtColumn(0).data().toString(),
+                 QStringLiteral("#%1").arg(child + 2));
         QCOMPARE(model.rowCount(alternative), 0);
       }
     }
@@ -231,6 +234,13 @@ class ChartModelTest : public QObject {
       return text;
     };
     QCOMPARE(view.SelectedText(), expected(shown));
+    view.show();
+    view.activateWindow();
+    view.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), expected(shown));
     QVERIFY(view.SelectedText().startsWith(QStringLiteral("1.5 mm\tM10\t")));
     view.SetColumnShown(QStringLiteral("tpi"), true);
     view.SetColumnShown(QStringLiteral("Set-up"), false);
