@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 #include <algorithm>
@@ -242,7 +243,19 @@ class ChartModelTest : public QObject {
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), expected(shown));
     QVERIFY(view.SelectedText().startsWith(QStringLiteral("1.5 mm\tM10\t")));
-    view.SetColumnShown(QStringLiteral("tpi"), true);
+    // The header's context menu lists every column, each shown one checked.
+    QStringList checked;
+    QTimer::singleShot(0, &view, [&checked] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* action : menu->actions()) {
+        if (action->isChecked()) checked << action->text();
+        if (action->text() == QStringLiteral("tpi")) action->trigger();
+      }
+      menu->close();
+    });
+    emit view.header()->customContextMenuRequested(QPoint(1, 1));
+    QCOMPARE(checked, shown);
     view.SetColumnShown(QStringLiteral("Set-up"), false);
     QCOMPARE(view.SelectedText(), expected({"Thread", "Threads", "Error %", "Lead error",
                                             "Engagement", "Changes", "tpi"}));

@@ -604,20 +604,24 @@ class LatheWindowTest : public QObject {
     QVERIFY(otherRecent.front()->toolTip().endsWith(QStringLiteral("recent1.toml")));
   }
 
-  // The machine shown when the window closed opens again at the next start; one gone since
-  // leaves an untitled window.
+  // The machine shown when the window closed, and the columns chosen, are there again at
+  // the next start; a machine file gone since leaves an untitled window.
   void theLastMachineReopensAtStart() {
     const QString path = settings_.filePath(QStringLiteral("last.toml"));
     std::ofstream(path.toStdString()) << "[lathe]\nleadscrew = \"7\"\n";
     {
       LatheWindow window;
       QVERIFY(window.OpenMachine(path));
+      window.Table()->SetColumnShown(QStringLiteral("tpi"), true);
       QVERIFY(window.close());
     }
     {
       LatheWindow reopened;
       QVERIFY(reopened.windowTitle().contains(QStringLiteral("last.toml")));
       QCOMPARE(reopened.Machine()->Entries().leadscrew, std::string("7"));
+      QCOMPARE(reopened.Table()->ColumnChoices().value(QStringLiteral("tpi")), true);
+      reopened.Table()->SetColumnChoices({});
+      QVERIFY(reopened.close());
     }
     QVERIFY(QFile::remove(path));
     LatheWindow untitled;
