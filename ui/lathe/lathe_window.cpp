@@ -351,7 +351,9 @@ void LatheWindow::Recompute() {
 
 void LatheWindow::ShowChart(ChartModel::Content content) {
   // The row selected stays selected where the new chart has it.
-  const QModelIndex selected = table_->SourceIndex(table_->currentIndex());
+  const QModelIndex current = table_->currentIndex();
+  const QModelIndex selected =
+      table_->selectionModel()->isSelected(current) ? table_->SourceIndex(current) : QModelIndex();
   const int line = selected.isValid() ? selected.data(ChartModel::kChartLineRole).toInt() : -1;
   const int train = selected.isValid() ? selected.data(ChartModel::kTrainRole).toInt() : 0;
   model_->SetContent(std::move(content));
