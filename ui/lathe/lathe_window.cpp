@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -41,6 +43,7 @@
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
+#include "ui/lathe/chart_view.h"
 #include "ui/lathe/geometry_reading.h"
 #include "ui/lathe/lathe_reading.h"
 #include "ui/lathe/machine_panel.h"
@@ -52,6 +55,7 @@ namespace kestrova::lathe {
 namespace {
 
 constexpr int kMostRecent = 8;
+constexpr QSize kFirstSize(1280, 800);
 
 // A message as the window shows it: control and bidirectional characters escaped, as
 // the command lines show them, so that an entry's text cannot turn the message around.
@@ -142,13 +146,8 @@ LatheWindow::LatheWindow(QWidget* parent) : QMainWindow(parent) {
 
   options_ = new ChartOptionsPanel;
   model_ = new ChartModel(this);
-  table_ = new QTableView;
-  table_->setModel(model_);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_ = new ChartView(model_);
   table_->setAccessibleName(tr("Chart"));
-  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
-  table_->horizontalHeader()->setStretchLastSection(true);
 
   drawing_ = new SetUpView;
   details_ = new QLabel;
@@ -162,26 +161,25 @@ LatheWindow::LatheWindow(QWidget* parent) : QMainWindow(parent) {
   setUpLayout->addWidget(details_);
   advisor_ = new AdvisorPanel;
 
-  auto* lower = new QSplitter(Qt::Horizontal);
-  lower->addWidget(setUp);
-  lower->addWidget(advisor_);
-  lower->setStretchFactor(0, 3);
-  lower->setStretchFactor(1, 2);
+  // The chart takes the window's whole width, so that its columns need no scrolling; the
+  // machine, the selected row's set-up and the gears to buy stand side by side below it.
   auto* upper = new QWidget;
   auto* upperLayout = new QVBoxLayout(upper);
   upperLayout->setContentsMargins(0, 0, 0, 0);
   upperLayout->addWidget(options_);
   upperLayout->addWidget(table_, 1);
-  auto* right = new QSplitter(Qt::Vertical);
-  right->addWidget(upper);
-  right->addWidget(lower);
-  right->setStretchFactor(0, 3);
-  right->setStretchFactor(1, 2);
-  auto* main = new QSplitter(Qt::Horizontal);
+  auto* lower = new QSplitter(Qt::Horizontal);
+  lower->addWidget(machineScroll);
+  lower->addWidget(setUp);
+  lower->addWidget(advisor_);
+  lower->setStretchFactor(1, 3);
+  lower->setStretchFactor(2, 2);
+  auto* main = new QSplitter(Qt::Vertical);
   main->setObjectName(QStringLiteral("mainSplitter"));
-  main->addWidget(machineScroll);
-  main->addWidget(right);
-  main->setStretchFactor(1, 1);
+  main->addWidget(upper);
+  main->addWidget(lower);
+  main->setStretchFactor(0, 3);
+  main->setStretchFactor(1, 2);
   setCentralWidget(main);
 
   BuildMenus();
@@ -190,6 +188,8 @@ LatheWindow::LatheWindow(QWidget* parent) : QMainWindow(parent) {
   connect(options_, &ChartOptionsPanel::changed, this, &LatheWindow::Recompute);
   connect(advisor_, &AdvisorPanel::changed, this, &LatheWindow::Recompute);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &LatheWindow::ShowSelection);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &LatheWindow::ShowSelection);
   auto* working = new QLabel(tr("Working…"));
   statusBar()->addPermanentWidget(working);
@@ -220,6 +220,7 @@ void LatheWindow::BuildMenus() {
           OpenGearset(QString::fromUtf8(GearsetFile.data(), static_cast<int>(GearsetFile.size())));
       });
   recentMenu_ = file->addMenu(tr("Open &Recent"));
+  recentMenu_->setObjectName(QStringLiteral("recentMenu"));
   file->addAction(tr("&Save"), this, &LatheWindow::Save)->setShortcut(QKeySequence::Save);
   file->addAction(tr("Save &As…"), this, &LatheWindow::SaveAs)->setShortcut(QKeySequence::SaveAs);
   file->addSeparator();
@@ -322,7 +323,10 @@ void LatheWindow::Recompute() {
   }
   chartJob_.Run([this, build]() -> std::function<void()> {
     try {
-      return [this, document = build()]() mutable { ShowChart(std::move(document)); };
+      // Shared, not copied: the result is copied on its way to the window's thread.
+      return [this, content = std::make_shared<ChartModel::Content>(ChartModel::Prepare(build()))] {
+        ShowChart(std::move(*content));
+      };
     } catch (const Exception& error) {
       return [this, message = Message(ErrorBoxText(error.Message()))] { ShowStale(message); };
     }
@@ -348,12 +352,26 @@ void LatheWindow::Recompute() {
   });
 }
 
-void LatheWindow::ShowChart(chart::ChartDocument document) {
-  const int selected = table_->selectionModel()->hasSelection()
-                           ? table_->selectionModel()->selectedRows().value(0).row()
-                           : -1;
-  model_->SetDocument(std::move(document));
-  if (selected >= 0 && selected < model_->rowCount()) table_->selectRow(selected);
+void LatheWindow::ShowChart(ChartModel::Content content) {
+  // The row selected stays selected where the new chart has it.
+  const QModelIndex current = table_->currentIndex();
+  const QModelIndex selected =
+      table_->selectionModel()->isSelected(current) ? table_->SourceIndex(current) : QModelIndex();
+  const int line = selected.isValid() ? selected.data(ChartModel::kChartLineRole).toInt() : -1;
+  const int train = selected.isValid() ? selected.data(ChartModel::kTrainRole).toInt() : 0;
+  model_->SetContent(std::move(content));
+  // Alternatives asked for are shown, not folded away.
+  if (model_->Document().alternatives > 0) table_->expandAll();
+  if (line >= 0 && line < model_->rowCount()) {
+    const QModelIndex lineIndex = model_->index(line, 0);
+    const QModelIndex chosen = train > 0 && train <= model_->rowCount(lineIndex)
+                                   ? model_->index(train - 1, 0, lineIndex)
+                                   : lineIndex;
+    const QModelIndex shown = table_->ViewIndex(chosen);
+    if (chosen.parent().isValid()) table_->expand(shown.parent());
+    table_->selectionModel()->setCurrentIndex(
+        shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
   table_->setEnabled(true);
   current_ = true;
   for (QAction* action : chartActions_) action->setEnabled(true);
@@ -375,15 +393,16 @@ void LatheWindow::ShowStale(const QString& message) {
 }
 
 void LatheWindow::ShowSelection() {
-  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  // The row last clicked or moved to, of those selected.
+  const QModelIndex current = table_->currentIndex();
   const chart::ChartDocument& document = model_->Document();
-  if (rows.isEmpty()) {
+  if (!current.isValid() || !table_->selectionModel()->isSelected(current)) {
     drawing_->SetPicture(std::nullopt);
     details_->clear();
     return;
   }
-  const auto line = static_cast<std::size_t>(rows.front().data(ChartModel::kChartLineRole).toInt());
-  const auto train = static_cast<std::size_t>(rows.front().data(ChartModel::kTrainRole).toInt());
+  const auto line = static_cast<std::size_t>(current.data(ChartModel::kChartLineRole).toInt());
+  const auto train = static_cast<std::size_t>(current.data(ChartModel::kTrainRole).toInt());
   if (line >= document.lines.size() || train >= document.lines[line].setups.size()) {
     drawing_->SetPicture(std::nullopt);
     details_->setText(tr("No train: the lathe has fewer than two usable gears."));
@@ -552,7 +571,14 @@ void LatheWindow::FillRecentMenu() {
                     })
         ->setToolTip(path);
   }
+  recentMenu_->addSeparator();
+  recentMenu_->addAction(tr("&Clear List"), this, &LatheWindow::ClearRecent);
   recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void LatheWindow::ClearRecent() {
+  QSettings().remove("recentFiles");
+  FillRecentMenu();
 }
 
 bool LatheWindow::ExportTo(const QString& path, chart::ChartFormat format) {
@@ -638,7 +664,9 @@ void LatheWindow::About() {
 
 void LatheWindow::RestoreSettings() {
   QSettings settings;
-  restoreGeometry(settings.value("window/geometry").toByteArray());
+  // At first start, room for the chart's columns side by side, within the screen.
+  if (!restoreGeometry(settings.value("window/geometry").toByteArray()))
+    resize(screen()->availableGeometry().size().boundedTo(kFirstSize));
   restoreState(settings.value("window/state").toByteArray());
   if (settings.contains("chart/sets"))
     options_->SetCheckedSets(settings.value("chart/sets").toStringList());
@@ -648,6 +676,11 @@ void LatheWindow::RestoreSettings() {
     options_->FewestChanges()->setChecked(settings.value("chart/fewestChanges").toBool());
     options_->Alternatives()->setValue(settings.value("chart/alternatives", 0).toInt());
   }
+  QHash<QString, bool> columns;
+  const QVariantMap chosen = settings.value("chart/columns").toMap();
+  for (auto column = chosen.begin(); column != chosen.end(); ++column)
+    columns.insert(column.key(), column.value().toBool());
+  table_->SetColumnChoices(columns);
   FillRecentMenu();
   const QString last = settings.value("machine/lastFile").toString();
   if (!last.isEmpty() && QFileInfo::exists(last)) {
@@ -664,6 +697,11 @@ void LatheWindow::SaveSettings() const {
   settings.setValue("chart/fewestChanges", options_->FewestChanges()->isChecked());
   settings.setValue("chart/alternatives", options_->Alternatives()->value());
   settings.setValue("machine/lastFile", machinePath_);
+  QVariantMap columns;
+  for (auto column = table_->ColumnChoices().begin(); column != table_->ColumnChoices().end();
+       ++column)
+    columns.insert(column.key(), column.value());
+  settings.setValue("chart/columns", columns);
 }
 
 void LatheWindow::closeEvent(QCloseEvent* event) {

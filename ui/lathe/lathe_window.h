@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QMainWindow>
-#include <QTableView>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "chart/chart_document.h"
 #include "chart/chart_formats.h"
 #include "gearset/machine_file.h"
+#include "ui/lathe/chart_model.h"
 #include "ui/lathe/latest_job.h"
 
 class QAction;
@@ -21,13 +21,13 @@ class QMenu;
 namespace kestrova::lathe {
 
 class AdvisorPanel;
-class ChartModel;
 class ChartOptionsPanel;
+class ChartView;
 class MachinePanel;
 class SetUpView;
 
-// kestrova-lathe's window: the machine on the left; on the right the chart, the selected
-// row's set-up and the gears to buy. The chart follows every edit; the chart, its
+// kestrova-lathe's window: the chart above; below it the machine, the selected row's
+// set-up and the gears to buy. The chart follows every edit; the chart, its
 // fewest-changes plan and the advisor run on worker threads, and an edit drops the
 // results still to come for the entries before it.
 class LatheWindow : public QMainWindow {
@@ -55,7 +55,7 @@ class LatheWindow : public QMainWindow {
   ChartOptionsPanel* Options() const { return options_; }
   AdvisorPanel* Advisor() const { return advisor_; }
   ChartModel* Model() const { return model_; }
-  QTableView* Table() const { return table_; }
+  ChartView* Table() const { return table_; }
   SetUpView* Drawing() const { return drawing_; }
   // The chart shown is the entries' own: none is being worked out for newer entries.
   bool ChartIsCurrent() const { return current_ && !chartJob_.Busy(); }
@@ -70,7 +70,7 @@ class LatheWindow : public QMainWindow {
  private:
   void BuildMenus();
   void Recompute();
-  void ShowChart(chart::ChartDocument document);
+  void ShowChart(ChartModel::Content content);
   void ShowStale(const QString& message);
   void ShowSelection();
   void UpdateTitle();
@@ -78,6 +78,7 @@ class LatheWindow : public QMainWindow {
   // among the recent files, with no unsaved changes.
   void BecomeFile(const QString& path);
   void AddRecent(const QString& path);
+  void ClearRecent();
   void FillRecentMenu();
   void OpenDialog();
   bool Save();
@@ -96,7 +97,7 @@ class LatheWindow : public QMainWindow {
   MachinePanel* machine_;
   ChartOptionsPanel* options_;
   ChartModel* model_;
-  QTableView* table_;
+  ChartView* table_;
   SetUpView* drawing_;
   QLabel* details_;
   AdvisorPanel* advisor_;

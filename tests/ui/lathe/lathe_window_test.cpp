@@ -7,7 +7,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +25,7 @@
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
+#include "ui/lathe/chart_view.h"
 #include "ui/lathe/geometry_reading.h"
 #include "ui/lathe/lathe_reading.h"
 #include "ui/lathe/machine_panel.h"
@@ -553,6 +560,104 @@ class LatheWindowTest : public QObject {
     }
   }
 
+  // File > Open Recent holds the last eight files opened, the latest first, each opening
+  // its file again; Clear List empties it.
+  void theRecentFilesAreTheLastEightOpened() {
+    QSettings().remove(QStringLiteral("recentFiles"));
+    LatheWindow window;
+    const auto menu = [&window] {
+      QStringList files;
+      for (QAction* action : window.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions())
+        if (!action->toolTip().isEmpty() && action->toolTip().endsWith(QStringLiteral(".toml")))
+          files << action->text() + QStringLiteral(" = ") + QFileInfo(action->toolTip()).fileName();
+      return files;
+    };
+    QMenu* recent = window.findChild<QMenu*>(QStringLiteral("recentMenu"));
+    if (recent == nullptr) QFAIL("no Open Recent menu");
+    QVERIFY(!recent->isEnabled());
+    for (int n = 1; n <= 9; ++n) {
+      const QString path = settings_.filePath(QStringLiteral("recent%1.toml").arg(n));
+      std::ofstream(path.toStdString()) << "[lathe]\nleadscrew = \"" << n + 2 << "\"\n";
+      QVERIFY(window.OpenMachine(path));
+    }
+    QVERIFY(window.OpenMachine(settings_.filePath(QStringLiteral("recent5.toml"))));
+    QVERIFY(recent->isEnabled());
+    QCOMPARE(menu(),
+             (QStringList{"&1 recent5.toml = recent5.toml", "&2 recent9.toml = recent9.toml",
+                          "&3 recent8.toml = recent8.toml", "&4 recent7.toml = recent7.toml",
+                          "&5 recent6.toml = recent6.toml", "&6 recent4.toml = recent4.toml",
+                          "&7 recent3.toml = recent3.toml", "&8 recent2.toml = recent2.toml"}));
+    recent->actions().at(2)->trigger();
+    QVERIFY(window.windowTitle().contains(QStringLiteral("recent8.toml")));
+    QCOMPARE(window.Machine()->Entries().leadscrew, std::string("10"));
+    QVERIFY(menu().front().endsWith(QStringLiteral("recent8.toml")));
+    QAction* clear = recent->actions().back();
+    QCOMPARE(clear->text(), QStringLiteral("&Clear List"));
+    clear->trigger();
+    QVERIFY(menu().isEmpty());
+    QVERIFY(!recent->isEnabled());
+    // Another window reads the same list.
+    QVERIFY(window.OpenMachine(settings_.filePath(QStringLiteral("recent1.toml"))));
+    LatheWindow other;
+    const QList<QAction*> otherRecent =
+        other.findChild<QMenu*>(QStringLiteral("recentMenu"))->actions();
+    QVERIFY(otherRecent.front()->toolTip().endsWith(QStringLiteral("recent1.toml")));
+  }
+
+  // The machine shown when the window closed, and the columns chosen, are there again at
+  // the next start; a machine file gone since leaves an untitled window.
+  void theLastMachineReopensAtStart() {
+    const QString path = settings_.filePath(QStringLiteral("last.toml"));
+    std::ofstream(path.toStdString()) << "[lathe]\nleadscrew = \"7\"\n";
+    {
+      LatheWindow window;
+      QVERIFY(window.OpenMachine(path));
+      window.Table()->SetColumnShown(QStringLiteral("tpi"), true);
+      QVERIFY(window.close());
+    }
+    {
+      LatheWindow reopened;
+      QVERIFY(reopened.windowTitle().contains(QStringLiteral("last.toml")));
+      QCOMPARE(reopened.Machine()->Entries().leadscrew, std::string("7"));
+      QCOMPARE(reopened.Table()->ColumnChoices().value(QStringLiteral("tpi")), true);
+      reopened.Table()->SetColumnChoices({});
+      QVERIFY(reopened.close());
+    }
+    QVERIFY(QFile::remove(path));
+    LatheWindow untitled;
+    QVERIFY(untitled.windowTitle().contains(QStringLiteral("Untitled")));
+    QSettings().remove(QStringLiteral("machine/lastFile"));
+  }
+
+  // File > Print Preview shows the wall chart's pages before any printer is chosen; it
+  // waits for a current chart.
+  void printPreviewShowsTheWallChartsPages() {
+    LatheWindow window;
+    window.Options()->SetCheckedSets({QStringLiteral("metric-coarse")});
+    QAction* preview = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == QStringLiteral("Print Pre&view…")) preview = action;
+    }
+    if (preview == nullptr) QFAIL("no Print Preview action");
+    window.Machine()->Field(kLeadscrewField)->setText(QStringLiteral("x"));
+    QVERIFY(!preview->isEnabled());
+    window.Machine()->Field(kLeadscrewField)->setText(QStringLiteral("8"));
+    QVERIFY(ChartSettles(window));
+    QVERIFY(preview->isEnabled());
+    int pages = -1;
+    QTimer::singleShot(0, &window, [&pages] {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      if (auto* shown = dialog->findChild<QPrintPreviewWidget*>()) {
+        shown->updatePreview();
+        pages = shown->pageCount();
+      }
+      dialog->reject();
+    });
+    preview->trigger();
+    QVERIFY2(pages >= 1, qPrintable(QString::number(pages)));
+  }
+
   // With KESTROVA_SCREENSHOT set, the window after loading the example machine, for a
   // person to look at.
   void screenshot() {
@@ -563,8 +668,15 @@ class LatheWindowTest : public QObject {
     QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_EXAMPLE_MACHINE)));
     window.show();
     QVERIFY(ChartSettles(window));
-    window.Table()->selectRow(12);
+    window.Table()->setCurrentIndex(window.Table()->model()->index(12, 0));
     QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    // At 1280 pixels the columns shown at first need no scrolling sideways.
+    const QHeaderView* header = window.Table()->header();
+    QVERIFY2(header->length() <= window.Table()->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(header->length())
+                            .arg(window.Table()->viewport()->width())));
+    QTRY_VERIFY(!window.Table()->horizontalScrollBar()->isVisible());
     QVERIFY(window.grab().save(path));
   }
 
