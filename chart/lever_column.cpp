@@ -21,12 +21,24 @@ std::vector<std::string> MovedLeverNames(const ChartDocument& document, const Ch
   return names;
 }
 
-std::string ChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
-  std::string text = PlaceNames(line.changes[n]);
+namespace {
+
+std::string WithLevers(std::string text, const ChartDocument& document, const ChartLine& line,
+                       std::size_t n) {
   for (const std::string& name : MovedLeverNames(document, line, n)) {
     text += (text.empty() ? "" : " ") + name;
   }
   return text;
+}
+
+}  // namespace
+
+std::string ChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+  return WithLevers(PlaceNames(line.changes[n]), document, line, n);
+}
+
+std::string ShortChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+  return WithLevers(PlaceInitials(line.changes[n]), document, line, n);
 }
 
 }  // namespace kestrova::chart

@@ -22,7 +22,10 @@ std::string LeversRatioText(const ChartDocument& document, const ChartLine& line
 std::vector<std::string> MovedLeverNames(const ChartDocument& document, const ChartLine& line,
                                          std::size_t n);
 
-// The places changed for a line's n-th train, then the levers moved by name: "S L range".
+// The places changed for a line's n-th train, then the levers moved by name:
+// "stud leadscrew range".
 std::string ChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n);
+// The same with the places' initials for a narrow column: "S L range".
+std::string ShortChangesText(const ChartDocument& document, const ChartLine& line, std::size_t n);
 
 }  // namespace kestrova::chart

@@ -1,5 +1,7 @@
 #include "chart/train_changes.h"
 
+#include <array>
+
 namespace kestrova::chart {
 
 PlaceTeeth TeethByPlace(const ShaftSetup& setup) {
@@ -29,22 +31,41 @@ int PlaceCount(PlaceSet places) {
   return static_cast<int>((places & 1) + (places >> 1 & 1) + (places >> 2 & 1) + (places >> 3 & 1));
 }
 
-std::vector<std::string> PlaceNameList(PlaceSet places) {
-  static const char* const kNames[kPlaceCount] = {"stud", "middle-in", "middle-out", "leadscrew"};
+namespace {
+
+struct PlaceName {
+  const char* name;
+  const char* initial;
+};
+constexpr std::array<PlaceName, kPlaceCount> kPlaceNames{
+    {{"stud", "S"}, {"middle-in", "Mi"}, {"middle-out", "Mo"}, {"leadscrew", "L"}}};
+
+std::vector<std::string> Named(PlaceSet places, const char* PlaceName::*form) {
   std::vector<std::string> names;
   for (int place = 0; place < kPlaceCount; ++place) {
-    if ((places & (1u << place)) != 0) names.emplace_back(kNames[place]);
+    if ((places & (1u << place)) != 0) names.emplace_back(kPlaceNames[place].*form);
   }
   return names;
 }
 
-std::string PlaceNames(PlaceSet places) {
+std::string Joined(const std::vector<std::string>& names) {
   std::string joined;
-  for (const std::string& name : PlaceNameList(places)) {
-    if (!joined.empty()) joined += ' ';
-    joined += name;
-  }
+  for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
   return joined;
+}
+
+}  // namespace
+
+std::vector<std::string> PlaceNameList(PlaceSet places) {
+  return Named(places, &PlaceName::name);
+}
+
+std::string PlaceInitials(PlaceSet places) {
+  return Joined(Named(places, &PlaceName::initial));
+}
+
+std::string PlaceNames(PlaceSet places) {
+  return Joined(PlaceNameList(places));
 }
 
 }  // namespace kestrova::chart

@@ -40,5 +40,9 @@ int PlaceCount(PlaceSet places);
 std::vector<std::string> PlaceNameList(PlaceSet places);
 // The same names separated by spaces; "" for none.
 std::string PlaceNames(PlaceSet places);
+// Their initials for a narrow column, "S Mi Mo L"; kPlaceInitialsLegend spells them out.
+std::string PlaceInitials(PlaceSet places);
+inline constexpr const char* kPlaceInitialsLegend =
+    "S stud, Mi middle-in, Mo middle-out, L leadscrew";
 
 }  // namespace kestrova::chart

@@ -122,19 +122,7 @@ std::string ReachLegend(const ChartDocument&, const std::set<std::string>& texts
 
 // The places changed as the legend shortens them: "S Mi Mo L".
 std::string ChangedPlaces(const TrainCell& cell) {
-  std::string text;
-  for (const std::string& place : PlaceNameList(cell.line.changes[cell.train])) {
-    if (!text.empty()) text += ' ';
-    text += place == "stud"         ? "S"
-            : place == "middle-in"  ? "Mi"
-            : place == "middle-out" ? "Mo"
-            : place == "leadscrew"  ? "L"
-                                    : place;
-  }
-  for (const std::string& lever : MovedLeverNames(cell.document, cell.line, cell.train)) {
-    text += (text.empty() ? "" : " ") + lever;
-  }
-  return text;
+  return ShortChangesText(cell.document, cell.line, cell.train);
 }
 
 std::string EngagementMarkText(const TrainCell& cell) {
@@ -217,7 +205,7 @@ const std::array<WallColumn, 19> kWallColumns{{
     {"Reach", false, false, Always, nullptr, ReachText, "out", "", ReachLegend},
     {"Changes", false, false, Always, nullptr, ChangedPlaces, "", nullptr,
      [](const ChartDocument&, const std::set<std::string>&) {
-       return std::string("Changes: S stud, Mi middle-in, Mo middle-out, L leadscrew.");
+       return "Changes: " + std::string(kPlaceInitialsLegend) + ".";
      }},
     {"Lead", false, false, WithMultiStart,
      [](const ChartDocument& document, const ChartLine& line) {

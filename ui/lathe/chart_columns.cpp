@@ -7,6 +7,7 @@
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
+#include "chart/lever_column.h"
 #include "chart/train_changes.h"
 
 namespace kestrova::lathe {
@@ -14,44 +15,6 @@ namespace kestrova::lathe {
 namespace {
 
 using chart::ChartDocument;
-
-// A broken rule in the few words a narrow column takes; the tooltip gives the rule whole.
-struct FitCode {
-  FitRule rule;
-  const char* code;
-};
-constexpr std::array<FitCode, 11> kFitCodes{{
-    {FitRule::kFits, "yes"},
-    {FitRule::kNoIdler, "no idler"},
-    {FitRule::kGearTooLarge, "too large"},
-    {FitRule::kGearTooSmall, "too small"},
-    {FitRule::kNoTriangle, "no mesh"},
-    {FitRule::kBanjoReach, "reach"},
-    {FitRule::kMiddleOutHitsStud, "M hits S"},
-    {FitRule::kMiddleInHitsLeadscrew, "M hits L"},
-    {FitRule::kStudGearHitsLeadscrew, "S hits L"},
-    {FitRule::kLeadscrewGearHitsStud, "L hits S"},
-    {FitRule::kOuterGearsTouch, "S touches L"},
-}};
-
-std::string FitCodeOf(FitRule rule) {
-  for (const FitCode& code : kFitCodes) {
-    if (code.rule == rule) return code.code;
-  }
-  return "?";
-}
-
-// The places by their initials, as a narrow column takes them; the tooltip names them.
-struct PlaceInitial {
-  chart::PlaceSet place;
-  const char* initial;
-};
-constexpr std::array<PlaceInitial, chart::kPlaceCount> kPlaceInitials{{
-    {chart::kStudPlace, "S"},
-    {chart::kMiddleInPlace, "Mi"},
-    {chart::kMiddleOutPlace, "Mo"},
-    {chart::kLeadscrewPlace, "L"},
-}};
 
 const GearTrain* TrainOf(const TrainCell& cell) {
   return cell.train ? &cell.line.trains[*cell.train] : nullptr;
@@ -99,7 +62,9 @@ std::string SetUpText(const TrainCell& cell) {
   const std::string middle = setup.Compound() ? Teeth(setup.middleIn) + "/" + Teeth(setup.middleOut)
                              : setup.idler == 0 ? "idler"
                                                 : "idler " + std::to_string(setup.idler);
-  return Teeth(setup.stud) + " · " + middle + " · " + Teeth(setup.leadscrew);
+  const std::string levers = chart::LeversText(cell.document, cell.line, *cell.train);
+  return Teeth(setup.stud) + " · " + middle + " · " + Teeth(setup.leadscrew) +
+         (levers.empty() ? "" : " · " + levers);
 }
 
 std::string SetUpTip(const TrainCell& cell) {
@@ -153,23 +118,15 @@ std::string EngagementTip(const TrainCell& cell) {
 }
 
 std::string DialText(const TrainCell& cell) {
-  const GearTrain* train = TrainOf(cell);
-  return train == nullptr ? "" : chart::DialColumnText(cell.document, *train);
+  return cell.train ? chart::DialColumnText(cell.document, cell.line, *cell.train) : "";
 }
 
 std::string ChangesText(const TrainCell& cell) {
-  if (!cell.train) return "";
-  std::string text;
-  for (const PlaceInitial& place : kPlaceInitials) {
-    if ((cell.line.changes[*cell.train] & place.place) == 0) continue;
-    if (!text.empty()) text += ' ';
-    text += place.initial;
-  }
-  return text;
+  return cell.train ? chart::ShortChangesText(cell.document, cell.line, *cell.train) : "";
 }
 
 std::string ChangesTip(const TrainCell& cell) {
-  return cell.train ? chart::PlaceNames(cell.line.changes[*cell.train]) : "";
+  return cell.train ? chart::ChangesText(cell.document, cell.line, *cell.train) : "";
 }
 
 double ChangesKey(const TrainCell& cell) {
@@ -182,7 +139,7 @@ bool NoTrainFits(const TrainCell& cell) {
 
 std::string FitsText(const TrainCell& cell) {
   if (!cell.train || cell.line.fits.empty()) return "";
-  const std::string code = FitCodeOf(cell.line.fits[*cell.train].rule);
+  const std::string code = FitCode(cell.line.fits[*cell.train]);
   return NoTrainFits(cell) ? "no fit: " + code : code;
 }
 
@@ -202,8 +159,10 @@ constexpr std::array<ChartColumn, 9> kColumns{{
      false, Always, ThreadText, nullptr, ThreadKey},
     {"Threads", "The threads of this pitch", true, false, Always, NamesText, NamesText, nullptr,
      kNamesCharacters},
-    {"Set-up", "The gears on the stud · the middle stud (in/out) · the leadscrew", true, false,
-     Always, SetUpText, SetUpTip, nullptr},
+    {"Set-up",
+     "The gears on the stud · the middle stud (in/out) · the leadscrew, then the gearbox's "
+     "lever positions where the lathe has one",
+     true, false, Always, SetUpText, SetUpTip, nullptr},
     {"Error %", "How far the pitch cut is from the pitch wanted, in percent", true, true, Always,
      ErrorCellText, nullptr, ErrorKey},
     {"Lead error", "How much longer (+) or shorter the thread comes out than wanted", true, true,
@@ -214,10 +173,8 @@ constexpr std::array<ChartColumn, 9> kColumns{{
      true, false, Always, EngagementCellText, EngagementTip, nullptr},
     {"Dial", "When to close the half-nut again between passes", true, false, WithDial, DialText,
      nullptr, nullptr},
-    {"Changes",
-     "The gears taken off or put on since the row above: S stud, Mi middle in, Mo middle out, L "
-     "leadscrew",
-     true, false, Always, ChangesText, ChangesTip, ChangesKey},
+    {"Changes", "The gears taken off or put on since the row above, and the levers moved", true,
+     false, Always, ChangesText, ChangesTip, ChangesKey},
     {"Fits", "Whether the set-up goes on the lathe, or the rule it breaks", true, false,
      WithGeometry, FitsText, FitsTip, nullptr},
 }};
