@@ -21,6 +21,26 @@ __extension__ typedef unsigned __int128 TeethProduct;
 // chart row's alternatives, few enough that keeping them in order costs little.
 constexpr std::size_t kNearestRatios = 8;
 
+// How far apart, relative to the value, two trains of one ratio can come before their
+// thread is stored: each rounds six times with a 64-bit significand, 2^-64 relative at
+// most each time, so two differ by under 12·2^-64. Taken 2.7 times over.
+constexpr long double kThreadDrift = 0x1p-59L;
+
+// True when every value within kThreadDrift of this one, relative to it, is stored as the
+// same double: the nearest boundary between two doubles is farther away. Subnormals and
+// zero are left to computing each train.
+bool StoresAlike(long double thread) {
+  const double stored = static_cast<double>(thread);
+  if (!std::isnormal(stored)) return false;
+  if (thread == stored) return true;
+  const double neighbour =
+      std::nextafter(stored, thread > stored ? std::numeric_limits<double>::infinity()
+                                             : -std::numeric_limits<double>::infinity());
+  // Exact: the two doubles' mean needs one bit more than a double's significand.
+  const long double boundary = (static_cast<long double>(stored) + neighbour) / 2;
+  return std::fabs(thread - boundary) > std::fabs(thread) * kThreadDrift;
+}
+
 constexpr auto ranksBefore = [](const PairTrain& left, const PairTrain& right) {
   if (left.errorPercent != right.errorPercent) return left.errorPercent < right.errorPercent;
   return std::tie(left.pairs, left.drivenA, left.drivenB, left.drivenE, left.driverC, left.driverD,
@@ -57,40 +77,45 @@ bool PairTrainRanksBefore(const PairTrain& left, const PairTrain& right) {
 
 PairTrainQuery::PairTrainQuery(double leadTpi, const GearTeeth& teeth)
     : twoPairs_(leadTpi, teeth), space_(leadTpi, teeth) {
+  // Gears taken three at a time without regard to order are a sixth of the ordered
+  // triples, so those are sorted; each then gives its orders beside it.
   struct Triple {
     TeethProduct product;
-    std::array<std::uint16_t, 3> positions;
+    std::array<std::uint16_t, 3> positions;  // not decreasing
   };
   const std::vector<std::int32_t>& distinct = space_.DistinctTeeth();
-  const std::size_t size = distinct.size();
+  const auto size = static_cast<std::uint16_t>(distinct.size());
   std::vector<Triple> triples;
-  triples.reserve(size * size * size);
-  for (std::size_t first = 0; first < size; ++first) {
-    for (std::size_t second = 0; second < size; ++second) {
-      for (std::size_t third = 0; third < size; ++third) {
-        const bool apart = first != second && first != third && second != third;
-        if (!apart && !space_.OnHand({first, second, third})) continue;
+  for (std::uint16_t first = 0; first < size; ++first) {
+    for (std::uint16_t second = first; second < size; ++second) {
+      for (std::uint16_t third = second; third < size; ++third) {
+        if ((first == second || second == third) && !space_.OnHand({first, second, third})) {
+          continue;
+        }
         const TeethProduct product = TeethProduct{static_cast<std::uint32_t>(distinct[first])} *
                                      static_cast<std::uint32_t>(distinct[second]) *
                                      static_cast<std::uint32_t>(distinct[third]);
-        triples.push_back({product,
-                           {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second),
-                            static_cast<std::uint16_t>(third)}});
+        triples.push_back({product, {first, second, third}});
       }
     }
   }
   std::sort(triples.begin(), triples.end(), [](const Triple& left, const Triple& right) {
     return std::tie(left.product, left.positions) < std::tie(right.product, right.positions);
   });
-  triples_.reserve(triples.size());
+  triples_.reserve(6 * triples.size());
   for (std::size_t n = 0; n < triples.size(); ++n) {
     if (n == 0 || triples[n].product != triples[n - 1].product) {
       tripleProducts_.push_back(static_cast<double>(triples[n].product));
-      tripleStarts_.push_back(static_cast<std::uint32_t>(n));
+      tripleStarts_.push_back(static_cast<std::uint32_t>(triples_.size()));
     }
-    triples_.push_back(triples[n].positions);
+    std::array<std::uint16_t, 3> order = triples[n].positions;
+    do {
+      triples_.push_back(order);
+    } while (std::next_permutation(order.begin(), order.end()));
   }
-  tripleStarts_.push_back(static_cast<std::uint32_t>(triples.size()));
+  tripleStarts_.push_back(static_cast<std::uint32_t>(triples_.size()));
+  tripleInverses_.reserve(tripleProducts_.size());
+  for (const double product : tripleProducts_) tripleInverses_.push_back(1 / product);
 }
 
 std::vector<PairTrain> PairTrainQuery::SimpleTrains(double requiredTpi) const {
@@ -111,34 +136,83 @@ std::vector<PairTrain> PairTrainQuery::SimpleTrains(double requiredTpi) const {
 }
 
 void PairTrainQuery::AddThreePairTrains(std::size_t driven, std::size_t driver, double requiredTpi,
-                                        double maxError, std::vector<PairTrain>& trains) const {
+                                        ErrorLimit limit, std::vector<PairTrain>& trains) const {
   const std::vector<std::int32_t>& teeth = space_.DistinctTeeth();
   const auto group = [&](std::size_t n) {
     return std::span<const std::array<std::uint16_t, 3>>(triples_).subspan(
         tripleStarts_[n], tripleStarts_[n + 1] - tripleStarts_[n]);
   };
+  const auto onHand = [&](const std::array<std::uint16_t, 3>& ins,
+                          const std::array<std::uint16_t, 3>& outs) {
+    // Each triple is on hand alone; together only where the gears they share suffice.
+    const bool shareNone = std::none_of(outs.begin(), outs.end(), [&](std::uint16_t out) {
+      return out == ins[0] || out == ins[1] || out == ins[2];
+    });
+    return shareNone || space_.OnHand({ins[0], ins[1], ins[2], outs[0], outs[1], outs[2]});
+  };
+  // Every train of the two products has one ratio; where they all store one thread, it is
+  // computed once, and a ratio out of the limit costs nothing more.
+  const std::array<std::uint16_t, 3>& firstIn = group(driven).front();
+  const std::array<std::uint16_t, 3>& firstOut = group(driver).front();
+  const long double thread = static_cast<long double>(space_.LeadTpi()) * teeth[firstIn[0]] *
+                             teeth[firstIn[1]] * teeth[firstIn[2]] / teeth[firstOut[0]] /
+                             teeth[firstOut[1]] / teeth[firstOut[2]];
+  if (StoresAlike(thread)) {
+    const double tpi = StoreDouble(thread);
+    const double error = ThreadErrorPercent(requiredTpi, tpi);
+    if (!limit.Keeps(error)) return;
+    for (const std::array<std::uint16_t, 3>& ins : group(driven)) {
+      for (const std::array<std::uint16_t, 3>& outs : group(driver)) {
+        if (!onHand(ins, outs)) continue;
+        trains.push_back({3, teeth[ins[0]], teeth[ins[1]], teeth[ins[2]], teeth[outs[0]],
+                          teeth[outs[1]], teeth[outs[2]], tpi, error});
+      }
+    }
+    return;
+  }
+  constexpr std::uint16_t kNone = std::numeric_limits<std::uint16_t>::max();
   for (const std::array<std::uint16_t, 3>& ins : group(driven)) {
     const std::int32_t a = teeth[ins[0]], b = teeth[ins[1]], e = teeth[ins[2]];
+    // ThreePairTpi's steps, each kept with its 64-bit significand as there, so that drivers
+    // in slot order share the first divisions: a group's trains are often thousands.
+    const long double drivenPart = static_cast<long double>(space_.LeadTpi()) * a * b * e;
+    std::uint16_t lastC = kNone;
+    std::uint16_t lastD = kNone;
+    long double byC = 0;
+    long double byCd = 0;
+    double lastTpi = std::numeric_limits<double>::quiet_NaN();
+    double lastError = 0;
     for (const std::array<std::uint16_t, 3>& outs : group(driver)) {
-      // Each triple is on hand alone; together only where the gears they share suffice.
-      const bool shareNone = std::none_of(outs.begin(), outs.end(), [&](std::uint16_t out) {
-        return out == ins[0] || out == ins[1] || out == ins[2];
-      });
-      if (!shareNone && !space_.OnHand({ins[0], ins[1], ins[2], outs[0], outs[1], outs[2]})) {
-        continue;
-      }
+      if (!onHand(ins, outs)) continue;
       const std::int32_t c = teeth[outs[0]], d = teeth[outs[1]], f = teeth[outs[2]];
-      const double tpi = ThreePairTpi(space_.LeadTpi(), a, b, e, c, d, f);
-      const double error = ThreadErrorPercent(requiredTpi, tpi);
-      if (error <= maxError) trains.push_back({3, a, b, e, c, d, f, tpi, error});
+      if (outs[0] != lastC) {
+        byC = drivenPart / c;
+        lastC = outs[0];
+        lastD = kNone;
+      }
+      if (outs[1] != lastD) {
+        byCd = byC / d;
+        lastD = outs[1];
+      }
+      const double tpi = StoreDouble(byCd / f);
+      if (!(tpi == lastTpi)) {
+        lastError = ThreadErrorPercent(requiredTpi, tpi);
+        lastTpi = tpi;
+      }
+      if (limit.Keeps(lastError)) trains.push_back({3, a, b, e, c, d, f, tpi, lastError});
     }
   }
 }
 
 std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
     double requiredTpi, std::size_t count, const std::vector<PairTrain>& fewer) const {
+  // A three-pair train ranks after every train of fewer pairs with its error: with `count`
+  // of those, only a smaller error than the last of them can count.
+  const double infinity = std::numeric_limits<double>::infinity();
   // A thread of 0 with six gears on hand has already faulted with four of them.
   if (count == 0 || requiredTpi == 0 || tripleProducts_.empty()) return {};
+  const double below = fewer.size() >= count ? fewer[count - 1].errorPercent : infinity;
+  if (!(below > 0)) return {};
   if (!TrainsCannotFault(space_.LeadTpi(), requiredTpi, space_.Slots(), 3)) throw EOverflow();
   const std::vector<double>& products = tripleProducts_;
   const std::size_t size = products.size();
@@ -156,7 +230,7 @@ std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
   std::vector<Near> nearest;
   nearest.reserve(kept + 1);
   const auto consider = [&](std::size_t driven, std::size_t driver, double ideal) {
-    const double offset = std::fabs(products[driver] - ideal) / products[driver];
+    const double offset = std::fabs(products[driver] - ideal) * tripleInverses_[driver];
     if (nearest.size() == kept && !(offset < nearest.back().offset)) return;
     const auto place =
         std::upper_bound(nearest.begin(), nearest.end(), offset,
@@ -178,15 +252,16 @@ std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
   }
 
   // Their trains, until they make `count`, bound the count-th error together with the
-  // trains of fewer pairs.
-  std::vector<double> errors;
-  for (const PairTrain& train : fewer) errors.push_back(train.errorPercent);
+  // trains of fewer pairs. They are kept: the sweep below leaves their ratios out.
   std::vector<PairTrain> trains;
-  const double infinity = std::numeric_limits<double>::infinity();
-  for (const Near& near : nearest) {
-    if (trains.size() >= count) break;
-    AddThreePairTrains(near.driven, near.driver, requiredTpi, infinity, trains);
+  std::size_t computed = 0;
+  for (; computed < nearest.size() && trains.size() < count; ++computed) {
+    AddThreePairTrains(nearest[computed].driven, nearest[computed].driver, requiredTpi,
+                       {infinity, below}, trains);
   }
+  std::vector<double> errors;
+  errors.reserve(fewer.size() + trains.size());
+  for (const PairTrain& train : fewer) errors.push_back(train.errorPercent);
   for (const PairTrain& train : trains) errors.push_back(train.errorPercent);
   double countth = infinity;
   if (errors.size() >= count) {
@@ -194,12 +269,16 @@ std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
     std::nth_element(errors.begin(), place, errors.end());
     countth = *place;
   }
+  std::erase_if(trains, [&](const PairTrain& train) { return train.errorPercent > countth; });
 
-  trains.clear();
+  const ErrorLimit limit{countth, below};
   const RatioRange ratios =
       countth < infinity ? space_.RatiosWithin(requiredTpi, countth) : RatioRange::All();
   VisitRatios(products, ratios, [&](std::size_t driven, std::size_t driver) {
-    AddThreePairTrains(driven, driver, requiredTpi, countth, trains);
+    const bool done = std::any_of(
+        nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(computed),
+        [&](const Near& near) { return near.driven == driven && near.driver == driver; });
+    if (!done) AddThreePairTrains(driven, driver, requiredTpi, limit, trains);
   });
   return trains;
 }
@@ -225,15 +304,17 @@ PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, st
   std::partial_sort(contenders.begin(), contenders.begin() + kept, contenders.end(), ranksBefore);
   if (kept == 0) return ranked;
   const double firstError = contenders.front().errorPercent;
+  const int firstPairs = contenders.front().pairs;
+  const auto tied = [&](const PairTrain& train) {
+    return train.errorPercent == firstError && train.pairs == firstPairs;
+  };
   // Trains of fewer pairs tied with the first are all in tiedFewer; the contenders hold
   // only those of them that made the best.
   for (const PairTrain& train : contenders) {
-    if (train.errorPercent == firstError && (pairs == 1 || train.pairs == 3)) {
-      ranked.tiedWithFirst.push_back(train);
-    }
+    if (tied(train) && (pairs == 1 || train.pairs == 3)) ranked.tiedWithFirst.push_back(train);
   }
   for (const PairTrain& train : tiedFewer) {
-    if (train.errorPercent == firstError) ranked.tiedWithFirst.push_back(train);
+    if (tied(train)) ranked.tiedWithFirst.push_back(train);
   }
   contenders.resize(static_cast<std::size_t>(kept));
   ranked.best = std::move(contenders);

@@ -58,7 +58,8 @@ class PairTrainQuery {
   std::vector<PairTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
 
   // The trains Best gives, and beside them every train of up to `pairs` pairs whose error
-  // equals the first one's (that one included), in no particular order.
+  // and number of pairs equal the first one's (that one included), in no particular order:
+  // a caller choosing among equal trains by its own rule keeps to the fewest gears.
   struct RankedTrains {
     std::vector<PairTrain> best;
     std::vector<PairTrain> tiedWithFirst;
@@ -73,10 +74,15 @@ class PairTrainQuery {
   // smallest, so all ties with the first.
   std::vector<PairTrain> ThreePairContenders(double requiredTpi, std::size_t count,
                                              const std::vector<PairTrain>& fewer) const;
+  struct ErrorLimit {
+    double atMost;
+    double below;
+    bool Keeps(double error) const { return error <= atMost && error < below; }
+  };
   // Appends the trains whose driven gears have the driven-th product and whose drivers the
-  // driver-th, with an error of at most maxError.
+  // driver-th, with an error the limit keeps.
   void AddThreePairTrains(std::size_t driven, std::size_t driver, double requiredTpi,
-                          double maxError, std::vector<PairTrain>& trains) const;
+                          ErrorLimit limit, std::vector<PairTrain>& trains) const;
 
   BestTrainQuery twoPairs_;
   TrainSpace space_;
@@ -84,6 +90,7 @@ class PairTrainQuery {
   // distinct product (as a double, in increasing order) with where its triples start.
   std::vector<std::array<std::uint16_t, 3>> triples_;
   std::vector<double> tripleProducts_;
+  std::vector<double> tripleInverses_;  // of tripleProducts_
   std::vector<std::uint32_t> tripleStarts_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -93,7 +94,10 @@ void ExpectAgrees(double lead, const std::vector<std::int32_t>& gears, double re
       ASSERT_EQ(ranked.best, best);
       std::vector<PairTrain> ties;
       for (const PairTrain& train : every) {
-        if (train.errorPercent == every.front().errorPercent) ties.push_back(train);
+        if (train.errorPercent == every.front().errorPercent &&
+            train.pairs == every.front().pairs) {
+          ties.push_back(train);
+        }
       }
       std::sort(ranked.tiedWithFirst.begin(), ranked.tiedWithFirst.end(), Before);
       EXPECT_EQ(ranked.tiedWithFirst, ties);
@@ -130,6 +134,35 @@ TEST(ThreePairSearch, AgreesWhereProductsPassSixtyFourBits) {
   ExpectAgrees(8, gears,
                ThreePairTpi(8, 2147483647, 2147483645, 46341, 2147483646, 65536, 2147483641));
   ExpectAgrees(8, gears, 8.5);
+}
+
+// Six roundings in different orders can store one ratio's trains as two neighbouring
+// doubles. A thread equal to the rarer of them must be found as an exact hit by the trains
+// that cut it and by no others of their ratio.
+TEST(ThreePairSearch, TellsApartTrainsOfOneRatioStoredApart) {
+  const std::vector<std::int32_t> gears = {23, 29, 31, 37, 41, 43, 47};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> leads(4, 16);
+  for (int tries = 0; tries < 2000; ++tries) {
+    const double lead = leads(random);
+    // Every order of the driven gears 23, 29, 31 and drivers 37, 41, 43: one ratio.
+    std::array<std::int32_t, 3> in{23, 29, 31};
+    std::vector<double> threads;
+    do {
+      std::array<std::int32_t, 3> out{37, 41, 43};
+      do {
+        threads.push_back(ThreePairTpi(lead, in[0], in[1], in[2], out[0], out[1], out[2]));
+      } while (std::next_permutation(out.begin(), out.end()));
+    } while (std::next_permutation(in.begin(), in.end()));
+    std::sort(threads.begin(), threads.end());
+    if (threads.front() == threads.back()) continue;
+    const auto rarer = std::count(threads.begin(), threads.end(), threads.front()) * 2 < 36
+                           ? threads.front()
+                           : threads.back();
+    ExpectAgrees(lead, gears, rarer);
+    return;
+  }
+  FAIL() << "no lead stores the trains of one ratio apart";
 }
 
 TEST(ThreePairSearch, NoTrainsWithoutSixGears) {
