@@ -265,9 +265,9 @@ std::vector<TwoStudSetup> TwoStudArrangements(const PairTrain& train) {
 TwoStudFit FitThreePairTrain(const PairTrain& train, const Geometry& geometry) {
   std::optional<TwoStudFit> chosen;
   for (const TwoStudSetup& setup : TwoStudArrangements(train)) {
-    TwoStudFit fit = FitTwoStuds(setup, geometry);
+    const TwoStudFit fit = FitTwoStuds(setup, geometry);
     if (fit.check.Fits()) return fit;
-    if (!chosen || fit.check.passed > chosen->check.passed) chosen = std::move(fit);
+    if (!chosen || fit.check.passed > chosen->check.passed) chosen = fit;
   }
   return *chosen;
 }

@@ -73,7 +73,7 @@ std::vector<PairTrain> EveryTrain(double lead, const std::vector<std::int32_t>& 
       used[static_cast<std::size_t>(slot)] = false;
     }
   };
-  for (int n = 1; n <= pairs; ++n) choose(choose, static_cast<std::size_t>(2 * n));
+  for (int n = 1; n <= pairs; ++n) choose(choose, 2 * static_cast<std::size_t>(n));
   std::sort(trains.begin(), trains.end(), Before);
   trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
   return trains;
