@@ -9,6 +9,7 @@
 
 #include "calc/best_trains.h"
 #include "calc/three_pair_search.h"
+#include "calc/two_stud_fit.h"
 #include "chart/chart_rows.h"
 #include "chart/thread_catalogue.h"
 
@@ -64,6 +65,36 @@ BENCHMARK_CAPTURE(UpToPairs, Full_TwoPairs, kFullLathe, 2)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(UpToPairs, Full_ThreePairs, kFullLathe, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TwoPairs, Without127, kWithout127)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UpToPairs, Without127_ThreePairs, kWithout127, 3)->Unit(benchmark::kMillisecond);
+
+// The example machine file's banjo.
+constexpr kestrova::Geometry kBanjo{.module = 1.5,
+                                    .studToLeadscrew = 110,
+                                    .reachMin = 50,
+                                    .reachMax = 130,
+                                    .studKeepOut = 12,
+                                    .leadscrewKeepOut = 14,
+                                    .largestGear = 127};
+
+// Each row's best three-pair train of the lathe without a 127, put on two middle studs.
+void FitBestThreePairTrains(benchmark::State& state) {
+  const kestrova::PairTrainQuery query(kLeadTpi, kWithout127);
+  std::vector<kestrova::PairTrain> trains;
+  for (const double thread : BuiltInThreads()) {
+    for (const kestrova::PairTrain& train : query.Best(thread, 1, 3)) {
+      if (train.pairs == 3) trains.push_back(train);
+    }
+  }
+  std::size_t fitted = 0;
+  for (auto _ : state) {
+    fitted = 0;
+    for (const kestrova::PairTrain& train : trains) {
+      fitted += kestrova::FitThreePairTrain(train, kBanjo).check.Fits() ? 1 : 0;
+    }
+  }
+  state.counters["trains"] = static_cast<double>(trains.size());
+  state.counters["fitted"] = static_cast<double>(fitted);
+}
+BENCHMARK(FitBestThreePairTrains)->Unit(benchmark::kMillisecond);
 
 void BuildPairTrainQuery(benchmark::State& state) {
   for (auto _ : state) {
