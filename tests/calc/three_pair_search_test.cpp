@@ -116,13 +116,16 @@ TEST(ThreePairSearch, AgreesWithEverySelectionOfUpToSixGears) {
     std::vector<std::int32_t> gears(static_cast<std::size_t>(sizes(random)));
     for (std::int32_t& gear : gears) gear = teeth(random);
     if (round % 3 == 0) gears[1] = gears[0];
-    const double lead = round % 2 == 0 ? 8 : 25.4 / 3;
+    // A lead of either sign, as a chart allows.
+    const double lead = (round % 2 == 0 ? 8 : 25.4 / 3) * (round % 5 == 4 ? -1 : 1);
     std::vector<std::int32_t> picked = gears;
     std::shuffle(picked.begin(), picked.end(), random);
     const double cut =
         ThreePairTpi(lead, picked[0], picked[1], picked[2], picked[3], picked[4], picked[5]);
     ExpectAgrees(lead, gears, cut);
     ExpectAgrees(lead, gears, lead * std::exp(spread(random)));
+    // Every train cuts the other way: the smallest ratio is the nearest.
+    if (lead < 0) ExpectAgrees(lead, gears, 12);
   }
 }
 
