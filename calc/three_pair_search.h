@@ -45,16 +45,20 @@ bool PairTrainRanksBefore(const PairTrain& left, const PairTrain& right);
 // thread a sweep over the driven products, with a cursor on the driver products that only
 // moves up, finds the products nearest the ideal ratio, whose trains bound the error of the
 // count-th best; a second sweep then visits only the products whose ratio can reach that
-// error and computes their trains exactly. Nothing walks over six-gear selections.
+// error and computes their trains exactly: once per product pair where its six roundings
+// cannot move the stored thread, else train by train. Nothing walks over six-gear
+// selections.
 class PairTrainQuery {
  public:
   // leadTpi as the window forms it; teeth normalised (kEmptySlot is an empty slot).
   PairTrainQuery(double leadTpi, const GearTeeth& teeth);
 
   // The `count` trains of up to `pairs` pairs (1 to 3) with the smallest error for the
-  // wanted thread, in the order of PairTrainRanksBefore. Throws as BestTrainQuery does for
-  // one and two pairs; with three, EOverflow where a six-gear train's values could leave a
-  // double (a lead or thread far beyond any lathe's).
+  // wanted thread, in the order of PairTrainRanksBefore. Throws the window's EMathError
+  // where a train's values fault: for two pairs as BestTrainQuery does, for one the first
+  // simple train's; with three, also EOverflow where a six-gear train's values could leave
+  // a double (a lead or thread far beyond any lathe's); std::invalid_argument for `pairs`
+  // outside 1 to 3.
   std::vector<PairTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
 
   // The trains Best gives, and beside them every train of up to `pairs` pairs whose error
