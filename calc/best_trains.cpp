@@ -46,23 +46,6 @@ bool PairsOnHand(const GearPair& driven, const GearPair& driver, const TrainSpac
   return shareNone || space.OnHand({driven.first, driven.second, driver.first, driver.second});
 }
 
-// Calls visit(driven, driver) for each position of a sorted list of positive values and
-// each position whose value the range holds as a driver beside it. The bounds only move
-// up as the driven value grows, so two cursors sweep the list once.
-template <typename Visit>
-void VisitRatios(const std::vector<std::int32_t>& values, const RatioRange& ratios, Visit visit) {
-  std::size_t low = 0;
-  std::size_t high = 0;
-  for (std::size_t driven = 0; driven < values.size(); ++driven) {
-    const double lowest = ratios.LowestDriver(values[driven]);
-    const double highest = ratios.HighestDriver(values[driven]);
-    while (low < values.size() && values[low] < lowest) ++low;
-    high = std::max(high, low);
-    while (high < values.size() && values[high] <= highest) ++high;
-    for (std::size_t driver = low; driver < high; ++driver) visit(driven, driver);
-  }
-}
-
 }  // namespace
 
 bool RanksBefore(const GearTrain& left, const GearTrain& right) {

@@ -9,21 +9,6 @@
 namespace kestrova {
 namespace {
 
-// Lengths come from decimals typed in mm; binary rounding must not move a boundary.
-constexpr double kLengthTolerance = 1e-9;
-
-bool AtLeast(double length, double least) {
-  return length >= least - kLengthTolerance;
-}
-
-double PitchDistance(const Geometry& geometry, int first, int second) {
-  return geometry.module * (first + second) / 2;
-}
-
-double TipRadius(const Geometry& geometry, int teeth) {
-  return geometry.module * (teeth + 2) / 2;
-}
-
 FitCheck Broken(FitRule rule, int gear, const FitCheck& distances) {
   FitCheck check = distances;
   check.rule = rule;
@@ -50,28 +35,28 @@ FitCheck CheckFit(const ShaftSetup& setup, const Geometry& geometry) {
   for (const int gear : {setup.stud, middleIn, middleOut, setup.leadscrew}) {
     if (gear < geometry.smallestGear) return Broken(FitRule::kGearTooSmall, gear, distances);
   }
-  if (!AtLeast(sl, std::fabs(sm - ml)) || !AtLeast(sm + ml, sl)) {
+  if (!LengthAtLeast(sl, std::fabs(sm - ml)) || !LengthAtLeast(sm + ml, sl)) {
     return Broken(FitRule::kNoTriangle, 0, distances);
   }
-  if (!AtLeast(ml, geometry.reachMin) || !AtLeast(geometry.reachMax, ml)) {
+  if (!LengthAtLeast(ml, geometry.reachMin) || !LengthAtLeast(geometry.reachMax, ml)) {
     return Broken(FitRule::kBanjoReach, 0, distances);
   }
   if (compound) {
-    if (!AtLeast(sm, TipRadius(geometry, middleOut) + geometry.studKeepOut)) {
+    if (!LengthAtLeast(sm, TipRadius(geometry, middleOut) + geometry.studKeepOut)) {
       return Broken(FitRule::kMiddleOutHitsStud, middleOut, distances);
     }
-    if (!AtLeast(ml, TipRadius(geometry, middleIn) + geometry.leadscrewKeepOut)) {
+    if (!LengthAtLeast(ml, TipRadius(geometry, middleIn) + geometry.leadscrewKeepOut)) {
       return Broken(FitRule::kMiddleInHitsLeadscrew, middleIn, distances);
     }
   }
-  if (!AtLeast(sl, TipRadius(geometry, setup.stud) + geometry.leadscrewKeepOut)) {
+  if (!LengthAtLeast(sl, TipRadius(geometry, setup.stud) + geometry.leadscrewKeepOut)) {
     return Broken(FitRule::kStudGearHitsLeadscrew, setup.stud, distances);
   }
-  if (!AtLeast(sl, TipRadius(geometry, setup.leadscrew) + geometry.studKeepOut)) {
+  if (!LengthAtLeast(sl, TipRadius(geometry, setup.leadscrew) + geometry.studKeepOut)) {
     return Broken(FitRule::kLeadscrewGearHitsStud, setup.leadscrew, distances);
   }
   if (!compound &&
-      !AtLeast(sl, TipRadius(geometry, setup.stud) + TipRadius(geometry, setup.leadscrew))) {
+      !LengthAtLeast(sl, TipRadius(geometry, setup.stud) + TipRadius(geometry, setup.leadscrew))) {
     return Broken(FitRule::kOuterGearsTouch, setup.stud, distances);
   }
   return distances;

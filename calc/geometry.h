@@ -18,4 +18,21 @@ struct Geometry {
   friend bool operator==(const Geometry&, const Geometry&) = default;
 };
 
+// Lengths come from decimals typed in mm; binary rounding must not move a boundary, so
+// lengths within a nanometre of each other count as equal.
+inline constexpr double kLengthTolerance = 1e-9;
+
+inline bool LengthAtLeast(double length, double least) {
+  return length >= least - kLengthTolerance;
+}
+
+// The centre distance of two meshing gears, and a gear's tip radius.
+inline double PitchDistance(const Geometry& geometry, int first, int second) {
+  return geometry.module * (first + second) / 2;
+}
+
+inline double TipRadius(const Geometry& geometry, int teeth) {
+  return geometry.module * (teeth + 2) / 2;
+}
+
 }  // namespace kestrova

@@ -14,11 +14,15 @@ constexpr long double kSafeMagnitude = 1e300L;
 
 }  // namespace
 
-bool TrainsCannotFault(double leadTpi, double requiredTpi, std::span<const std::int32_t> teeth) {
+bool TrainsCannotFault(double leadTpi, double requiredTpi, std::span<const std::int32_t> teeth,
+                       int pairs) {
   if (requiredTpi == 0) return false;
   if (teeth.empty()) return true;
   const long double largestTeeth = *std::max_element(teeth.begin(), teeth.end());
-  const long double largestTpi = std::fabs(leadTpi) * largestTeeth * largestTeeth;
+  // A ratio is below the largest teeth to the power of the pairs: every driver has 2 teeth
+  // or more.
+  long double largestTpi = std::fabs(leadTpi);
+  for (int pair = 0; pair < pairs; ++pair) largestTpi *= largestTeeth;
   const long double required = std::fabs(requiredTpi);
   const long double largestError = (required + largestTpi) / required * 100;
   return largestTpi < kSafeMagnitude && largestError < kSafeMagnitude;

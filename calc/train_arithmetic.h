@@ -17,6 +17,12 @@ inline double CompoundTpi(double leadTpi, std::int32_t a, std::int32_t b, std::i
   return StoreDouble(static_cast<long double>(leadTpi) * a * b / c / d);
 }
 
+// Three pairs, in the same left-to-right order: driven A, B, E, then drivers C, D, F.
+inline double ThreePairTpi(double leadTpi, std::int32_t a, std::int32_t b, std::int32_t e,
+                           std::int32_t c, std::int32_t d, std::int32_t f) {
+  return StoreDouble(static_cast<long double>(leadTpi) * a * b * e / c / d / f);
+}
+
 inline double SimpleTpi(double leadTpi, std::int32_t a, std::int32_t d) {
   return StoreDouble(static_cast<long double>(leadTpi) * a / d);
 }
@@ -37,8 +43,9 @@ inline std::int32_t TrainSignature(std::int32_t a, std::int32_t b, std::int32_t 
   return static_cast<std::int32_t>(sum);
 }
 
-// True when no train of these gears, empty slots and repeated slots included, can fault:
-// the required thread is not 0 and no thread or error can overflow.
-bool TrainsCannotFault(double leadTpi, double requiredTpi, std::span<const std::int32_t> teeth);
+// True when no train of these gears of up to `pairs` pairs, empty slots and repeated slots
+// included, can fault: the required thread is not 0 and no thread or error can overflow.
+bool TrainsCannotFault(double leadTpi, double requiredTpi, std::span<const std::int32_t> teeth,
+                       int pairs = 2);
 
 }  // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -33,6 +34,23 @@ class RatioRange {
   double lowestDriverPerDriven_ = 0;
   double highestDriverPerDriven_ = 0;
 };
+
+// Calls visit(driven, driver) for each position of a sorted list of positive values and
+// each position whose value the range holds as a driver beside it. The bounds only move
+// up as the driven value grows, so two cursors sweep the list once.
+template <typename Value, typename Visit>
+void VisitRatios(const std::vector<Value>& values, const RatioRange& ratios, Visit visit) {
+  std::size_t low = 0;
+  std::size_t high = 0;
+  for (std::size_t driven = 0; driven < values.size(); ++driven) {
+    const double lowest = ratios.LowestDriver(values[driven]);
+    const double highest = ratios.HighestDriver(values[driven]);
+    while (low < values.size() && values[low] < lowest) ++low;
+    high = std::max(high, low);
+    while (high < values.size() && values[high] <= highest) ++high;
+    for (std::size_t driver = low; driver < high; ++driver) visit(driven, driver);
+  }
+}
 
 // The trains one lathe can make, built once per lathe: its gears by distinct teeth count
 // with the number of gears of each, the ordered pairs of them the gears can fill at once

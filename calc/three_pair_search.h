@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "calc/best_trains.h"
+#include "calc/lathe.h"
+#include "calc/train_space.h"
+
+namespace kestrova {
+
+// A train of one to three pairs. The thread cut is the leadscrew's times
+// (A·B·E) / (C·D·F) over the gears it has: a simple train A and D, two pairs A, B, C and D,
+// three pairs all six; the others hold 0.
+struct PairTrain {
+  int pairs = 0;  // 1, 2 or 3
+  std::int32_t drivenA = 0;
+  std::int32_t drivenB = 0;
+  std::int32_t drivenE = 0;
+  std::int32_t driverC = 0;
+  std::int32_t driverD = 0;
+  std::int32_t driverF = 0;
+  double tpi = 0;           // computed as train_arithmetic.h computes it
+  double errorPercent = 0;  // against the wanted thread
+
+  friend bool operator==(const PairTrain&, const PairTrain&) = default;
+};
+
+// A simple or two-pair train as a train of pairs, and back (only for one or two pairs).
+PairTrain ToPairTrain(const GearTrain& train);
+GearTrain ToGearTrain(const PairTrain& train);
+
+// Orders trains as PairTrainQuery lists them: by error; on equal error fewer gears first,
+// then as RanksBefore orders simple and two-pair trains, then by teeth A, B, E, C, D, F.
+bool PairTrainRanksBefore(const PairTrain& left, const PairTrain& right);
+
+// The best trains of up to one, two or three pairs. A three-pair train takes six different
+// slots (two slots with the same teeth are two gears); trains with the same teeth in the
+// same places are one train. One and two pairs are BestTrainQuery's trains, unchanged.
+//
+// Three pairs are met in the middle: the products of three gears on hand, exact in 128 bits
+// and grouped by equal product, are listed once per lathe in increasing order; for each
+// thread a sweep over the driven products, with a cursor on the driver products that only
+// moves up, finds the products nearest the ideal ratio, whose trains bound the error of the
+// count-th best; a second sweep then visits only the products whose ratio can reach that
+// error and computes their trains exactly: once per product pair where its six roundings
+// cannot move the stored thread, else train by train. Nothing walks over six-gear
+// selections.
+class PairTrainQuery {
+ public:
+  // leadTpi as the window forms it; teeth normalised (kEmptySlot is an empty slot).
+  PairTrainQuery(double leadTpi, const GearTeeth& teeth);
+
+  // The `count` trains of up to `pairs` pairs (1 to 3) with the smallest error for the
+  // wanted thread, in the order of PairTrainRanksBefore. Throws the window's EMathError
+  // where a train's values fault: for two pairs as BestTrainQuery does, for one the first
+  // simple train's; with three, also EOverflow where a six-gear train's values could leave
+  // a double (a lead or thread far beyond any lathe's); std::invalid_argument for `pairs`
+  // outside 1 to 3.
+  std::vector<PairTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
+
+  // The trains Best gives, and beside them every train of up to `pairs` pairs whose error
+  // and number of pairs equal the first one's (that one included), in no particular order:
+  // a caller choosing among equal trains by its own rule keeps to the fewest gears.
+  struct RankedTrains {
+    std::vector<PairTrain> best;
+    std::vector<PairTrain> tiedWithFirst;
+  };
+  RankedTrains BestWithTies(double requiredTpi, std::size_t count, int pairs) const;
+
+ private:
+  // Every simple train, with its values.
+  std::vector<PairTrain> SimpleTrains(double requiredTpi) const;
+  // Every three-pair train that can rank among the `count` best of all trains, given
+  // `fewer`, the best trains of fewer pairs: all whose error is at most the count-th
+  // smallest, so all ties with the first.
+  std::vector<PairTrain> ThreePairContenders(double requiredTpi, std::size_t count,
+                                             const std::vector<PairTrain>& fewer) const;
+  struct ErrorLimit {
+    double atMost;
+    double below;
+    bool Keeps(double error) const { return error <= atMost && error < below; }
+  };
+  // Appends the trains whose driven gears have the driven-th product and whose drivers the
+  // driver-th, with an error the limit keeps.
+  void AddThreePairTrains(std::size_t driven, std::size_t driver, double requiredTpi,
+                          ErrorLimit limit, std::vector<PairTrain>& trains) const;
+
+  BestTrainQuery twoPairs_;
+  TrainSpace space_;
+  // Ordered triples of gear positions the gears can fill at once, by product, and each
+  // distinct product (as a double, in increasing order) with where its triples start.
+  std::vector<std::array<std::uint16_t, 3>> triples_;
+  std::vector<double> tripleProducts_;
+  std::vector<double> tripleInverses_;  // of tripleProducts_
+  std::vector<std::uint32_t> tripleStarts_;
+};
+
+}  // namespace kestrova
