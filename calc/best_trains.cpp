@@ -48,25 +48,9 @@ bool PairsOnHand(const GearPair& driven, const GearPair& driver, const TrainSpac
 
 }  // namespace
 
-bool RanksBefore(const GearTrain& left, const GearTrain& right) {
-  const auto key = [](const GearTrain& train) {
-    return std::tuple(train.errorPercent, train.kind != TrainKind::kSimple, train.drivenA,
-                      train.drivenB, train.driverC, train.driverD, train.boxRatio);
-  };
-  return key(left) < key(right);
-}
-
 namespace {
 
-// RanksBefore as an object the sorts can inline: errors seldom tie, and comparing them
-// first keeps the rest of the key out of most comparisons. Where they tie, as every
-// train of one ratio does, the rest is compared here too rather than by a call.
-constexpr auto ranksBefore = [](const GearTrain& left, const GearTrain& right) {
-  if (left.errorPercent != right.errorPercent) return left.errorPercent < right.errorPercent;
-  return std::tuple(left.kind != TrainKind::kSimple, left.drivenA, left.drivenB, left.driverC,
-                    left.driverD) < std::tuple(right.kind != TrainKind::kSimple, right.drivenA,
-                                               right.drivenB, right.driverC, right.driverD);
-};
+constexpr RankOrder ranksBefore;
 
 // Puts the first `count` of the trains in the order of RanksBefore, the rest after them in
 // no order. Selecting them first and sorting only those is much quicker than a partial

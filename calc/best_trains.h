@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "calc/calc_inputs.h"
@@ -121,7 +122,21 @@ class BestTrainQuery {
   ValuePlaces productPlaces_;  // of the space's products
 };
 
-// Orders trains as Best lists them.
-bool RanksBefore(const GearTrain& left, const GearTrain& right);
+// Orders trains as Best lists them. Inline: charts sort thousands of tied trains.
+inline bool RanksBefore(const GearTrain& left, const GearTrain& right) {
+  if (left.errorPercent != right.errorPercent) return left.errorPercent < right.errorPercent;
+  const auto key = [](const GearTrain& train) {
+    return std::tuple(train.kind != TrainKind::kSimple, train.drivenA, train.drivenB, train.driverC,
+                      train.driverD, train.boxRatio);
+  };
+  return key(left) < key(right);
+}
+
+// RanksBefore as an object, which sorts inline where a function pointer they would not.
+struct RankOrder {
+  bool operator()(const GearTrain& left, const GearTrain& right) const {
+    return RanksBefore(left, right);
+  }
+};
 
 }  // namespace kestrova

@@ -13,7 +13,7 @@ void Name(std::vector<GearTrain>& trains, std::uint16_t boxRatio) {
 
 void KeepFirst(std::vector<GearTrain>& trains, std::size_t count) {
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), RanksBefore);
+  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), RankOrder{});
   trains.resize(static_cast<std::size_t>(kept));
 }
 
@@ -109,7 +109,7 @@ std::vector<GearTrain> DriveQuery::Gathered(double requiredTpi, std::size_t coun
   }
   // Beyond the count-th, only its ties can matter to a caller.
   std::erase_if(trains, [countth](const GearTrain& train) { return train.errorPercent > countth; });
-  std::sort(trains.begin(), trains.end(), RanksBefore);
+  std::sort(trains.begin(), trains.end(), RankOrder{});
   return trains;
 }
 
@@ -157,7 +157,7 @@ std::vector<GearTrain> DriveQuery::Within(double requiredTpi, double maxErrorPer
     Name(within, r);
     trains.insert(trains.end(), within.begin(), within.end());
   }
-  std::sort(trains.begin(), trains.end(), RanksBefore);
+  std::sort(trains.begin(), trains.end(), RankOrder{});
   return trains;
 }
 

@@ -142,17 +142,28 @@ std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
 SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting, std::vector<GearTrain> ties,
                  const std::optional<ShaftSetup>& previous,
                  const std::optional<LeverPositions>& previousLevers) {
-  std::sort(ties.begin(), ties.end(), RanksBefore);
-  std::vector<SetUp> setUps;
+  std::sort(ties.begin(), ties.end(), RankOrder{});
+  // A box's many ratios may tie a row's best by the thousand: each ratio's lever moves are
+  // counted once.
+  std::vector<int> leverMoves(query.BoxRatios().size(), -1);
+  const auto movesTo = [&](const GearTrain& train) {
+    int& moves = leverMoves[train.boxRatio];
+    if (moves < 0) moves = static_cast<int>(LeverMovesTo(query, train, previousLevers));
+    return moves;
+  };
+  std::optional<SetUp> least;
+  std::tuple<bool, bool, int, int> leastKey;
   for (const GearTrain& train : ties) {
-    const std::vector<SetUp> ways = mounting.SetUpsOf(train);
-    setUps.insert(setUps.end(), ways.begin(), ways.end());
+    for (const SetUp& setUp : mounting.SetUpsOf(train)) {
+      const auto key = std::tuple(setUp.train.kind != TrainKind::kSimple, !setUp.fit.Fits(),
+                                  PlaceCount(ChangesFrom(previous, setUp.setup)), movesTo(train));
+      if (!least || key < leastKey) {
+        least = setUp;
+        leastKey = key;
+      }
+    }
   }
-  return FirstLeast(setUps, [&](const SetUp& setUp) {
-    return std::tuple(setUp.train.kind != TrainKind::kSimple, !setUp.fit.Fits(),
-                      PlaceCount(ChangesFrom(previous, setUp.setup)),
-                      LeverMovesTo(query, setUp.train, previousLevers));
-  });
+  return *least;
 }
 
 // A row's first trains in the query's order that can go on, and beside them those tied
@@ -355,7 +366,7 @@ PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
       if (mounting.Filters() && !TrainsWithin(query, reach).empty()) continue;
       trains = TrainsThatGoOn(query, mounting, wanted, 1, std::numeric_limits<double>::infinity())
                    .tiedWithFirst;
-      std::sort(trains.begin(), trains.end(), RanksBefore);
+      std::sort(trains.begin(), trains.end(), RankOrder{});
       if (rule.inClass) {
         std::erase_if(trains, [&](const GearTrain& train) {
           return !KeepsClass(wanted, train, *rule.tolerances);
