@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/best_trains.h"
+#include "calc/drive_query.h"
 #include "calc/fit.h"
 #include "calc/shaft_setup.h"
 #include "calc/train_space.h"
@@ -164,7 +165,7 @@ std::vector<GearTrain> SimpleTrainsWithin(const AddedGearTrains::Target& target,
 // How a row stands with the gears on hand, as the chart judges it.
 enum class Standing { kWithin, kOutOfReach, kNoTrainFits };
 
-Standing StandingNow(const BestTrainQuery& query, const RowReach& reach, const Mounting& mounting,
+Standing StandingNow(const DriveQuery& query, const RowReach& reach, const Mounting& mounting,
                      const std::vector<std::int32_t>& gears) {
   // The trains tied for the best, which cost no more to find than the best, decide most
   // rows; under the window's rule without a geometry, every one.
@@ -206,7 +207,7 @@ TeethRange TeethTried(TeethRange range, const std::optional<Geometry>& geometry)
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
                               std::size_t rounds, TeethRange range,
                               const ToleranceSettings& tolerance,
-                              const std::optional<Geometry>& geometry) {
+                              const std::optional<Geometry>& geometry, const Gearbox& box) {
   const TeethRange tried = TeethTried(range, geometry);
   if (tried.from > tried.to) {
     throw Exception("No gear of " + std::to_string(range.from) + " to " + std::to_string(range.to) +
@@ -217,7 +218,8 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
                     std::to_string(geometry->largestGear) + " teeth");
   }
   SuggestionResult result;
-  const BestTrainQuery query(lathe.leadTpi, lathe.teeth);
+  const DriveQuery query(lathe.leadTpi, lathe.teeth, box);
+  const std::size_t boxRatios = query.BoxRatios().size();
   const Mounting mounting(geometry);
   std::vector<std::int32_t> gears = GearsOnHand(lathe);
   std::vector<RowReach> reaches;
@@ -248,40 +250,58 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
   // would take hours for a long list. Within tolerance, the rows a standard judges can be.
   if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || notWithin.empty()) return result;
   const std::uint64_t sizes = static_cast<std::uint64_t>(tried.to - tried.from) + 1;
-  if (sizes * notWithin.size() * rounds > kMostTrials) {
+  if (sizes * notWithin.size() * rounds * boxRatios > kMostTrials) {
     throw Exception("Too much to weigh: " + std::to_string(sizes) + " gear sizes x " +
                     std::to_string(notWithin.size()) + " threads out of reach x " +
-                    std::to_string(rounds) + " rounds is more than " + std::to_string(kMostTrials) +
-                    " trials");
+                    std::to_string(rounds) + " rounds" +
+                    (boxRatios > 1 ? " x " + std::to_string(boxRatios) + " gearbox ratios" : "") +
+                    " is more than " + std::to_string(kMostTrials) + " trials");
   }
   std::vector<std::int32_t> withAdded;
   for (std::size_t round = 0; round < rounds && !notWithin.empty(); ++round) {
-    const AddedGearTrains trains(lathe.leadTpi, gears);
-    std::vector<AddedGearTrains::Target> targets;
-    // For each row, the trains of the gears so far that only want an idler to go on.
-    std::vector<std::vector<GearTrain>> idlerless(notWithin.size());
-    targets.reserve(notWithin.size());
+    // The trains through each of the box's ratios, each driving the lead through it.
+    std::vector<AddedGearTrains> trains;
+    trains.reserve(boxRatios);
+    for (std::uint16_t r = 0; r < boxRatios; ++r)
+      trains.emplace_back(query.LeadTpiThrough(r), gears);
+    // For each row and ratio, the target, and the trains of the gears so far that only
+    // want an idler to go on.
+    std::vector<std::vector<AddedGearTrains::Target>> targets(notWithin.size());
+    std::vector<std::vector<std::vector<GearTrain>>> idlerless(notWithin.size());
     for (std::size_t n = 0; n < notWithin.size(); ++n) {
-      targets.push_back(trains.TargetFor(reaches[notWithin[n]], tried.to));
-      if (mounting.Filters()) {
-        idlerless[n] =
-            SimpleTrainsWithin(targets.back(), trains.Space().DistinctTeeth(), lathe.leadTpi);
+      idlerless[n].resize(boxRatios);
+      for (std::uint16_t r = 0; r < boxRatios; ++r) {
+        targets[n].push_back(trains[r].TargetFor(reaches[notWithin[n]], tried.to));
+        if (!mounting.Filters()) continue;
+        idlerless[n][r] = SimpleTrainsWithin(targets[n][r], trains[r].Space().DistinctTeeth(),
+                                             query.LeadTpiThrough(r));
+        for (GearTrain& train : idlerless[n][r]) train.boxRatio = r;
       }
     }
     // Calls visit(train) for each train within the row's reach that goes on with a gear of
-    // `teeth` teeth added, until it returns true; whether it did.
+    // `teeth` teeth added, through any of the box's ratios, until it returns true; whether
+    // it did.
     const auto visitGoingOn = [&](std::int32_t teeth, std::size_t n, auto visit) {
       withAdded = gears;
       withAdded.push_back(teeth);
-      return trains.VisitTrainsWith(teeth, targets[n], [&](const GearTrain& train) {
-        return mounting.GoesOn(train, withAdded) && visit(train);
-      }) || std::any_of(idlerless[n].begin(), idlerless[n].end(), [&](const GearTrain& train) {
-               return mounting.GoesOnWithIdler(train, teeth) && visit(train);
-             });
+      for (std::uint16_t r = 0; r < boxRatios; ++r) {
+        if (trains[r].VisitTrainsWith(teeth, targets[n][r],
+                                      [&](GearTrain train) {
+                                        train.boxRatio = r;
+                                        return mounting.GoesOn(train, withAdded) && visit(train);
+                                      }) ||
+            std::any_of(idlerless[n][r].begin(), idlerless[n][r].end(),
+                        [&](const GearTrain& train) {
+                          return mounting.GoesOnWithIdler(train, teeth) && visit(train);
+                        })) {
+          return true;
+        }
+      }
+      return false;
     };
     GearSuggestion best;
     for (std::int32_t teeth = tried.from; teeth <= tried.to; ++teeth) {
-      GearSuggestion candidate{teeth, {}, {}};
+      GearSuggestion candidate{teeth, {}, {}, {}};
       for (std::size_t n = 0; n < notWithin.size(); ++n) {
         if (visitGoingOn(teeth, n, [](const GearTrain&) { return true; })) {
           candidate.rowsReached.push_back(notWithin[n]);
@@ -294,14 +314,23 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
       const std::size_t r = notWithin[n];
       if (!Holds(best.rowsReached, r)) {
         // A gear that brings a row within the error without a train that goes on.
-        if (Holds(result.stillOutOfReach, r) &&
-            trains.VisitTrainsWith(best.teeth, targets[n], [](const GearTrain&) { return true; })) {
+        const auto reachesWithout = [&](std::uint16_t ratio) {
+          return trains[ratio].VisitTrainsWith(best.teeth, targets[n][ratio],
+                                               [](const GearTrain&) { return true; });
+        };
+        bool reached = false;
+        for (std::uint16_t ratio = 0; ratio < boxRatios && !reached; ++ratio) {
+          reached = reachesWithout(ratio);
+        }
+        if (Holds(result.stillOutOfReach, r) && reached) {
           std::erase(result.stillOutOfReach, r);
           result.stillNoTrainFits.push_back(r);
         }
         continue;
       }
-      targets[n] = trains.TargetFor(reaches[r], best.teeth);
+      for (std::uint16_t ratio = 0; ratio < boxRatios; ++ratio) {
+        targets[n][ratio] = trains[ratio].TargetFor(reaches[r], best.teeth);
+      }
       GearTrain train;
       bool found = false;
       visitGoingOn(best.teeth, n, [&](const GearTrain& each) {
@@ -310,6 +339,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
         return false;
       });
       best.trains.push_back(train);
+      if (!box.levers.empty()) best.levers.push_back(query.NearestSetting(train.boxRatio, {}));
     }
     std::erase_if(notWithin, [&best](std::size_t r) { return Holds(best.rowsReached, r); });
     for (auto* still : {&result.stillOutOfReach, &result.stillNoTrainFits}) {

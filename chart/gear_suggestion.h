@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/gearbox.h"
 #include "calc/geometry.h"
 #include "calc/lathe.h"
 #include "chart/chart_rows.h"
@@ -25,6 +26,8 @@ struct GearSuggestion {
   std::int32_t teeth = 0;
   std::vector<std::size_t> rowsReached;
   std::vector<GearTrain> trains;  // in the order of rowsReached
+  // With a gearbox, each train's lever positions, likewise; empty without.
+  std::vector<LeverPositions> levers;
 };
 
 // The rows not within, as the chart judges them, before the first round and after the last:
@@ -52,10 +55,12 @@ TeethRange TeethTried(TeethRange range, const std::optional<Geometry>& geometry)
 // train's values faults, and an Exception before the first round where no gear of the
 // range goes on the lathe, or naming the limit when gear sizes x rows not within x rounds
 // exceed 2000000: the work grows with that product, and beyond it would take more than
-// about 10 s.
+// about 10 s. With a gearbox, a train counts through any of its settings, and each of the
+// box's distinct ratios counts in that product.
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
                               std::size_t rounds, TeethRange range,
                               const ToleranceSettings& tolerance = {},
-                              const std::optional<Geometry>& geometry = std::nullopt);
+                              const std::optional<Geometry>& geometry = std::nullopt,
+                              const Gearbox& box = {});
 
 }  // namespace kestrova::chart

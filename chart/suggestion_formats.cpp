@@ -17,19 +17,32 @@ std::string RowText(const ChartRow& row, char separator) {
   return label + " (" + JoinedNames(row, ", ") + ")";
 }
 
-// "A 18, B 127, C 40, D 50; cuts 0.39 mm, error 0.0508 %"; a simple train names A and D.
-std::string TrainText(const ChartRow& row, const GearTrain& train, char separator) {
+// The lever positions of a round's k-th train, "B 5"; "" without a box.
+std::string LeversOf(const SuggestionDocument& document, const GearSuggestion& round,
+                     std::size_t k) {
+  return round.levers.empty() ? "" : PositionsText(document.gearbox, round.levers[k]);
+}
+
+// "A 18, B 127, C 40, D 50; cuts 0.39 mm, error 0.0508 %"; a simple train names A and D;
+// with a box, ", levers B 5" after the gears.
+std::string TrainText(const ChartRow& row, const GearTrain& train, const std::string& levers,
+                      char separator) {
   std::string text = "A " + std::to_string(train.drivenA);
   if (train.kind == TrainKind::kCompound) {
     text += ", B " + std::to_string(train.drivenB) + ", C " + std::to_string(train.driverC);
   }
-  return text + ", D " + std::to_string(train.driverD) + "; cuts " +
-         CutText(row, train, separator) + ", error " + ErrorText(train, separator) + " %";
+  text += ", D " + std::to_string(train.driverD);
+  if (!levers.empty()) text += ", levers " + levers;
+  return text + "; cuts " + CutText(row, train, separator) + ", error " +
+         ErrorText(train, separator) + " %";
 }
 
-// A row a round reaches, with the train that reaches it.
-std::string ReachedText(const ChartRow& row, const GearTrain& train, char separator) {
-  return RowText(row, separator) + ": " + TrainText(row, train, separator);
+// A round's k-th row reached, with the train that reaches it.
+std::string ReachedText(const SuggestionDocument& document, const GearSuggestion& round,
+                        std::size_t k, char separator) {
+  const ChartRow& row = document.rows[round.rowsReached[k]];
+  return RowText(row, separator) + ": " +
+         TrainText(row, round.trains[k], LeversOf(document, round, k), separator);
 }
 
 // The rows not within before the first round, of both kinds: "3 of 88 rows out of reach
@@ -80,8 +93,7 @@ void WriteText(std::ostream& out, const SuggestionDocument& document, bool markd
     const GearSuggestion& round = result.rounds[n];
     out << (markdown ? "## " : "") << RoundHeading(round, n) << '\n' << (markdown ? "\n" : "");
     for (std::size_t k = 0; k < round.rowsReached.size(); ++k) {
-      out << bullet << ReachedText(document.rows[round.rowsReached[k]], round.trains[k], separator)
-          << '\n';
+      out << bullet << ReachedText(document, round, k, separator) << '\n';
     }
     out << '\n';
   }
@@ -107,7 +119,7 @@ std::string CsvTeeth(std::int32_t teeth) {
 // those still not within with these fields empty and the last saying why.
 void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
   out << "round,teeth,pitch_mm,tpi,names,kind,driven_a,driven_b,driver_c,driver_d,cut_tpi,"
-         "cut_pitch_mm,error_percent,error_text,still\r\n";
+         "cut_pitch_mm,error_percent,error_text,still,gearbox\r\n";
   const auto rowFields = [&out](const ChartRow& row) {
     out << ExactNumber(RowPitchMillimetres(row)) << ',' << ExactNumber(row.wantedTpi) << ','
         << CsvField(JoinedNames(row, "; "));
@@ -122,14 +134,15 @@ void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
           << CsvTeeth(train.drivenB) << ',' << CsvTeeth(train.driverC) << ','
           << CsvTeeth(train.driverD) << ',' << ExactNumber(train.tpi) << ','
           << ExactNumber(PitchMillimetres(train.tpi)) << ',' << ExactNumber(train.errorPercent)
-          << ',' << ErrorText(train, '.') << ",\r\n";
+          << ',' << ErrorText(train, '.') << ",," << CsvField(LeversOf(document, rounds[n], k))
+          << "\r\n";
     }
   }
   for (const auto& [heading, kind, rows] : StillNotWithin(document.result)) {
     for (const std::size_t r : rows) {
       out << ",,";
       rowFields(document.rows[r]);
-      out << ",,,,,,,,,," << kind << "\r\n";
+      out << ",,,,,,,,,," << kind << ",\r\n";
     }
   }
 }
@@ -166,6 +179,7 @@ void WriteJson(std::ostream& out, const SuggestionDocument& document) {
     for (std::size_t k = 0; k < round.rowsReached.size(); ++k) {
       ordered_json row = RowJson(document.rows[round.rowsReached[k]]);
       row["train"] = TrainJson(round.trains[k]);
+      row["train"]["gearbox"] = LeversOf(document, round, k);
       rows.push_back(std::move(row));
     }
     rounds.push_back({{"teeth", round.teeth}, {"rows", std::move(rows)}});
@@ -204,10 +218,7 @@ void WriteHtml(std::ostream& out, const SuggestionDocument& document) {
   for (std::size_t n = 0; n < rounds.size(); ++n) {
     out << "<section><h2>" << RoundHeading(rounds[n], n) << "</h2>\n<ul>\n";
     for (std::size_t k = 0; k < rounds[n].rowsReached.size(); ++k) {
-      out << "<li>"
-          << HtmlEscaped(ReachedText(document.rows[rounds[n].rowsReached[k]], rounds[n].trains[k],
-                                     separator))
-          << "</li>\n";
+      out << "<li>" << HtmlEscaped(ReachedText(document, rounds[n], k, separator)) << "</li>\n";
     }
     out << "</ul></section>\n";
   }

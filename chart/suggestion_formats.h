@@ -18,6 +18,7 @@ struct SuggestionDocument {
   SuggestionResult result;
   std::string date;
   char decimalSeparator = '.';
+  Gearbox gearbox = {};  // the box the trains' lever positions are of
 };
 
 // Writes the suggestions in the format: each round's gear with the rows it brings within

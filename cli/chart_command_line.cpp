@@ -232,7 +232,7 @@ JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator)
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
-          setUp.geometry};
+          setUp.geometry, setUp.gearbox};
 }
 
 chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,

@@ -47,6 +47,7 @@ struct JudgedLathe {
   Lathe lathe;
   chart::ToleranceSettings tolerance;
   std::optional<Geometry> geometry;
+  Gearbox gearbox;
 };
 
 // Throws what setting up and reading the lathe throw, an Exception for a leadscrew or

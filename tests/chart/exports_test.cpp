@@ -156,7 +156,9 @@ TEST(Exports, CsvReadsBackToTheTextRows) {
                                                        "dial",
                                                        "starts",
                                                        "lead_mm",
-                                                       "indexing", "gearbox", "gearbox_ratio"}));
+                                                       "indexing",
+                                                       "gearbox",
+                                                       "gearbox_ratio"}));
   ASSERT_EQ(records.size() - 1, text.size());
   for (std::size_t n = 0; n < text.size(); ++n) {
     const auto& r = records[n + 1];
@@ -424,8 +426,8 @@ TEST(Exports, SuggestionJsonListsTheRounds) {
   for (const auto& line : chart.lines) rows.push_back(line.row);
   const GearTrain simple{TrainKind::kSimple, 127, 0, 0, 40, 25.4, 0};
   // Row 0 stays out of reach, row 2 has trains within that do not go on.
-  const SuggestionResult result{{0, 1}, {2}, {{127, {1}, {simple}}}, {0}, {2}};
-  const SuggestionDocument document{chart.lathe, rows, {18, 127}, result, "2026-12-16", '.'};
+  const SuggestionResult result{{0, 1}, {2}, {{127, {1}, {simple}, {}}}, {0}, {2}};
+  const SuggestionDocument document{chart.lathe, rows, {18, 127}, result, "2026-12-16", '.', {}};
   std::ostringstream out;
   WriteSuggestions(out, document, ChartFormat::kJson);
   const auto json = nlohmann::json::parse(out.str());
@@ -443,7 +445,7 @@ TEST(Exports, SuggestionJsonListsTheRounds) {
   WriteSuggestions(csv, document, ChartFormat::kCsv);
   const auto records = ReadCsv(csv.str());
   ASSERT_EQ(records.size(), 4u);
-  EXPECT_EQ(records[0].back(), "still");
+  EXPECT_EQ(records[0][14] + "," + records[0].back(), "still,gearbox");
   EXPECT_EQ(records[1][0] + "|" + records[1][1] + "|" + records[1][6] + "|" + records[1][7] + "|" +
                 records[1][9] + "|" + records[1][14],
             "1|127|127||40|");

@@ -8,6 +8,7 @@
 #include "calc/train_arithmetic.h"
 #include "chart/chart_builder.h"
 #include "chart/chart_formats.h"
+#include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
 #include "gearset/machine_setup.h"
 #include "tests/chart/random_lathes.h"
@@ -171,6 +172,45 @@ TEST(GearboxChart, TheExampleLatheCutsUncOnItsLevers) {
       EXPECT_EQ(line.changes.front(), PlaceSet{0});
     }
   }
+}
+
+// The advice counts a row within as the chart with the gear added does, through the box: a
+// row it claims is within the chart's error once the gear is on hand, and no row it leaves
+// out is.
+TEST(GearboxChart, TheAdviceCountsRowsAsTheChartWithTheBox) {
+  std::mt19937 random(1218);
+  int advised = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    testing::RandomCase made = testing::MakeRandomCase(random, 3);
+    made.entries.maxError = "0.05";
+    const Lathe lathe = ReadLathe(made.entries, '.');
+    const Gearbox box = RandomBox(random);
+    const SuggestionResult advice =
+        SuggestGears(lathe, made.rows, 1, {20, 60}, {}, std::nullopt, box);
+    if (advice.rounds.empty()) continue;
+    ++advised;
+    const GearSuggestion& gear = advice.rounds.front();
+    ASSERT_EQ(gear.levers.size(), gear.trains.size());
+    Lathe added = lathe;
+    const auto slot = std::find(added.teeth.begin(), added.teeth.end(), kEmptySlot);
+    ASSERT_NE(slot, added.teeth.end());
+    *slot = gear.teeth;
+    const std::vector<ChartLine> lines = BuildChart(added, made.rows, {.gearbox = box});
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+      const bool claimed =
+          std::find(gear.rowsReached.begin(), gear.rowsReached.end(), r) != gear.rowsReached.end();
+      const bool before =
+          std::find(advice.initiallyOutOfReach.begin(), advice.initiallyOutOfReach.end(), r) ==
+          advice.initiallyOutOfReach.end();
+      EXPECT_EQ(lines[r].withinReach, claimed || before) << r;
+    }
+    // Each train reached cuts what it says through the levers named.
+    for (std::size_t k = 0; k < gear.trains.size(); ++k) {
+      EXPECT_EQ(ThreadThrough(added, box, gear.levers[k], gear.trains[k]), gear.trains[k].tpi);
+    }
+  }
+  EXPECT_GE(advised, 6);
 }
 
 }  // namespace

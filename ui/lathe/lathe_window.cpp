@@ -336,11 +336,11 @@ void LatheWindow::Recompute() {
   const std::size_t rounds = advisor_->Rounds();
   const chart::TeethRange teeth = advisor_->Teeth();
   // The advice judges rows from the chart's inputs, so that both count the same rows.
-  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator, tolerance,
-                  geometry]() -> std::function<void()> {
+  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator, tolerance, geometry,
+                  gearbox]() -> std::function<void()> {
     try {
       chart::SuggestionResult result =
-          chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry);
+          chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry, gearbox);
       return [this, rows, result = std::move(result), separator] {
         advisor_->ShowResult(rows, result, separator);
       };
