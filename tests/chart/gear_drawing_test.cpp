@@ -177,7 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    {kMiddleInPlace, {40, Plane::kFront}},
                                    {kLeadscrewPlace, {80, Plane::kFront}}},
                                   {"S 20", "idler 40", "L 80"}},
-                      DrawingCase{"LargeGearsCrowdTheMiniLathe",
+                      // The stud gear lies wholly under the 80 on the middle stud: its label stands
+                      // clear of both, named by its initial.
+                      DrawingCase{"MiddleOutOverTheStud",
+                                  OnLathe(Compound(20, 24, 80, 44), kExampleLathe),
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {24, Plane::kFront}},
+                                   {kMiddleOutPlace, {80, Plane::kBack}},
+                                   {kLeadscrewPlace, {44, Plane::kBack}}},
+                                  {"S 20", "Mi 24", "Mo 80", "L 44"}},
+                      DrawingCase{"LargeGearsOnTheMiniLathe",
                                   OnLathe(Compound(80, 20, 80, 20), kMiniLathe),
                                   {{kStudPlace, {80, Plane::kFront}},
                                    {kMiddleInPlace, {20, Plane::kFront}},
