@@ -1,15 +1,23 @@
-// The set-up's drawing: gears to scale and where the shafts stand, inside the room left of
-// the key, and a key whose lines neither overlap nor have crossing leader lines.
+// The set-up's drawing as on the lathe: the stud above the leadscrew, the middle stud where
+// the fit puts it, each gear in its plane, and labels beside the gears, never across one.
 #include "chart/gear_drawing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace kestrova::chart {
 namespace {
 
-constexpr DrawingBox kBox{34, 8.6, 2.85, 15};
+constexpr double kText = 3.5;
+constexpr DrawingBox kWindowBox{160, 120, kText, 0.62 * kText};
+constexpr DrawingBox kThumbnail{13, 8.6, 2.82, 0};
+
+// doc/examples/lathe.toml, and a mini lathe.
+const Geometry kExampleLathe{1.5, 110, 50, 130, 12, 14, 127};
+const Geometry kMiniLathe{1, 70, 40, 95, 6, 8, 80, 20};
 
 ShaftSetup Compound(int stud, int middleIn, int middleOut, int leadscrew) {
   return {stud, middleIn, middleOut, 0, leadscrew};
@@ -22,7 +30,7 @@ const DrawnGear& At(const GearDrawing& drawing, unsigned place) {
   for (const DrawnGear& gear : drawing.gears) {
     if (gear.place == place) return gear;
   }
-  ADD_FAILURE() << "no gear at place " << static_cast<int>(place);
+  ADD_FAILURE() << "no gear at place " << place;
   return drawing.gears.front();
 }
 
@@ -30,128 +38,251 @@ double Distance(Point a, Point b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// The room a label's text takes: its advance per character and the font's ascent and
+// descent about the baseline.
+struct Box {
+  double left, top, right, bottom;
+};
+Box TextBox(const DrawnLabel& label, const DrawingBox& box) {
+  return {label.baseline.x, label.baseline.y - box.textSize,
+          label.baseline.x + box.labelCharWidth * static_cast<double>(label.text.size()),
+          label.baseline.y + 0.25 * box.textSize};
+}
+double DistanceToBox(Point p, const Box& b) {
+  return Distance(p, {std::clamp(p.x, b.left, b.right), std::clamp(p.y, b.top, b.bottom)});
+}
+double DistanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double t =
+      std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return Distance(p, {a.x + t * dx, a.y + t * dy});
+}
+
+SetUpPicture OnLathe(const ShaftSetup& setup, const Geometry& geometry) {
+  return PlacedPicture(setup, CheckFit(setup, geometry), geometry);
+}
+
 struct DrawingCase {
   const char* name;
   SetUpPicture picture;
-  std::vector<std::pair<unsigned, std::int32_t>> teeth;  // what stands where
-  std::vector<const char*> key;                          // top to bottom
+  std::map<unsigned, std::pair<int, Plane>> gears;  // teeth drawn and plane, by place
+  std::vector<std::string> labels;                  // in any order
 };
 
 class SetUpDrawing : public ::testing::TestWithParam<DrawingCase> {};
 
-TEST_P(SetUpDrawing, IsToScaleInsideItsRoomWithAKeyThatDoesNotCollide) {
+TEST_P(SetUpDrawing, StandsAsOnTheLatheWithLabelsBesideTheGears) {
   const DrawingCase& test = GetParam();
-  const GearDrawing drawing = DescribeSetUp(test.picture, kBox);
-  ASSERT_EQ(drawing.gears.size(), test.teeth.size());
+  const GearDrawing drawing = DescribeSetUp(test.picture, kWindowBox);
+  ASSERT_EQ(drawing.gears.size(), test.gears.size());
 
-  // Tip radii in proportion to teeth + 2, whatever the scale.
-  const auto& [firstPlace, firstTeeth] = test.teeth.front();
-  const double unit = At(drawing, firstPlace).tipRadius / (firstTeeth + 2);
-  for (const auto& [place, teeth] : test.teeth) {
-    EXPECT_NEAR(At(drawing, place).tipRadius, unit * (teeth + 2), 1e-9);
+  // Tip radii in proportion to teeth + 2, whatever the scale; each gear in its plane.
+  const auto& [firstPlace, first] = *test.gears.begin();
+  const double unit = At(drawing, firstPlace).tipRadius / (first.first + 2);
+  for (const auto& [place, gear] : test.gears) {
+    EXPECT_NEAR(At(drawing, place).tipRadius, unit * (gear.first + 2), 1e-9) << place;
+    EXPECT_EQ(At(drawing, place).plane, gear.second) << place;
+    EXPECT_EQ(PlaneOf(place, test.picture.setup), gear.second) << place;
   }
-  const double room = kBox.width - kBox.keyWidth;
   for (const DrawnGear& gear : drawing.gears) {
     EXPECT_GE(gear.centre.x - gear.tipRadius, -1e-9);
-    EXPECT_LE(gear.centre.x + gear.tipRadius, room + 1e-9);
+    EXPECT_LE(gear.centre.x + gear.tipRadius, kWindowBox.width + 1e-9);
     EXPECT_GE(gear.centre.y - gear.tipRadius, -1e-9);
-    EXPECT_LE(gear.centre.y + gear.tipRadius, kBox.height + 1e-9);
+    EXPECT_LE(gear.centre.y + gear.tipRadius, kWindowBox.height + 1e-9);
   }
-  // A larger gear is painted before a smaller one, which stays visible on top of it.
-  for (std::size_t n = 1; n < drawing.gears.size(); ++n) {
-    EXPECT_GE(drawing.gears[n - 1].tipRadius, drawing.gears[n].tipRadius);
-  }
+  // The back plane is painted first, so that the front covers it.
+  const auto front = std::find_if(drawing.gears.begin(), drawing.gears.end(),
+                                  [](const DrawnGear& g) { return g.plane == Plane::kFront; });
+  EXPECT_TRUE(std::all_of(front, drawing.gears.end(),
+                          [](const DrawnGear& g) { return g.plane == Plane::kFront; }));
 
-  ASSERT_EQ(drawing.labels.size(), test.key.size());
-  for (std::size_t n = 0; n < drawing.labels.size(); ++n) {
-    const DrawnLabel& label = drawing.labels[n];
-    EXPECT_EQ(label.text, test.key[n]);
-    EXPECT_GE(label.baseline.x, room);
-    EXPECT_GE(label.baseline.y - kBox.textSize * 0.75, -1e-9) << label.text;
-    EXPECT_LE(label.baseline.y, kBox.height + 1e-9) << label.text;
-    if (n == 0) continue;
-    EXPECT_GE(label.baseline.y - drawing.labels[n - 1].baseline.y, kBox.textSize);
-    // Leader lines run down the key in the order of their shafts down the picture.
-    EXPECT_GE(label.leaderFrom.y, drawing.labels[n - 1].leaderFrom.y);
+  // The stud straight above the leadscrew.
+  ASSERT_EQ(drawing.shafts.size(), 3u);
+  EXPECT_NEAR(drawing.shafts[0].x, drawing.shafts[2].x, 1e-9);
+  EXPECT_LT(drawing.shafts[0].y, drawing.shafts[2].y);
+
+  std::vector<std::string> texts;
+  for (const DrawnLabel& label : drawing.labels) texts.push_back(label.text);
+  std::sort(texts.begin(), texts.end());
+  std::vector<std::string> expected = test.labels;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(texts, expected);
+
+  std::vector<Box> boxes;
+  for (const DrawnLabel& label : drawing.labels) boxes.push_back(TextBox(label, kWindowBox));
+  for (const LegendLine& line : drawing.legend) boxes.push_back(TextBox(line.text, kWindowBox));
+  for (std::size_t n = 0; n < boxes.size(); ++n) {
+    const Box& box = boxes[n];
+    EXPECT_GE(box.left, -1e-9);
+    EXPECT_GE(box.top, -1e-9);
+    EXPECT_LE(box.right, kWindowBox.width + 1e-9);
+    EXPECT_LE(box.bottom, kWindowBox.height + 1e-9);
+    for (const DrawnGear& gear : drawing.gears) {
+      EXPECT_GE(DistanceToBox(gear.centre, box), gear.tipRadius) << "label " << n;
+    }
+    for (std::size_t other = 0; other < n; ++other) {
+      const Box& b = boxes[other];
+      EXPECT_TRUE(box.right <= b.left + 1e-9 || b.right <= box.left + 1e-9 ||
+                  box.bottom <= b.top + 1e-9 || b.bottom <= box.top + 1e-9)
+          << "labels " << other << " and " << n;
+    }
   }
+  // A leader starts on its gear's rim and runs outward over no gear.
+  for (const DrawnLabel& label : drawing.labels) {
+    if (!label.leader) continue;
+    const Point from{label.leaderFrom.x + 1e-6 * (label.leaderTo.x - label.leaderFrom.x),
+                     label.leaderFrom.y + 1e-6 * (label.leaderTo.y - label.leaderFrom.y)};
+    for (const DrawnGear& gear : drawing.gears) {
+      EXPECT_GE(DistanceToSegment(gear.centre, from, label.leaderTo), gear.tipRadius - 1e-9)
+          << label.text;
+    }
+  }
+  // Two planes need a legend; one does not.
+  EXPECT_EQ(drawing.legend.size(), test.picture.setup.Compound() ? 2u : 0u);
 }
-
-const ShaftPositions kTriangle{1.5, {0, 0}, {40, 60}, {100, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Trains, SetUpDrawing,
-    ::testing::Values(
-        DrawingCase{
-            "Compound",
-            {Compound(20, 44, 32, 80), std::nullopt, 0},
-            {{kStudPlace, 20}, {kMiddleInPlace, 44}, {kMiddleOutPlace, 32}, {kLeadscrewPlace, 80}},
-            {"S 20", "M 44/32", "L 80"}},
-        DrawingCase{"LargeAndSmallGears",
-                    {Compound(20, 127, 127, 20), std::nullopt, 0},
-                    {{kStudPlace, 20},
-                     {kMiddleInPlace, 127},
-                     {kMiddleOutPlace, 127},
-                     {kLeadscrewPlace, 20}},
-                    {"S 20", "M 127/127", "L 20"}},
-        DrawingCase{"SimpleWithAnIdlerOfNoSize",
-                    {Simple(20, 0, 60), std::nullopt, 0},
-                    {{kStudPlace, 20}, {kMiddleInPlace, 20}, {kLeadscrewPlace, 60}},
-                    {"S 20", "M idler", "L 60"}},
-        DrawingCase{"SimpleWithItsIdler",
-                    {Simple(20, 45, 60), std::nullopt, 0},
-                    {{kStudPlace, 20}, {kMiddleInPlace, 45}, {kLeadscrewPlace, 60}},
-                    {"S 20", "M 45 idler", "L 60"}},
-        DrawingCase{
-            "PlacedByTheMachineMiddleStudBelow",
-            {Compound(20, 44, 32, 80), kTriangle, 0},
-            {{kStudPlace, 20}, {kMiddleInPlace, 44}, {kMiddleOutPlace, 32}, {kLeadscrewPlace, 80}},
-            {"S 20", "L 80", "M 44/32"}}),
+    ::testing::Values(DrawingCase{"CompoundInLine",
+                                  {Compound(20, 44, 32, 80), std::nullopt, 0},
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {44, Plane::kFront}},
+                                   {kMiddleOutPlace, {32, Plane::kBack}},
+                                   {kLeadscrewPlace, {80, Plane::kBack}}},
+                                  {"S 20", "Mi 44", "Mo 32", "L 80"}},
+                      DrawingCase{"LargeAndSmallGears",
+                                  {Compound(20, 127, 127, 20), std::nullopt, 0},
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {127, Plane::kFront}},
+                                   {kMiddleOutPlace, {127, Plane::kBack}},
+                                   {kLeadscrewPlace, {20, Plane::kBack}}},
+                                  {"S 20", "Mi 127", "Mo 127", "L 20"}},
+                      DrawingCase{"SimpleWithAnIdlerOfNoSize",
+                                  {Simple(20, 0, 60), std::nullopt, 0},
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {20, Plane::kFront}},
+                                   {kLeadscrewPlace, {60, Plane::kFront}}},
+                                  {"S 20", "idler", "L 60"}},
+                      DrawingCase{"CompoundOnTheExampleLathe",
+                                  OnLathe(Compound(20, 44, 32, 80), kExampleLathe),
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {44, Plane::kFront}},
+                                   {kMiddleOutPlace, {32, Plane::kBack}},
+                                   {kLeadscrewPlace, {80, Plane::kBack}}},
+                                  {"S 20", "Mi 44", "Mo 32", "L 80"}},
+                      DrawingCase{"SimpleOnTheMiniLathe",
+                                  OnLathe(Simple(20, 40, 80), kMiniLathe),
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {40, Plane::kFront}},
+                                   {kLeadscrewPlace, {80, Plane::kFront}}},
+                                  {"S 20", "idler 40", "L 80"}},
+                      // The stud gear lies wholly under the 80 on the middle stud: its label stands
+                      // clear of both, named by its initial.
+                      DrawingCase{"MiddleOutOverTheStud",
+                                  OnLathe(Compound(20, 24, 80, 44), kExampleLathe),
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {24, Plane::kFront}},
+                                   {kMiddleOutPlace, {80, Plane::kBack}},
+                                   {kLeadscrewPlace, {44, Plane::kBack}}},
+                                  {"S 20", "Mi 24", "Mo 80", "L 44"}},
+                      DrawingCase{"LargeGearsOnTheMiniLathe",
+                                  OnLathe(Compound(80, 20, 80, 20), kMiniLathe),
+                                  {{kStudPlace, {80, Plane::kFront}},
+                                   {kMiddleInPlace, {20, Plane::kFront}},
+                                   {kMiddleOutPlace, {80, Plane::kBack}},
+                                   {kLeadscrewPlace, {20, Plane::kBack}}},
+                                  {"S 80", "Mi 20", "Mo 80", "L 20"}}),
     [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
-// The shafts stand where the machine puts them, at one scale for lengths and gears.
-TEST(SetUpDrawingPlaced, KeepsTheMachinesDistancesAndModule) {
-  const GearDrawing drawing = DescribeSetUp({Compound(20, 44, 32, 80), kTriangle, 0}, kBox);
-  ASSERT_EQ(drawing.shafts.size(), 3u);
-  const double scale = Distance(drawing.shafts[0], drawing.shafts[2]) / 100;
-  EXPECT_NEAR(Distance(drawing.shafts[0], drawing.shafts[1]), scale * std::hypot(40, 60), 1e-9);
-  EXPECT_NEAR(Distance(drawing.shafts[1], drawing.shafts[2]), scale * std::hypot(60, 60), 1e-9);
-  EXPECT_NEAR(At(drawing, kStudPlace).tipRadius, scale * 1.5 * 22 / 2, 1e-9);
-  // The stud on the left, the leadscrew level with it on the right.
-  EXPECT_LT(drawing.shafts[0].x, drawing.shafts[2].x);
-  EXPECT_NEAR(drawing.shafts[0].y, drawing.shafts[2].y, 1e-9);
-}
-
-TEST(SetUpDrawingPlaced, OutlinesOnlyTheGearsThatBreakARule) {
-  const PlaceSet broken = kMiddleOutPlace | kStudPlace;
-  const GearDrawing drawing = DescribeSetUp({Compound(20, 44, 32, 80), std::nullopt, broken}, kBox);
-  for (const DrawnGear& gear : drawing.gears) {
-    EXPECT_EQ(gear.breaksRule, (broken & gear.place) != 0) << gear.place;
-  }
-}
-
-// Checked against a machine: the shafts where the fit puts them, and the gear a broken rule
-// is about outlined.
-TEST(SetUpDrawingPlaced, FollowsTheFit) {
-  const Geometry geometry{1.5, 95, 50, 110, 10, 10, 127};
+// The shafts stand where the fit puts them, at one scale for lengths and gears, with the
+// keep-outs about stud and leadscrew and the reach about the leadscrew.
+TEST(SetUpDrawingOnTheLathe, KeepsTheFitsDistances) {
   struct Case {
     ShaftSetup setup;
-    PlaceSet outlined;
+    Geometry geometry;
   };
-  for (const Case& test : {Case{Compound(20, 44, 32, 80), 0},
-                           // 80 on the middle stud reaches over the stud.
-                           Case{Compound(20, 24, 80, 44), kMiddleOutPlace},
-                           Case{Compound(20, 130, 32, 80), kMiddleInPlace}}) {
-    const FitCheck check = CheckFit(test.setup, geometry);
-    const SetUpPicture picture = PlacedPicture(test.setup, check, geometry);
-    EXPECT_EQ(picture.brokenRules, test.outlined) << FitText(check);
-    const std::optional<Point> middle = MiddleStudPosition(check, geometry);
-    ASSERT_EQ(picture.positions.has_value(), middle.has_value()) << FitText(check);
-    if (!middle) continue;
-    EXPECT_EQ(picture.positions->module, 1.5);
-    EXPECT_EQ(picture.positions->leadscrew.x, 95);
-    EXPECT_EQ(picture.positions->middle.x, middle->x);
-    EXPECT_EQ(picture.positions->middle.y, middle->y);
+  for (const Case& test :
+       {Case{Compound(20, 44, 32, 80), kExampleLathe}, Case{Simple(20, 40, 80), kMiniLathe},
+        Case{Compound(30, 50, 40, 60), kMiniLathe}}) {
+    const FitCheck check = CheckFit(test.setup, test.geometry);
+    ASSERT_TRUE(check.Fits()) << FitText(check);
+    const GearDrawing drawing = DescribeSetUp(OnLathe(test.setup, test.geometry), kWindowBox);
+    const Point stud = drawing.shafts[0];
+    const Point middle = drawing.shafts[1];
+    const Point leadscrew = drawing.shafts[2];
+    const double scale = Distance(stud, leadscrew) / test.geometry.studToLeadscrew;
+    EXPECT_NEAR(Distance(stud, middle), scale * check.studToMiddle, 1e-9);
+    EXPECT_NEAR(Distance(middle, leadscrew), scale * check.middleToLeadscrew, 1e-9);
+    EXPECT_NEAR(At(drawing, kStudPlace).tipRadius,
+                scale * TipRadius(test.geometry, test.setup.stud), 1e-9);
+    EXPECT_GT(middle.x, stud.x);  // to the right, as the fit's two places are mirror images
+
+    ASSERT_EQ(drawing.keepOuts.size(), 2u);
+    EXPECT_NEAR(Distance(drawing.keepOuts[0].centre, stud), 0, 1e-9);
+    EXPECT_NEAR(drawing.keepOuts[0].radius, scale * test.geometry.studKeepOut, 1e-9);
+    EXPECT_NEAR(Distance(drawing.keepOuts[1].centre, leadscrew), 0, 1e-9);
+    EXPECT_NEAR(drawing.keepOuts[1].radius, scale * test.geometry.leadscrewKeepOut, 1e-9);
+    // Every point of the reach's outline on one of its two arcs, the middle stud between.
+    ASSERT_FALSE(drawing.reach.empty());
+    for (const Point& point : drawing.reach) {
+      const double radius = Distance(point, leadscrew) / scale;
+      EXPECT_TRUE(std::abs(radius - test.geometry.reachMin) < 1e-6 ||
+                  std::abs(radius - test.geometry.reachMax) < 1e-6)
+          << radius;
+    }
   }
+}
+
+TEST(SetUpDrawingOnTheLathe, OutlinesTheGearThatBreaksTheRule) {
+  struct Case {
+    ShaftSetup setup;
+    FitRule rule;
+    PlaceSet outlined;
+    bool placed;
+  };
+  for (const Case& test : {
+           Case{Compound(20, 44, 32, 80), FitRule::kFits, 0, true},
+           // 80 on the middle stud reaches over the stud.
+           Case{Compound(20, 24, 80, 44), FitRule::kMiddleOutHitsStud, kMiddleOutPlace, true},
+           Case{Compound(20, 130, 32, 80), FitRule::kGearTooLarge, kMiddleInPlace, true},
+           // 30 + 20 modules is too short a way round for the stud to leadscrew distance.
+           Case{Compound(20, 20, 20, 20), FitRule::kNoTriangle, kMiddleInPlace | kMiddleOutPlace,
+                false},
+       }) {
+    const FitCheck check = CheckFit(test.setup, kExampleLathe);
+    EXPECT_EQ(check.rule, test.rule) << FitText(check);
+    const SetUpPicture picture = OnLathe(test.setup, kExampleLathe);
+    EXPECT_EQ(picture.brokenRules, test.outlined) << FitText(check);
+    EXPECT_EQ(picture.positions.has_value(), test.placed) << FitText(check);
+    const GearDrawing drawing = DescribeSetUp(picture, kWindowBox);
+    for (const DrawnGear& gear : drawing.gears) {
+      EXPECT_EQ(gear.breaksRule, (test.outlined & gear.place) != 0) << gear.place;
+    }
+    const std::string svg = GearDrawingSvg(drawing);
+    EXPECT_EQ(svg.find(kBrokenRuleStroke) != std::string::npos, test.outlined != 0);
+  }
+}
+
+// In a chart's row the columns beside the drawing name the gears: no labels, keep-outs or
+// reach to crowd 13 mm, and the gears as large as the room allows.
+TEST(SetUpDrawingInARow, DrawsTheGearsAlone) {
+  const GearDrawing drawing =
+      DescribeSetUp(OnLathe(Compound(20, 44, 32, 80), kExampleLathe), kThumbnail);
+  EXPECT_TRUE(drawing.labels.empty());
+  EXPECT_TRUE(drawing.legend.empty());
+  EXPECT_TRUE(drawing.keepOuts.empty());
+  EXPECT_TRUE(drawing.reach.empty());
+  double top = kThumbnail.height;
+  double bottom = 0;
+  for (const DrawnGear& gear : drawing.gears) {
+    top = std::min(top, gear.centre.y - gear.tipRadius);
+    bottom = std::max(bottom, gear.centre.y + gear.tipRadius);
+  }
+  EXPECT_NEAR(bottom - top, kThumbnail.height, 1e-9);
+  const std::string svg = GearDrawingSvg(drawing);
+  EXPECT_EQ(svg.find("<text"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"13.00mm\""), std::string::npos);
 }
 
 }  // namespace
