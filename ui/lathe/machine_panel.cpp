@@ -153,6 +153,8 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   levers_->setAccessibleName(tr("Gearbox levers"));
   SetLeverHeaders(levers_);
   levers_->verticalHeader()->hide();
+  // A line of text and room for its editor: the style's rows are twice that.
+  levers_->verticalHeader()->setDefaultSectionSize(levers_->fontMetrics().height() + 8);
   levers_->horizontalHeader()->setSectionResizeMode(kLeverRatiosColumn, QHeaderView::Stretch);
   levers_->setSelectionBehavior(QAbstractItemView::SelectRows);
   levers_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -190,9 +192,10 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lathe);
+  // The box follows the banjo's gears, as it does on the lathe.
   layout->addWidget(gears);
-  layout->addWidget(banjo);
   layout->addWidget(box);
+  layout->addWidget(banjo);
   layout->addStretch();
 
   for (int field = 0; field < kFirstGeometryField + kGeometryFieldCount; ++field) {
@@ -201,7 +204,7 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   connect(metric_, &QCheckBox::toggled, this, &MachinePanel::edited);
   connect(sizeKind_, &QComboBox::currentIndexChanged, this, &MachinePanel::edited);
 
-  // Tab order: down the lathe's entries, then the gears row by row.
+  // Tab order: down the lathe's entries, the gears row by row, the box, the geometry.
   QWidget* previous = leadscrew_;
   for (QWidget* next : std::initializer_list<QWidget*>{metric_, kludge_, maxError_}) {
     setTabOrder(previous, next);
@@ -211,15 +214,13 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
     setTabOrder(previous, gear);
     previous = gear;
   }
-  setTabOrder(previous, sizeKind_);
-  previous = sizeKind_;
+  for (QWidget* next : std::initializer_list<QWidget*>{levers_, add, remove, learn, sizeKind_}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
   for (QLineEdit* entry : geometry_) {
     setTabOrder(previous, entry);
     previous = entry;
-  }
-  for (QWidget* next : std::initializer_list<QWidget*>{levers_, add, remove, learn}) {
-    setTabOrder(previous, next);
-    previous = next;
   }
 }
 

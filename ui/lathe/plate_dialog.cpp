@@ -104,6 +104,7 @@ PlateDialog::PlateDialog(std::optional<ExactRatio> lead, QString noLead, QWidget
   rows_->setAccessibleName(tr("Plate rows"));
   rows_->setHorizontalHeaderLabels({tr("Thread"), tr("Train"), tr("Positions")});
   rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  rows_->verticalHeader()->setDefaultSectionSize(rows_->fontMetrics().height() + 8);
   auto* paste = new QAction(tr("&Paste Rows"), rows_);
   paste->setShortcut(QKeySequence::Paste);
   paste->setShortcutContext(Qt::WidgetShortcut);
@@ -126,6 +127,7 @@ PlateDialog::PlateDialog(std::optional<ExactRatio> lead, QString noLead, QWidget
   verdict_->setAccessibleName(tr("Verdict"));
   result_ = new QPlainTextEdit(this);
   result_->setReadOnly(true);
+  result_->setLineWrapMode(QPlainTextEdit::NoWrap);  // lines as the machine file takes them
   result_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   result_->setAccessibleName(tr("Learned gearbox"));
 

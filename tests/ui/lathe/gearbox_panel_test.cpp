@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -287,6 +288,29 @@ class GearboxPanelTest : public QObject {
     });
     QVERIFY(window.Machine()->LeverEntries().empty());
     QVERIFY(!window.isWindowModified());
+  }
+
+  // With KESTROVA_SCREENSHOT set, the window on the example gearbox lathe scrolled to its
+  // levers, and the plate dialog over it with a plate pasted, for a person to look at.
+  void screenshot() {
+    const QString path = qEnvironmentVariable("KESTROVA_SCREENSHOT");
+    if (path.isEmpty()) QSKIP("KESTROVA_SCREENSHOT names no file");
+    LatheWindow window;
+    window.resize(1280, 800);
+    QVERIFY(window.OpenMachine(QStringLiteral(KESTROVA_GEARBOX_MACHINE)));
+    window.show();
+    QVERIFY(ChartSettles(window));
+    auto* scroll = qobject_cast<QScrollArea*>(window.Machine()->parentWidget()->parentWidget());
+    QVERIFY(scroll != nullptr);
+    scroll->ensureWidgetVisible(window.Machine()->Levers());
+    window.Table()->setCurrentIndex(window.Table()->model()->index(20, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    QVERIFY(window.grab().save(path));
+    InPlateDialog(window, [&path](PlateDialog& dialog) {
+      dialog.Names()->setText(QStringLiteral("range tumbler"));
+      dialog.Paste(PlateOf(ThreeByEight(), {"B 3", "C 6", "A 8"}));
+      QVERIFY(dialog.grab().save(QString(path).replace(QStringLiteral(".png"), "-plate.png")));
+    });
   }
 
  private:
