@@ -2,6 +2,7 @@
 // Save writes; a bad lever is marked while the chart keeps its last good box; and the
 // plate dialog learns a box from pasted rows, or names the row that stops it.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -240,7 +241,11 @@ class GearboxPanelTest : public QObject {
     InPlateDialog(window, [&box](PlateDialog& dialog) {
       QVERIFY(!dialog.Ok()->isEnabled());
       dialog.Names()->setText(QStringLiteral("range tumbler"));
-      dialog.Paste(PlateOf(box, {"B 3", "C 6", "A 8"}));
+      // Pasted as a user pastes: Ctrl+V on the table.
+      QGuiApplication::clipboard()->setText(PlateOf(box, {"B 3", "C 6", "A 8"}));
+      dialog.Rows()->setFocus();
+      QVERIFY(QTest::qWaitForWindowActive(&dialog));
+      QTest::keySequence(dialog.Rows(), QKeySequence::Paste);
       QVERIFY2(dialog.Ok()->isEnabled(), qPrintable(dialog.Result()));
       // The settings on no row are listed with the thread each cuts.
       QVERIFY2(dialog.Result().contains(QStringLiteral("C 6")), qPrintable(dialog.Result()));
