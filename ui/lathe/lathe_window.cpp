@@ -25,6 +25,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "calc/gearbox_inference.h"
 #include "chart/chart_builder.h"
 #include "chart/gear_suggestion.h"
 #include "chart/html_layout.h"
@@ -44,9 +45,11 @@
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
 #include "ui/lathe/chart_view.h"
+#include "ui/lathe/gearbox_reading.h"
 #include "ui/lathe/geometry_reading.h"
 #include "ui/lathe/lathe_reading.h"
 #include "ui/lathe/machine_panel.h"
+#include "ui/lathe/plate_dialog.h"
 #include "ui/lathe/set_up_view.h"
 #include "ui/lathe/wall_chart_printer.h"
 
@@ -185,6 +188,7 @@ LatheWindow::LatheWindow(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   connect(machine_, &MachinePanel::edited, this, &LatheWindow::Recompute);
   connect(machine_, &MachinePanel::edited, this, [this] { setWindowModified(true); });
+  connect(machine_, &MachinePanel::learnRequested, this, &LatheWindow::LearnGearbox);
   connect(options_, &ChartOptionsPanel::changed, this, &LatheWindow::Recompute);
   connect(advisor_, &AdvisorPanel::changed, this, &LatheWindow::Recompute);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -245,6 +249,9 @@ void LatheWindow::Recompute() {
   const char separator = SystemDecimalSeparator();
   const LatheReading reading = ReadLatheEntries(machine_->Entries(), separator);
   const GeometryReading geometryReading = ReadGeometryEntries(machine_->Geometry());
+  const GearboxReading gearboxReading = ReadGearboxEntries(machine_->LeverEntries());
+  machine_->MarkBadLever(gearboxReading.badRow, gearboxReading.badColumn,
+                         Message(gearboxReading.message));
   if (!reading.lathe) {
     machine_->MarkBad(reading.badField, Message(reading.message));
     ShowStale(Message(reading.message));
@@ -258,6 +265,12 @@ void LatheWindow::Recompute() {
     ShowStale(Message(geometryReading.message));
   } else {
     machine_->MarkBad(-1, QString());
+  }
+  if (!gearboxReading.box) {
+    // The last good chart stays, with its box, until the levers read again.
+    if (geometryReading.badField < 0) ShowStale(Message(gearboxReading.message));
+    advisor_->ShowProblem(Message(gearboxReading.message));
+    return;
   }
   const auto refuseThreads = [this](const QString& reason) {
     options_->MarkCustomBad(reason);
@@ -293,7 +306,7 @@ void LatheWindow::Recompute() {
   const std::optional<Geometry> geometry = geometryReading.geometry;
   const chart::ToleranceSettings tolerance = tolerance_;
   const std::optional<ThreadDial> dial = dial_;
-  const Gearbox gearbox = gearbox_;
+  const Gearbox gearbox = *gearboxReading.box;
   const std::string kludge = machine_->Entries().kludge;
   const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance,
                       dial, kludge, gearbox] {
@@ -458,7 +471,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
   tolerance_ = tolerance;
   toleranceTexts_ = setUp.tolerance;
   dial_ = setUp.dial;
-  gearbox_ = setUp.gearbox;
+  machine_->SetGearbox(setUp.gearbox);
   // Taken from the working folder now: a save names it relative to the file saved.
   gearsetPath_.reset();
   if (setUp.gearsetPath) gearsetPath_ = AbsolutePath(*setUp.gearsetPath);
@@ -475,11 +488,17 @@ bool LatheWindow::SaveMachine(const QString& path) {
     statusBar()->showMessage(tr("Not saved: %1").arg(Message(geometry.message)));
     return false;
   }
+  const GearboxReading gearbox = ReadGearboxEntries(machine_->LeverEntries());
+  if (!gearbox.box) {
+    machine_->MarkBadLever(gearbox.badRow, gearbox.badColumn, Message(gearbox.message));
+    statusBar()->showMessage(tr("Not saved: %1").arg(Message(gearbox.message)));
+    return false;
+  }
   try {
     kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
     machine.tolerance = toleranceTexts_;
     machine.dial = dial_;
-    machine.gearbox = gearbox_;
+    machine.gearbox = *gearbox.box;
     if (gearsetPath_ && GearsetHolds(*gearsetPath_, machine_->Entries().gears)) {
       machine.lathe.gears.reset();
       machine.lathe.gearsetPath = gearsetPath_->string();
@@ -492,6 +511,25 @@ bool LatheWindow::SaveMachine(const QString& path) {
   BecomeFile(path);
   statusBar()->showMessage(tr("Saved %1").arg(Message(machinePath_)));
   return true;
+}
+
+void LatheWindow::LearnGearbox() {
+  const EntryTexts entries = machine_->Entries();
+  PlateDialog dialog(
+      ExactLeadTpi(entries.leadscrew, entries.metricLeadscrew, entries.kludge),
+      tr("The leadscrew and kludge factor must be plain decimals, such as 8 or 1.5, for the "
+         "box to come out exact."),
+      this);
+  // The levers' names as they stand, for a plate of the same box.
+  QStringList names;
+  for (const LeverTexts& lever : machine_->LeverEntries()) {
+    if (!lever.name.empty()) names << QString::fromStdString(lever.name);
+  }
+  dialog.Names()->setText(names.join(QLatin1Char(' ')));
+  if (dialog.exec() != QDialog::Accepted || !dialog.Learned()) return;
+  machine_->SetGearbox(*dialog.Learned());
+  setWindowModified(true);
+  Recompute();
 }
 
 bool LatheWindow::SaveWithMessage(const QString& path) {

@@ -70,6 +70,8 @@ class LatheWindow : public QMainWindow {
  private:
   void BuildMenus();
   void Recompute();
+  // Opens the plate dialog; the levers it learns replace the panel's.
+  void LearnGearbox();
   void ShowChart(ChartModel::Content content);
   void ShowStale(const QString& message);
   void ShowSelection();
@@ -109,7 +111,6 @@ class LatheWindow : public QMainWindow {
   chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
   MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
   std::optional<ThreadDial> dial_;      // the machine file's thread dial, shown and saved again
-  Gearbox gearbox_;                     // the machine file's quick-change box, likewise
   // The gearset file the opened machine file named, as an absolute path: while it holds
   // the gear entries' texts, a save names it again rather than listing the gears.
   std::optional<std::filesystem::path> gearsetPath_;

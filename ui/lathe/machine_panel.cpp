@@ -4,8 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 #include "calc/initial_entries.h"
 #include "ui/lathe/lathe_reading.h"
@@ -24,6 +28,38 @@ QLineEdit* NumberEntry(QWidget* parent, const QString& name, std::string_view te
 
 std::string Text(const QLineEdit* entry) {
   return entry->text().toStdString();
+}
+
+std::string CellText(const QTableWidget* table, int row, int column) {
+  const QTableWidgetItem* item = table->item(row, column);
+  return item == nullptr ? std::string() : item->text().toStdString();
+}
+
+// The lever table's cell, made where there is none yet.
+QTableWidgetItem* Cell(QTableWidget* table, int row, int column) {
+  QTableWidgetItem* item = table->item(row, column);
+  if (item == nullptr) {
+    item = new QTableWidgetItem;
+    table->setItem(row, column, item);
+  }
+  return item;
+}
+
+// The table's columns, with what each holds as its tooltip.
+void SetLeverHeaders(QTableWidget* table) {
+  const std::array<std::pair<QString, QString>, kLeverColumnCount> headers{{
+      {MachinePanel::tr("Lever"), MachinePanel::tr("The lever's name, as the chart names it")},
+      {MachinePanel::tr("Positions"),
+       MachinePanel::tr("The lever's positions as its plate names them, separated by spaces")},
+      {MachinePanel::tr("Ratios"),
+       MachinePanel::tr("For each position, the leadscrew's turns for one turn of the box's "
+                        "input gear, as a/b or a decimal, separated by spaces")},
+  }};
+  for (int column = 0; column < kLeverColumnCount; ++column) {
+    auto* header = new QTableWidgetItem(headers[static_cast<std::size_t>(column)].first);
+    header->setToolTip(headers[static_cast<std::size_t>(column)].second);
+    table->setHorizontalHeaderItem(column, header);
+  }
 }
 
 }  // namespace
@@ -111,9 +147,54 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   banjoForm->addRow(tr("Largest gear (ma&x teeth):"), geometry_[kLargestGearField]);
   banjoForm->addRow(tr("Smallest gear (mi&n teeth):"), geometry_[kSmallestGearField]);
 
+  auto* box = new QGroupBox(tr("Gearbo&x (none without levers)"), this);
+  levers_ = new QTableWidget(0, kLeverColumnCount, box);
+  levers_->setObjectName(QStringLiteral("levers"));
+  levers_->setAccessibleName(tr("Gearbox levers"));
+  SetLeverHeaders(levers_);
+  levers_->verticalHeader()->hide();
+  // A line of text and room for its editor: the style's rows are twice that.
+  levers_->verticalHeader()->setDefaultSectionSize(levers_->fontMetrics().height() + 8);
+  levers_->horizontalHeader()->setSectionResizeMode(kLeverRatiosColumn, QHeaderView::Stretch);
+  levers_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  levers_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Room for a header and three levers: most boxes have two or three.
+  levers_->setFixedHeight(levers_->horizontalHeader()->sizeHint().height() +
+                          4 * levers_->verticalHeader()->defaultSectionSize());
+  auto* add = new QPushButton(tr("&Add Lever"), box);
+  auto* remove = new QPushButton(tr("Remo&ve Lever"), box);
+  auto* learn = new QPushButton(tr("Learn from &Plate…"), box);
+  learn->setToolTip(tr("Work the levers out from the rows of the lathe's gearbox plate"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(add);
+  buttons->addWidget(remove);
+  buttons->addStretch();
+  buttons->addWidget(learn);
+  auto* boxLayout = new QVBoxLayout(box);
+  boxLayout->addWidget(levers_);
+  boxLayout->addLayout(buttons);
+  connect(add, &QPushButton::clicked, this, [this] {
+    const int row = levers_->rowCount();
+    levers_->insertRow(row);
+    levers_->setCurrentCell(row, kLeverNameColumn);
+    levers_->editItem(Cell(levers_, row, kLeverNameColumn));
+  });
+  connect(remove, &QPushButton::clicked, this, [this] {
+    const int row = levers_->currentRow();
+    if (row < 0) return;
+    if (row == markedLever_) markedLever_ = -1;
+    if (row < markedLever_) --markedLever_;
+    levers_->removeRow(row);
+    emit edited();
+  });
+  connect(learn, &QPushButton::clicked, this, &MachinePanel::learnRequested);
+  connect(levers_, &QTableWidget::itemChanged, this, &MachinePanel::edited);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lathe);
+  // The box follows the banjo's gears, as it does on the lathe.
   layout->addWidget(gears);
+  layout->addWidget(box);
   layout->addWidget(banjo);
   layout->addStretch();
 
@@ -123,7 +204,7 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   connect(metric_, &QCheckBox::toggled, this, &MachinePanel::edited);
   connect(sizeKind_, &QComboBox::currentIndexChanged, this, &MachinePanel::edited);
 
-  // Tab order: down the lathe's entries, then the gears row by row.
+  // Tab order: down the lathe's entries, the gears row by row, the box, the geometry.
   QWidget* previous = leadscrew_;
   for (QWidget* next : std::initializer_list<QWidget*>{metric_, kludge_, maxError_}) {
     setTabOrder(previous, next);
@@ -133,8 +214,10 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
     setTabOrder(previous, gear);
     previous = gear;
   }
-  setTabOrder(previous, sizeKind_);
-  previous = sizeKind_;
+  for (QWidget* next : std::initializer_list<QWidget*>{levers_, add, remove, learn, sizeKind_}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
   for (QLineEdit* entry : geometry_) {
     setTabOrder(previous, entry);
     previous = entry;
@@ -210,6 +293,57 @@ void MachinePanel::MarkBad(int field, const QString& message) {
   entry->setPalette(bad);
   entry->setToolTip(message);
   entry->setAccessibleDescription(message);
+}
+
+std::vector<LeverTexts> MachinePanel::LeverEntries() const {
+  std::vector<LeverTexts> rows;
+  rows.reserve(static_cast<std::size_t>(levers_->rowCount()));
+  for (int row = 0; row < levers_->rowCount(); ++row) {
+    rows.push_back({CellText(levers_, row, kLeverNameColumn),
+                    CellText(levers_, row, kLeverPositionsColumn),
+                    CellText(levers_, row, kLeverRatiosColumn)});
+  }
+  return rows;
+}
+
+void MachinePanel::SetGearbox(const Gearbox& box) {
+  const QSignalBlocker blocker(levers_);
+  markedLever_ = -1;
+  const std::vector<LeverTexts> rows = GearboxEntriesOf(box);
+  levers_->setRowCount(0);
+  levers_->setRowCount(static_cast<int>(rows.size()));
+  for (int row = 0; row < levers_->rowCount(); ++row) {
+    const LeverTexts& texts = rows[static_cast<std::size_t>(row)];
+    levers_->setItem(row, kLeverNameColumn,
+                     new QTableWidgetItem(QString::fromStdString(texts.name)));
+    levers_->setItem(row, kLeverPositionsColumn,
+                     new QTableWidgetItem(QString::fromStdString(texts.positions)));
+    levers_->setItem(row, kLeverRatiosColumn,
+                     new QTableWidgetItem(QString::fromStdString(texts.ratios)));
+  }
+}
+
+void MachinePanel::MarkBadLever(int row, int column, const QString& message) {
+  // Colouring a cell changes its item: no edit to report.
+  const QSignalBlocker blocker(levers_);
+  if (markedLever_ >= 0 && markedLever_ < levers_->rowCount()) {
+    for (int cell = 0; cell < kLeverColumnCount; ++cell) {
+      if (QTableWidgetItem* item = levers_->item(markedLever_, cell)) {
+        item->setData(Qt::BackgroundRole, QVariant());
+        item->setData(Qt::ForegroundRole, QVariant());
+        item->setToolTip(QString());
+      }
+    }
+  }
+  markedLever_ = row;
+  if (row < 0) return;
+  for (int cell = 0; cell < kLeverColumnCount; ++cell) {
+    if (column >= 0 && cell != column) continue;
+    QTableWidgetItem* item = Cell(levers_, row, cell);
+    item->setBackground(QColor(0xff, 0xd6, 0xd6));
+    item->setForeground(QColor(0x80, 0, 0));
+    item->setToolTip(message);
+  }
 }
 
 }  // namespace kestrova::lathe
