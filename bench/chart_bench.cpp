@@ -8,6 +8,7 @@
 #include "chart/chart_builder.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
+#include "tests/support/example_banjo.h"
 #include "tests/support/fake_window.h"
 
 namespace {
@@ -50,17 +51,6 @@ void ReplacedListingWalk(benchmark::State& state) {
 }
 BENCHMARK(ReplacedListingWalk)->Unit(benchmark::kMillisecond);
 
-// The banjo of the example machine file.
-kestrova::Geometry ExampleGeometry() {
-  return {.module = 1.5,
-          .studToLeadscrew = 110,
-          .reachMin = 50,
-          .reachMax = 130,
-          .studKeepOut = 12,
-          .leadscrewKeepOut = 14,
-          .largestGear = 127};
-}
-
 // A quick-change box of 4 ranges and an 8-position tumbler, as on many 12" lathes.
 kestrova::Gearbox EightByFourBox() {
   return {{{"range", {"A", "B", "C", "D"}, {{2, 1}, {1, 1}, {1, 2}, {1, 4}}},
@@ -75,7 +65,7 @@ void ChartOfAllSets(benchmark::State& state) {
   const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
   const auto threads = kestrova::chart::AllBuiltInThreads();
   kestrova::chart::ChartOptions options{.alternatives = 3, .fewestChanges = state.range(0) != 0};
-  if (state.range(1) != 0) options.geometry = ExampleGeometry();
+  if (state.range(1) != 0) options.geometry = kestrova::testing::kExampleBanjo;
   if (state.range(2) != 0) options.gearbox = EightByFourBox();
   std::size_t rows = 0;
   for (auto _ : state) {
@@ -135,7 +125,7 @@ void SuggestOneGear(benchmark::State& state) {
       kestrova::ReadLathe((state.range(0) != 0 ? TwentyFourGears() : FakeWindow()).entries, '.');
   const auto rows = kestrova::chart::MergeRows(kestrova::chart::AllBuiltInThreads());
   std::optional<kestrova::Geometry> geometry;
-  if (state.range(1) != 0) geometry = ExampleGeometry();
+  if (state.range(1) != 0) geometry = kestrova::testing::kExampleBanjo;
   std::size_t notWithin = 0;
   for (auto _ : state) {
     const auto result = kestrova::chart::SuggestGears(lathe, rows, 1, {18, 127}, {}, geometry);

@@ -12,6 +12,7 @@
 #include "calc/two_stud_fit.h"
 #include "chart/chart_rows.h"
 #include "chart/thread_catalogue.h"
+#include "tests/support/example_banjo.h"
 
 namespace {
 
@@ -66,15 +67,6 @@ BENCHMARK_CAPTURE(UpToPairs, Full_ThreePairs, kFullLathe, 3)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(TwoPairs, Without127, kWithout127)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UpToPairs, Without127_ThreePairs, kWithout127, 3)->Unit(benchmark::kMillisecond);
 
-// The example machine file's banjo.
-constexpr kestrova::Geometry kBanjo{.module = 1.5,
-                                    .studToLeadscrew = 110,
-                                    .reachMin = 50,
-                                    .reachMax = 130,
-                                    .studKeepOut = 12,
-                                    .leadscrewKeepOut = 14,
-                                    .largestGear = 127};
-
 // Each row's best three-pair train of the lathe without a 127, put on two middle studs.
 void FitBestThreePairTrains(benchmark::State& state) {
   const kestrova::PairTrainQuery query(kLeadTpi, kWithout127);
@@ -88,7 +80,8 @@ void FitBestThreePairTrains(benchmark::State& state) {
   for (auto _ : state) {
     fitted = 0;
     for (const kestrova::PairTrain& train : trains) {
-      fitted += kestrova::FitThreePairTrain(train, kBanjo).check.Fits() ? 1 : 0;
+      fitted +=
+          kestrova::FitThreePairTrain(train, kestrova::testing::kExampleBanjo).check.Fits() ? 1 : 0;
     }
   }
   state.counters["trains"] = static_cast<double>(trains.size());

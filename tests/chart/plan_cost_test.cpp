@@ -11,6 +11,7 @@
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
 #include "chart/thread_list.h"
+#include "tests/support/example_banjo.h"
 #include "tests/support/fake_window.h"
 
 namespace kestrova::chart {
@@ -25,16 +26,6 @@ Lathe LatheWith(const std::vector<std::string>& gears, const std::string& maxErr
   }
   entries.maxError = maxError;
   return ReadLathe(entries, '.');
-}
-
-Geometry ExampleGeometry() {
-  return {.module = 1.5,
-          .studToLeadscrew = 110,
-          .reachMin = 50,
-          .reachMax = 130,
-          .studKeepOut = 12,
-          .leadscrewKeepOut = 14,
-          .largestGear = 127};
 }
 
 int TotalChanges(const std::vector<ChartLine>& lines) {
@@ -61,7 +52,8 @@ TEST(PlanCost, AgainstTheChartWithoutThePlan) {
   } cases[] = {
       {"the window's lathe", LatheWith({}, "1"), "metric-coarse,unc", std::nullopt},
       {"a 127 on hand, 2 %", LatheWith(fourteen, "2"), "unc,bsw,metric-coarse", std::nullopt},
-      {"with geometry", LatheWith(fourteen, "1"), "metric-coarse,unf", ExampleGeometry()},
+      {"with geometry", LatheWith(fourteen, "1"), "metric-coarse,unf",
+       kestrova::testing::kExampleBanjo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

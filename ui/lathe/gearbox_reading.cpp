@@ -6,14 +6,6 @@ namespace kestrova::lathe {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> words;
-  std::string word;
-  while (stream >> word) words.push_back(word);
-  return words;
-}
-
 std::string Joined(const std::vector<std::string>& words) {
   std::string text;
   for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
@@ -21,6 +13,14 @@ std::string Joined(const std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> words;
+  std::string word;
+  while (stream >> word) words.push_back(word);
+  return words;
+}
 
 GearboxReading ReadGearboxEntries(const std::vector<LeverTexts>& rows) {
   Gearbox box;

@@ -30,6 +30,9 @@ struct GearboxReading {
   std::string message;
 };
 
+// The words of a text separated by white space, as a lever's cells hold them.
+std::vector<std::string> Words(const std::string& text);
+
 // Rows left wholly blank are no lever, so that a lever just added is not yet a fault; a
 // table of none is a lathe without a box.
 GearboxReading ReadGearboxEntries(const std::vector<LeverTexts>& rows);

@@ -20,6 +20,7 @@
 #include "calc/gearbox_inference.h"
 #include "chart/csv_record.h"
 #include "chart/gearbox_plate.h"
+#include "ui/lathe/gearbox_reading.h"
 #include "chart/learned_gearbox.h"
 #include "platform/escaped_text.h"
 
@@ -49,14 +50,6 @@ bool RowIsBlank(const QTableWidget* table, int row) {
     if (!CellText(table, row, column).empty()) return false;
   }
   return true;
-}
-
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> words;
-  std::string word;
-  while (stream >> word) words.push_back(word);
-  return words;
 }
 
 // One pasted line's cells: a spreadsheet copies tab-separated cells, a CSV file commas.

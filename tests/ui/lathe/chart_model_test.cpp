@@ -39,13 +39,9 @@ chart::ChartDocument Chart(const char* threads, std::size_t alternatives,
 
 // The example machine's banjo, whose reach is cut short when `reachMax` is small.
 Geometry Banjo(double reachMax) {
-  return {.module = 1.5,
-          .studToLeadscrew = 110,
-          .reachMin = 50,
-          .reachMax = reachMax,
-          .studKeepOut = 12,
-          .leadscrewKeepOut = 14,
-          .largestGear = 127};
+  Geometry banjo = kestrova::testing::kExampleBanjo;
+  banjo.reachMax = reachMax;
+  return banjo;
 }
 
 const std::vector<std::string_view> kGears{"20", "24", "30", "32", "36", "40", "44", "48",
@@ -296,3 +292,4 @@ class ChartModelTest : public QObject {
 
 QTEST_MAIN(kestrova::lathe::ChartModelTest)
 #include "chart_model_test.moc"
+#include "tests/support/example_banjo.h"
