@@ -14,6 +14,7 @@
 #include "chart/chart_formats.h"
 #include "chart/chart_texts.h"
 #include "chart/thread_list.h"
+#include "tests/support/example_banjo.h"
 #include "tests/support/fake_window.h"
 #include "ui/lathe/chart_view.h"
 
@@ -292,4 +293,3 @@ class ChartModelTest : public QObject {
 
 QTEST_MAIN(kestrova::lathe::ChartModelTest)
 #include "chart_model_test.moc"
-#include "tests/support/example_banjo.h"
