@@ -151,16 +151,16 @@ void AddTwoStudFit(std::string& report, const PairTrain& train, const Geometry& 
   const TwoStudSetup& setup = fit.setup;
   const auto teeth = [](int count) { return std::to_string(count); };
   report += "On the lathe with two middle studs (module " +
-            GeneralText(geometry.module, decimalSeparator) +
-            " mm; the leadscrew at (0, 0), the stud at (0, " +
-            Millimetres(geometry.studToLeadscrew, decimalSeparator) + ")):\n";
+            GeneralText(geometry.module, decimalSeparator) + " mm; the leadscrew at " +
+            PointText({}, decimalSeparator) + ", the stud at " +
+            PointText({0, geometry.studToLeadscrew}, decimalSeparator) + "):\n";
   report += "  stud " + teeth(setup.stud) + ", first middle stud " + teeth(setup.middleIn) +
             " (meshing the stud gear) and " + teeth(setup.middleOut) +
             " behind, second middle stud " + teeth(setup.middle2In) + " behind and " +
             teeth(setup.middle2Out) + ", leadscrew " + teeth(setup.leadscrew) +
-            ": stud to middle " + Millimetres(fit.studToMiddle, decimalSeparator) +
-            ", middle to middle " + Millimetres(fit.middleToMiddle2, decimalSeparator) +
-            ", middle to leadscrew " + Millimetres(fit.middle2ToLeadscrew, decimalSeparator) +
+            ": stud to first middle " + Millimetres(fit.studToMiddle, decimalSeparator) +
+            ", first to second middle " + Millimetres(fit.middleToMiddle2, decimalSeparator) +
+            ", second middle to leadscrew " + Millimetres(fit.middle2ToLeadscrew, decimalSeparator) +
             ": " + TwoStudFitText(fit.check) + "\n";
   if (!fit.check.Fits()) return;
   std::string angle = FixedPlacesText(fit.angleDegrees, 1);
