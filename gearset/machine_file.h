@@ -61,7 +61,7 @@ struct MachineLathe {
   std::optional<std::string> maxError;
   std::optional<std::vector<std::string>> gears;  // teeth as texts, g1 first, at most 24
   std::optional<std::string> gearsetPath;         // a relative name taken from the file's folder
-  std::optional<int> pairs;                       // kLeastPairs to kMostPairs
+  std::optional<int> pairs = std::nullopt;        // kLeastPairs to kMostPairs
 
   friend bool operator==(const MachineLathe&, const MachineLathe&) = default;
 };
