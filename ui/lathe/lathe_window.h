@@ -110,6 +110,7 @@ class LatheWindow : public QMainWindow {
   MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
   std::optional<ThreadDial> dial_;      // the machine file's thread dial, shown and saved again
   Gearbox gearbox_;                     // the machine file's quick-change box, likewise
+  std::optional<int> pairs_;            // the machine file's pairs, saved again as given
   // The gearset file the opened machine file named, as an absolute path: while it holds
   // the gear entries' texts, a save names it again rather than listing the gears.
   std::optional<std::filesystem::path> gearsetPath_;
