@@ -79,17 +79,33 @@ std::string WithLines(const char* text, const DialVerdict& verdict) {
   return shown;
 }
 
-// Each dial gear's verdict on the train, in the dial's order.
-std::vector<DialVerdict> Verdicts(const ThreadDial& dial, std::string_view kludgeText,
-                                  const GearTrain& train, ExactRatio boxRatio) {
-  const auto kludge = ExactDecimal(kludgeText);
-  const auto geared = kludge ? LeadsPerLeadscrewPitch(train, *kludge) : std::nullopt;
+// Each dial gear's verdict on the train, in the dial's order; `geared` is the leads per
+// leadscrew pitch before the box, none where it cannot be held.
+std::vector<DialVerdict> Verdicts(const ThreadDial& dial, std::optional<ExactRatio> geared,
+                                  ExactRatio boxRatio) {
   const auto ratio = geared ? Multiplied(*geared, Inverse(boxRatio)) : std::nullopt;
   std::vector<DialVerdict> verdicts;
   for (const std::int32_t teeth : dial.teeth) {
     verdicts.push_back(ratio ? JudgeDial(*ratio, teeth, dial.lines) : DialVerdict{});
   }
   return verdicts;
+}
+
+std::vector<DialVerdict> Verdicts(const ThreadDial& dial, std::string_view kludgeText,
+                                  const GearTrain& train, ExactRatio boxRatio) {
+  const auto kludge = ExactDecimal(kludgeText);
+  return Verdicts(dial, kludge ? LeadsPerLeadscrewPitch(train, *kludge) : std::nullopt, boxRatio);
+}
+
+// "14T any line; 16T keep closed", or one gear's verdict alone.
+std::string JoinedVerdicts(const ThreadDial& dial, const std::vector<DialVerdict>& verdicts) {
+  std::string text;
+  for (std::size_t n = 0; n < verdicts.size(); ++n) {
+    if (!text.empty()) text += "; ";
+    if (dial.teeth.size() > 1) text += std::to_string(dial.teeth[n]) + "T ";
+    text += DialVerdictText(verdicts[n]);
+  }
+  return text;
 }
 
 }  // namespace
@@ -100,14 +116,14 @@ std::string DialVerdictText(const DialVerdict& verdict) {
 
 std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train,
                      ExactRatio boxRatio) {
-  const std::vector<DialVerdict> verdicts = Verdicts(dial, kludgeText, train, boxRatio);
-  std::string text;
-  for (std::size_t n = 0; n < verdicts.size(); ++n) {
-    if (!text.empty()) text += "; ";
-    if (dial.teeth.size() > 1) text += std::to_string(dial.teeth[n]) + "T ";
-    text += DialVerdictText(verdicts[n]);
-  }
-  return text;
+  return JoinedVerdicts(dial, Verdicts(dial, kludgeText, train, boxRatio));
+}
+
+std::string DialRatioText(const ThreadDial& dial, std::string_view kludgeText,
+                          ExactRatio trainRatio, ExactRatio boxRatio) {
+  const auto kludge = ExactDecimal(kludgeText);
+  return JoinedVerdicts(
+      dial, Verdicts(dial, kludge ? Multiplied(*kludge, trainRatio) : std::nullopt, boxRatio));
 }
 
 std::string DialShortText(const ThreadDial& dial, std::string_view kludgeText,

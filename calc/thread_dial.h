@@ -54,6 +54,11 @@ std::string DialVerdictText(const DialVerdict& verdict);
 std::string DialText(const ThreadDial& dial, std::string_view kludgeText, const GearTrain& train,
                      ExactRatio boxRatio = {});
 
+// The same for a train given by its exact ratio of driven over driver teeth, as a train of
+// three pairs is.
+std::string DialRatioText(const ThreadDial& dial, std::string_view kludgeText,
+                          ExactRatio trainRatio, ExactRatio boxRatio = {});
+
 // The same for a narrow column: one gear's text alone, several as "14:L 16:C" in the
 // letters DialShortLegend spells out.
 std::string DialShortText(const ThreadDial& dial, std::string_view kludgeText,

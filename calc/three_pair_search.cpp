@@ -285,7 +285,8 @@ std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
 
 PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, std::size_t count,
                                                           int pairs) const {
-  if (pairs < 1 || pairs > 3) throw std::invalid_argument("a train has 1, 2 or 3 pairs");
+  if (pairs < kLeastPairs || pairs > kMostPairs)
+    throw std::invalid_argument("a train has 1, 2 or 3 pairs");
   std::vector<PairTrain> contenders;
   std::vector<PairTrain> tiedFewer;
   if (pairs == 1) {

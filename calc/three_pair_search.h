@@ -11,6 +11,12 @@
 
 namespace kestrova {
 
+// The most pairs of gears a train may have, as a lathe allows them: a simple train is one
+// pair, a compound train two, and a second middle stud on the banjo makes room for three.
+inline constexpr int kLeastPairs = 1;
+inline constexpr int kMostPairs = 3;
+inline constexpr int kDefaultPairs = 2;
+
 // A train of one to three pairs. The thread cut is the leadscrew's times
 // (A·B·E) / (C·D·F) over the gears it has: a simple train A and D, two pairs A, B, C and D,
 // three pairs all six; the others hold 0.

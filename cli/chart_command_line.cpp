@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "calc/three_pair_search.h"
 #include "chart/chart_texts.h"
 #include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
@@ -82,6 +83,19 @@ double LengthMm(const std::string& text) {
   return value;
 }
 
+// The chart sets up simple and two-pair trains together; until it sets up others, a lathe
+// that allows other trains is refused rather than charted as if it allowed two pairs.
+constexpr std::string_view kUnbuiltPairs =
+    "the chart sets up trains of up to two pairs only: charts of simple trains alone and "
+    "three-pair charts are not yet built; kestrova-calc --pairs 1 or --pairs 3 lists them";
+
+void RefuseUnbuiltPairs(const LatheSetUp& setUp) {
+  if (setUp.Pairs() == kDefaultPairs) return;
+  const std::string place = setUp.places.Of("pairs");
+  throw Exception((place.empty() ? "--pairs " + std::to_string(setUp.Pairs()) + ": " : place) +
+                  std::string(kUnbuiltPairs));
+}
+
 }  // namespace
 
 ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments) {
@@ -140,6 +154,10 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
       command.action == ChartCommandLine::Action::kVersion) {
     return command;
   }
+  if (command.lathe.pairs && *command.lathe.pairs != kDefaultPairs) {
+    throw UsageError{"--pairs " + std::to_string(*command.lathe.pairs) + ": " +
+                     std::string(kUnbuiltPairs)};
+  }
   if (teethGiven && command.action != ChartCommandLine::Action::kSuggest) {
     throw UsageError{"--teeth needs --suggest"};
   }
@@ -173,6 +191,9 @@ brackets).
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
   --max-error TEXT      allowed pitch error in percent  [1]
+  --pairs N             the most pairs of gears a train may have; the chart
+                        takes 2 only, simple and two-pair trains together:
+                        kestrova-calc --pairs 1 or 3 lists the others  [2]
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(The chart:
@@ -229,6 +250,7 @@ malformed command line.
 
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
+  RefuseUnbuiltPairs(setUp);
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
@@ -239,6 +261,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
+  RefuseUnbuiltPairs(setUp);
   const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/geometry_entry.h"
+#include "calc/three_pair_search.h"
 #include "calc/train_teeth.h"
 #include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
@@ -15,10 +16,11 @@ namespace kestrova {
 namespace {
 
 std::vector<int> CheckTeeth(const std::string& list) {
-  const auto teeth = ReadTrainTeeth(list);
+  const auto teeth = ReadTrainTeeth(list, kMostPairs);
   if (!teeth) {
-    throw UsageError{"--check takes A,B,C,D or A,D: whole numbers of teeth from 2 to " +
-                     std::to_string(kMostTrainTeeth) + ", not '" + list + "'"};
+    throw UsageError{
+        "--check takes A,B,C,D, A,D or A,B,E,C,D,F: whole numbers of teeth from 2 to " +
+        std::to_string(kMostTrainTeeth) + ", not '" + list + "'"};
   }
   return *teeth;
 }
@@ -72,6 +74,19 @@ GearboxLever PlateLever(const std::string& text, std::vector<GearboxLever> earli
   return lever;
 }
 
+int Pairs(const std::string& text) {
+  int pairs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pairs);
+  if (error != std::errc() || end != text.data() + text.size() || pairs < kLeastPairs ||
+      pairs > kMostPairs) {
+    throw UsageError{
+        "--pairs takes the most pairs of gears a train may have: 1 (simple trains), 2 or 3, "
+        "not '" +
+        text + "'"};
+  }
+  return pairs;
+}
+
 }  // namespace
 
 double LeadSharePercent(const std::string& text) {
@@ -104,6 +119,8 @@ bool ReadLatheOption(OptionReader& options, LatheOptions& lathe) {
     lathe.gearsetPath = options.Value();
   } else if (name == "--max-error") {
     lathe.maxError = options.Value();
+  } else if (name == "--pairs") {
+    lathe.pairs = Pairs(options.Value());
   } else if (name == "--dial-teeth") {
     lathe.dialTeeth = DialCounts(name, options.Value(), true);
   } else if (name == "--dial-lines") {
@@ -182,6 +199,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (command.levers && command.action != CommandLine::Action::kCheck) {
     throw UsageError{"--levers sets the gearbox for a --check train: give --check"};
   }
+  if (command.lathe.pairs && command.action != CommandLine::Action::kCalculate) {
+    throw UsageError{
+        "--pairs chooses the trains listed: it takes no --check (whose gears say the pairs) or "
+        "--infer-gearbox"};
+  }
+  if (command.checkTeeth.size() == 6 && command.starts > 1) {
+    throw UsageError{"--starts indexes a --check train of one or two pairs"};
+  }
   if (command.leadSharePercent && command.action == CommandLine::Action::kCalculate) {
     throw UsageError{"--lead-share judges the threads --check lists: it needs --check"};
   }
@@ -207,9 +232,14 @@ Each TEXT is read exactly as if typed into the window's box (defaults in bracket
                         gears not named are 0  [32,36,44,48,50,60,80,80,32]
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
+  --pairs N             the most pairs of gears a train may have: 1 (simple
+                        trains), 2 or 3 (a second middle stud); with 1 or 3,
+                        the 20 best trains in Kestrova's own lines, not the
+                        window's  [2]
   --check A,B,C,D       instead of the list, what this train cuts (A,D for a
-                        simple train), the nearest catalogue threads and, with
-                        a geometry, whether and how it goes on the lathe
+                        simple train, A,B,E,C,D,F for three pairs), the
+                        nearest catalogue threads and, with a geometry,
+                        whether and how it goes on the lathe
   --starts N            with --check: the train's lead is of N starts; how to
                         index to the next, by the stud gear D or the compound
   --levers "POS ..."    with --check on a lathe with a gearbox: the lever

@@ -31,6 +31,8 @@ struct LatheOptions {
   // --dial-teeth and --dial-lines, each replacing the machine file's [dial] key.
   std::optional<std::vector<std::int32_t>> dialTeeth;
   std::optional<std::int32_t> dialLines;
+  // --pairs: the most pairs of gears a train may have, in place of the machine file's.
+  std::optional<int> pairs;
 };
 
 // What one run of kestrova-calc was asked to do.
@@ -40,7 +42,8 @@ struct CommandLine {
   LatheOptions lathe;
   std::string thread{kInitialRequired};
   bool metricThread = false;
-  // --check: the teeth of the train, A, B, C, D or A, D for a simple one.
+  // --check: the teeth of the train, A, B, C, D, or A, D for a simple one, or A, B, E, C,
+  // D, F for three pairs.
   std::vector<int> checkTeeth;
   int starts = 1;  // --starts, with --check: the starts the train's lead is cut in
   // --levers, with --check: the gearbox's lever positions, "B 5", one per lever.
@@ -57,7 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Takes the reader's current option when it is one of the lathe's, which both programs
 // read alike: --machine, --leadscrew, --metric-leadscrew, --kludge, --gears, --gearset,
-// --max-error, the dial's and the geometry's options. False for any other option.
+// --max-error, --pairs, the dial's and the geometry's options. False for any other option.
 bool ReadLatheOption(OptionReader& options, LatheOptions& lathe);
 
 // Reads --lead-share's percent: a number above 0 and at most 100. Throws UsageError.

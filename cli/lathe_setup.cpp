@@ -49,6 +49,7 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
   if (given(options.maxError, "max_error")) lathe.maxError = options.maxError;
   if (given(options.kludge, "kludge")) lathe.kludge = options.kludge;
   if (options.metricLeadscrew) lathe.metricLeadscrew = true;
+  if (given(options.pairs, "pairs")) lathe.pairs = options.pairs;
   if (options.gears || options.gearsetPath) {
     machine.places.latheLines.erase("gears");
     machine.places.latheLines.erase("gearset");

@@ -10,6 +10,7 @@
 #include "cli/diagnostics.h"
 #include "cli/infer_gearbox.h"
 #include "cli/lathe_setup.h"
+#include "cli/pair_train_list.h"
 #include "cli/stream_window.h"
 #include "cli/train_check.h"
 #include "platform/decimal_separator.h"
@@ -21,11 +22,30 @@ constexpr std::string_view kProgram = "kestrova-calc";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// Trains of one pair alone, or of up to three, which the window does not list: the best
+// of them in lines of their own.
+void ListPairTrains(const kestrova::LatheSetUp& setUp, const kestrova::EntryTexts& entries) {
+  const char separator = kestrova::SystemDecimalSeparator();
+  kestrova::ReadFigureLathe(setUp, separator);
+  kestrova::RequiredThread thread;
+  const kestrova::Lathe lathe =
+      kestrova::ReadLathe(kestrova::EntryTextsSource(entries), separator, &thread);
+  for (const kestrova::PairTrain& train :
+       kestrova::ListedPairTrains(lathe, thread, setUp.Pairs())) {
+    std::cout << kestrova::PairTrainLine(train, thread.metric, separator);
+  }
+}
+
 int Calculate(const kestrova::CommandLine& command) {
   try {
-    kestrova::EntryTexts entries = kestrova::SetUpLathe(command.lathe).entries;
+    const kestrova::LatheSetUp setUp = kestrova::SetUpLathe(command.lathe);
+    kestrova::EntryTexts entries = setUp.entries;
     entries.required = command.thread;
     entries.metricThread = command.metricThread;
+    if (setUp.Pairs() != kestrova::kDefaultPairs) {
+      ListPairTrains(setUp, entries);
+      return 0;
+    }
     kestrova::StreamWindow window(entries, std::cout);
     kestrova::RunCalculation(window, kestrova::SystemDecimalSeparator());
     return 0;

@@ -8,6 +8,8 @@
 #include "calc/number_text.h"
 #include "calc/shaft_setup.h"
 #include "calc/train_arithmetic.h"
+#include "calc/train_teeth.h"
+#include "calc/two_stud_fit.h"
 #include "chart/chart_rows.h"
 #include "chart/chart_texts.h"
 #include "chart/multi_start.h"
@@ -53,7 +55,7 @@ bool OnHand(const std::vector<int>& teeth, const GearTeeth& onHand) {
   return true;
 }
 
-void AddNearestThreads(std::string& report, const GearTrain& train, char decimalSeparator,
+void AddNearestThreads(std::string& report, double tpi, char decimalSeparator,
                        const chart::ToleranceSettings& tolerance) {
   struct Near {
     double error;
@@ -63,7 +65,7 @@ void AddNearestThreads(std::string& report, const GearTrain& train, char decimal
   std::vector<Near> nearest;
   nearest.reserve(rows.size());
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    nearest.push_back({ThreadErrorPercent(rows[row].wantedTpi, train.tpi), row});
+    nearest.push_back({ThreadErrorPercent(rows[row].wantedTpi, tpi), row});
   }
   const std::size_t shown = std::min(kCheckedThreads, nearest.size());
   std::partial_sort(nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(shown),
@@ -79,7 +81,7 @@ void AddNearestThreads(std::string& report, const GearTrain& train, char decimal
   for (std::size_t n = 0; n < shown; ++n) {
     const chart::ChartRow& row = rows[nearest[n].row];
     const chart::TrainTolerance judged =
-        chart::JudgeTrain(row.wantedTpi, train.tpi, chart::RowTolerances(row, tolerance));
+        chart::JudgeTrain(row.wantedTpi, tpi, chart::RowTolerances(row, tolerance));
     const std::string engagement = chart::EngagementText(row, judged, decimalSeparator);
     report += "  " + chart::RowLabel(row, decimalSeparator) + "  error " +
               ValueText5(nearest[n].error, decimalSeparator) + "  lead " +
@@ -120,20 +122,74 @@ void AddFits(std::string& report, const GearTrain& train, const GearTeeth& onHan
   for (const ShaftSetup& setup : Arrangements(train)) add(setup, CheckFit(setup, geometry));
 }
 
+PairTrain ThreePairTrainOf(const std::vector<int>& teeth, double leadTpi) {
+  return {.pairs = 3,
+          .drivenA = teeth[0],
+          .drivenB = teeth[1],
+          .drivenE = teeth[2],
+          .driverC = teeth[3],
+          .driverD = teeth[4],
+          .driverF = teeth[5],
+          .tpi = ThreePairTpi(leadTpi, teeth[0], teeth[1], teeth[2], teeth[3], teeth[4], teeth[5]),
+          .errorPercent = 0};
+}
+
+std::string PointText(Point point, char decimalSeparator) {
+  const auto coordinate = [decimalSeparator](double value) {
+    std::string text = Millimetres(value, decimalSeparator);
+    text.resize(text.size() - 3);  // without " mm"
+    return text == "-0" ? std::string("0") : text;
+  };
+  return "(" + coordinate(point.x) + ", " + coordinate(point.y) + ") mm";
+}
+
+// The one arrangement FitThreePairTrain chooses: where it fits, the angle and where both
+// middle studs stand; else the rule the arrangement that got furthest breaks.
+void AddTwoStudFit(std::string& report, const PairTrain& train, const Geometry& geometry,
+                   char decimalSeparator) {
+  const TwoStudFit fit = FitThreePairTrain(train, geometry);
+  const TwoStudSetup& setup = fit.setup;
+  const auto teeth = [](int count) { return std::to_string(count); };
+  report += "On the lathe with two middle studs (module " +
+            GeneralText(geometry.module, decimalSeparator) + " mm; the leadscrew at " +
+            PointText({}, decimalSeparator) + ", the stud at " +
+            PointText({0, geometry.studToLeadscrew}, decimalSeparator) + "):\n";
+  report += "  stud " + teeth(setup.stud) + ", first middle stud " + teeth(setup.middleIn) +
+            " (meshing the stud gear) and " + teeth(setup.middleOut) +
+            " behind, second middle stud " + teeth(setup.middle2In) + " behind and " +
+            teeth(setup.middle2Out) + ", leadscrew " + teeth(setup.leadscrew) +
+            ": stud to first middle " + Millimetres(fit.studToMiddle, decimalSeparator) +
+            ", first to second middle " + Millimetres(fit.middleToMiddle2, decimalSeparator) +
+            ", second middle to leadscrew " + Millimetres(fit.middle2ToLeadscrew, decimalSeparator) +
+            ": " + TwoStudFitText(fit.check) + "\n";
+  if (!fit.check.Fits()) return;
+  std::string angle = FixedPlacesText(fit.angleDegrees, 1);
+  std::replace(angle.begin(), angle.end(), '.', decimalSeparator);
+  report += "  second middle stud at " + angle + "° about the leadscrew, at " +
+            PointText(fit.middle2, decimalSeparator) + "; first middle stud at " +
+            PointText(fit.middle, decimalSeparator) + "\n";
+}
+
 }  // namespace
 
 std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geometry,
                        const std::vector<int>& teeth, char decimalSeparator,
                        const chart::ToleranceSettings& tolerance) {
-  const GearTrain train = TrainOf(teeth, lathe.leadTpi);
+  const bool threePairs = teeth.size() == 6;
+  const PairTrain sixGears = threePairs ? ThreePairTrainOf(teeth, lathe.leadTpi) : PairTrain{};
+  const GearTrain train = threePairs ? GearTrain{} : TrainOf(teeth, lathe.leadTpi);
+  const double tpi = threePairs ? sixGears.tpi : train.tpi;
   std::string report = "Train";
   for (const int gear : teeth) report += " " + std::to_string(gear);
-  report += train.kind == TrainKind::kSimple ? " (simple: A D)" : " (compound: A B C D)";
+  report += threePairs                         ? " (three pairs: A B E C D F)"
+            : train.kind == TrainKind::kSimple ? " (simple: A D)"
+                                               : " (compound: A B C D)";
   if (!OnHand(teeth, lathe.teeth)) report += ", not all of them among the gears on hand";
-  report += "\nCuts " + ValueText5(train.tpi, decimalSeparator) + " TPI, pitch " +
-            ValueText5(Divide(kMillimetresPerInch, train.tpi), decimalSeparator) + " mm\n";
-  AddNearestThreads(report, train, decimalSeparator, tolerance);
-  if (geometry) AddFits(report, train, lathe.teeth, *geometry, decimalSeparator);
+  report += "\nCuts " + ValueText5(tpi, decimalSeparator) + " TPI, pitch " +
+            ValueText5(Divide(kMillimetresPerInch, tpi), decimalSeparator) + " mm\n";
+  AddNearestThreads(report, tpi, decimalSeparator, tolerance);
+  if (geometry && threePairs) AddTwoStudFit(report, sixGears, *geometry, decimalSeparator);
+  if (geometry && !threePairs) AddFits(report, train, lathe.teeth, *geometry, decimalSeparator);
   return report;
 }
 
@@ -143,8 +199,10 @@ std::string DialCheckLine(const ThreadDial& dial, const std::string& kludgeText,
   for (const std::int32_t gear : dial.teeth) {
     gears += (gears.empty() ? "" : ", ") + std::to_string(gear) + "T";
   }
-  return "Thread dial " + gears + ", " + std::to_string(dial.lines) +
-         " lines: " + DialText(dial, kludgeText, TrainOf(teeth, 0), boxRatio) + "\n";
+  const std::string verdict = teeth.size() == 6
+                                  ? DialRatioText(dial, kludgeText, TrainRatio(teeth), boxRatio)
+                                  : DialText(dial, kludgeText, TrainOf(teeth, 0), boxRatio);
+  return "Thread dial " + gears + ", " + std::to_string(dial.lines) + " lines: " + verdict + "\n";
 }
 
 ExactRatio CheckedBoxRatio(const Gearbox& box, const std::optional<std::string>& levers) {

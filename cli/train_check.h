@@ -19,8 +19,10 @@ inline constexpr std::size_t kCheckedThreads = 5;
 // in mm, the catalogue threads nearest to it with the window's error text for each, the
 // lead error and, where `tolerance`'s classes judge the thread, the longest engagement
 // within tolerance; and with a geometry how each arrangement goes on, or which rule it
-// breaks, with its centre distances. teeth: A, B, C, D, or A, D for a simple train. Throws
-// the window's EMathError where the arithmetic faults.
+// breaks, with its centre distances. teeth: A, B, C, D, or A, D for a simple train, or
+// A, B, E, C, D, F for three pairs, which goes on a banjo with two middle studs: the
+// arrangement that fits, its angle and both middle studs' places, or the rule the one that
+// comes nearest breaks. Throws the window's EMathError where the arithmetic faults.
 std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geometry,
                        const std::vector<int>& teeth, char decimalSeparator,
                        const chart::ToleranceSettings& tolerance = {});

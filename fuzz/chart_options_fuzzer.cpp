@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/three_pair_search.h"
 #include "cli/chart_command_line.h"
 #include "cli/option_reader.h"
 #include "fuzz/require.h"
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!error.reason.empty(), "a refused thread list says why");
     return 0;
   }
+  Require(!command.lathe.pairs || *command.lathe.pairs == kestrova::kDefaultPairs,
+          "a chart takes no pairs it cannot set up");
   if (command.action != kestrova::ChartCommandLine::Action::kChart ||
       kestrova::fuzz::NamesAFile(command)) {
     return 0;

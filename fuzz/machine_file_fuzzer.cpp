@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/three_pair_search.h"
 #include "fuzz/require.h"
 #include "gearset/machine_file.h"
 #include "gearset/machine_file_writer.h"
@@ -23,6 +24,10 @@ void CheckRead(const Machine& machine) {
   if (machine.lathe.gears) Require(machine.lathe.gears->size() <= 24, "at most 24 gears");
   if (machine.lathe.gearsetPath) {
     Require(!machine.lathe.gearsetPath->empty(), "a gearset is named");
+  }
+  if (machine.lathe.pairs) {
+    Require(*machine.lathe.pairs >= kLeastPairs && *machine.lathe.pairs <= kMostPairs,
+            "a train has one to three pairs");
   }
   if (machine.dial) {
     Require(!machine.dial->teeth.empty(), "a dial has a gear");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/geometry_entry.h"
+#include "calc/three_pair_search.h"
 #include "gearset/file_layer.h"
 #include "gearset/in_out_error.h"
 
@@ -169,10 +170,18 @@ void ReadLathe(const Reporter& report, const toml::table& table, const std::stri
       const std::string file = Text(report, kName, key, value);
       if (file.empty()) report.Fail(kName, key, "must name a gearset file");
       lathe.gearsetPath = (std::filesystem::path(path).parent_path() / file).string();
+    } else if (name == "pairs") {
+      const auto pairs = value.value_exact<std::int64_t>();
+      if (!pairs || *pairs < kLeastPairs || *pairs > kMostPairs) {
+        report.Fail(kName, key,
+                    "must be the most pairs of gears a train may have: 1 (simple trains), 2 or "
+                    "3 (with a second middle stud)");
+      }
+      lathe.pairs = static_cast<int>(*pairs);
     } else {
       report.Fail(kName, key,
                   "unknown key; [lathe] takes leadscrew, metric_leadscrew, kludge, max_error, "
-                  "gears, gearset");
+                  "gears, gearset, pairs");
     }
   }
   if (lathe.gears && lathe.gearsetPath) {

@@ -23,6 +23,7 @@ namespace kestrova {
 //   kludge = "1"
 //   max_error = "1"
 //   gears = [20, 24, 30, 40]   # or: gearset = "kestrova.txt", beside this file
+//   pairs = 3                  # the most pairs of gears a train may have, 1 to 3; 2 if absent
 //
 //   [geometry]
 //   module = 1.5               # or: diametral_pitch = 16
@@ -60,6 +61,7 @@ struct MachineLathe {
   std::optional<std::string> maxError;
   std::optional<std::vector<std::string>> gears;  // teeth as texts, g1 first, at most 24
   std::optional<std::string> gearsetPath;         // a relative name taken from the file's folder
+  std::optional<int> pairs = std::nullopt;        // kLeastPairs to kMostPairs
 
   friend bool operator==(const MachineLathe&, const MachineLathe&) = default;
 };

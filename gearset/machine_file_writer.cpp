@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/geometry_entry.h"
+#include "calc/three_pair_search.h"
 #include "gearset/file_write.h"
 #include "gearset/in_out_error.h"
 
@@ -180,6 +181,13 @@ constexpr std::array kKeys = {
     KeyRule{"lathe", "max_error", [](const Source& s) { return Quoted(s.machine.lathe.maxError); }},
     KeyRule{"lathe", "gears", Gears},
     KeyRule{"lathe", "gearset", GearsetName},
+    KeyRule{"lathe", "pairs",
+            [](const Source& s) -> std::optional<std::string> {
+              const std::optional<int>& pairs = s.machine.lathe.pairs;
+              if (!pairs) return std::nullopt;
+              if (*pairs < kLeastPairs || *pairs > kMostPairs) throw KeyFault{"must be 1, 2 or 3"};
+              return std::to_string(*pairs);
+            }},
     KeyRule{"geometry", "diametral_pitch",
             [](const Source& s) -> std::optional<std::string> {
               if (!s.machine.geometry || !s.machine.diametralPitch) return std::nullopt;

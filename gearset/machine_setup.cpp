@@ -49,6 +49,7 @@ LatheSetUp SetUpMachine(const Machine& machine) {
   setUp.tolerance = machine.tolerance;
   setUp.dial = machine.dial;
   setUp.gearbox = machine.gearbox;
+  setUp.pairs = lathe.pairs;
   return setUp;
 }
 

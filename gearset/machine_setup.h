@@ -5,6 +5,7 @@
 
 #include "calc/entry_texts.h"
 #include "calc/geometry.h"
+#include "calc/three_pair_search.h"
 #include "gearset/machine_file.h"
 
 namespace kestrova {
@@ -20,6 +21,10 @@ struct LatheSetUp {
   std::optional<std::string> gearsetPath;
   std::optional<ThreadDial> dial;  // the machine's thread dial, if it has one
   Gearbox gearbox;                 // its quick-change box; no levers without one
+  // The most pairs of gears a train may have, where the machine file or an option gave it,
+  // so that a saved machine says it again only then.
+  std::optional<int> pairs;
+  int Pairs() const { return pairs.value_or(kDefaultPairs); }
   // Where the machine file gave the entries the command line left to it, the gears its
   // list gave and the gearset file it named.
   MachinePlaces places;

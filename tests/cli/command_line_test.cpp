@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "calc/initial_entries.h"
+#include "cli/chart_command_line.h"
 #include "cli/lathe_setup.h"
 #include "platform/exception.h"
 #include "tests/support/scratch_folder.h"
@@ -103,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--check", "40,20", "--lead-share", "0"},
         std::vector<std::string>{"--check", "40,20", "--lead-share", "50%"},
         std::vector<std::string>{"--check", "40,20", "--lead-share", "nan"},
-        std::vector<std::string>{"--lead-share", "50"}));
+        std::vector<std::string>{"--lead-share", "50"}, std::vector<std::string>{"--pairs", "0"},
+        std::vector<std::string>{"--pairs", "4"}, std::vector<std::string>{"--pairs", "2.0"},
+        std::vector<std::string>{"--pairs", ""},
+        std::vector<std::string>{"--check", "40,20", "--pairs", "3"},
+        std::vector<std::string>{"--check", "20,30,40,50,60"},
+        std::vector<std::string>{"--check", "20,30,40,50,60,70,80,90"},
+        std::vector<std::string>{"--check", "20,30,40,50,60,70", "--starts", "2"}));
 
 // The machine file gives each value the command line leaves out, and no more.
 class MachineOptions : public ::testing::Test {
@@ -163,6 +170,39 @@ TEST_F(MachineOptions, GearOptionsReplaceTheFilesGears) {
   EXPECT_EQ(gears({"--gearset", folder_.Path("gears.txt"), "--gears", "40"}), "40 36 0");
   std::ofstream(path_) << "[lathe]\ngearset = \"gears.txt\"\n";
   EXPECT_EQ(gears({}), "72 36 0");
+}
+
+// --pairs goes over the file's pairs, and where neither gives them a train has two pairs.
+TEST_F(MachineOptions, PairsFromTheOptionElseTheFile) {
+  EXPECT_EQ(SetUp({}).Pairs(), 2);
+  EXPECT_EQ(SetUp({"--pairs", "1"}).Pairs(), 1);
+  std::ofstream(path_) << "[lathe]\npairs = 3\n";
+  EXPECT_EQ(SetUp({}).Pairs(), 3);
+  EXPECT_EQ(SetUp({"--pairs=2"}).Pairs(), 2);
+  EXPECT_EQ(SetUp({"--pairs=2"}).places.Of("pairs"), "") << "the file no longer answers for it";
+  EXPECT_EQ(ParseCommandLine({"--check", "20,30,40,50,60,70"}).checkTeeth,
+            (std::vector<int>{20, 30, 40, 50, 60, 70}));
+}
+
+// A chart of other trains than up to two pairs is refused, naming where the pairs came from,
+// until the chart sets them up.
+TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
+  std::ofstream(path_) << "[lathe]\ngears = [32, 48]\npairs = 3\n";
+  const auto chart = [this](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--machine", path_, "--threads", "12tpi"});
+    return CommandChartDocument(ParseChartCommandLine(arguments), '.', "today");
+  };
+  try {
+    chart({});
+    ADD_FAILURE() << "a three-pair chart was built as a two-pair one";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              path_ +
+                  ":3: [lathe] pairs: the chart sets up trains of up to two pairs "
+                  "only: charts of simple trains alone and three-pair charts are "
+                  "not yet built; kestrova-calc --pairs 1 or --pairs 3 lists them");
+  }
+  EXPECT_EQ(chart({"--pairs", "2"}).lines.size(), 1u);
 }
 
 // Only a gearset that filled every box on its own is named as the gears' source.

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kPlainLocale,
                    2,
                    "",
-                   "kestrova-calc: --check takes A,B,C,D or A,D",
+                   "kestrova-calc: --check takes A,B,C,D, A,D or A,B,E,C,D,F",
                    false,
                    true},
         Invocation{"CheckIs0",
@@ -155,6 +155,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "Train 40 20 (simple: A D), not all of them among the gears on hand\n"
                    "Cuts 16 TPI, pitch 1.587 mm\n",
                    "",
+                   true},
+        Invocation{
+            "PairsTwoAreTheWindowsLines", {"--pairs", "2"}, kPlainLocale, 0, kDefaultLines, ""},
+        Invocation{"PairsOneListsSimpleTrains",
+                   {"--pairs", "1"},
+                   kPlainLocale,
+                   0,
+                   "simple       48 / 32  cuts 12 TPI  error 0 %\n",
+                   ""},
+        // 8 · 25·50·80/(30·35·45) = 16.931 TPI, 1.5002 mm: 0.012 % off, where two pairs come
+        // no nearer than 0.060 %.
+        Invocation{"PairsThreeListsSixGears",
+                   {"--pairs", "3", "--gears", "20,25,30,35,40,45,50,55,60,65,70,75,80,80",
+                    "--thread", "1.5", "--metric-thread"},
+                   kPlainLocale,
+                   0,
+                   "three pairs  25 50 80 / 30 35 45  cuts 1.500 mm  error 0.012 %\n"
+                   "two pairs    50 55 / 20 65  cuts 1.500 mm  error 0.060 %\n",
+                   "",
+                   true},
+        Invocation{"PairsOutOfRange",
+                   {"--pairs", "4"},
+                   kPlainLocale,
+                   2,
+                   "",
+                   "kestrova-calc: --pairs takes the most pairs of gears a train may have: 1 "
+                   "(simple trains), 2 or 3, not '4'\n\nUsage: kestrova-calc",
+                   false,
                    true},
         Invocation{"Help", {"--help"}, kPlainLocale, 0, "Usage: kestrova-calc", "", true},
         Invocation{"Version", {"--version"}, kPlainLocale, 0, "kestrova-calc ", "", true}),

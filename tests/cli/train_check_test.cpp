@@ -57,6 +57,13 @@ TEST(TrainCheck, CutsWhatTheTrainCuts) {
        "Train 127 20 (simple: A D), not all of them among the gears "
        "on hand",
        "Cuts 50.8 TPI, pitch 0.5 mm"},
+      // 8 · 60·50·40/(24·25·20) = 80 TPI
+      {"8",
+       false,
+       "1",
+       {60, 50, 40, 24, 25, 20},
+       "Train 60 50 40 24 25 20 (three pairs: A B E C D F)",
+       "Cuts 80 TPI, pitch 0.317 mm"},
   };
   for (const CutCase& each : cases) {
     const auto lines = Lines(CheckTrain(LatheOf(each.leadscrew, each.metric, each.kludge),
@@ -143,6 +150,34 @@ TEST(TrainCheck, EachArrangementOnTheLathe) {
             "the banjo cannot reach");
 }
 
+// Six gears go on with two middle studs: one arrangement, its angle and both studs' places,
+// or the rule the nearest one breaks. By hand for the first: M2 at (74, 0) is 2·(24+50)/2
+// from L; M1 at (59.88, 83.82) is 60 = 2·(20+40)/2 from S at (0, 80) and 85 = 2·(25+60)/2
+// from M2, and 103 from L, within the reach.
+TEST(TrainCheck, SixGearsOnTwoMiddleStuds) {
+  const std::vector<int> train = {60, 50, 40, 24, 25, 20};
+  const auto fitted =
+      Lines(CheckTrain(LatheOf("8", false, "1"), Geometry{2, 80, 40, 150, 10, 10, 60}, train, '.'));
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+  EXPECT_EQ(std::vector<std::string>(fitted.end() - 3, fitted.end()),
+            (std::vector<std::string>{
+                "On the lathe with two middle studs (module 2 mm; the leadscrew at (0, 0) mm, "
+                "the stud at (0, 80) mm):",
+                "  stud 20, first middle stud 40 (meshing the stud gear) and 25 behind, second "
+                "middle stud 60 behind and 24, leadscrew 50: stud to first middle 60 mm, first "
+                "to second middle 85 mm, second middle to leadscrew 74 mm: fits",
+                "  second middle stud at 0.0° about the leadscrew, at (74, 0) mm; first middle "
+                "stud at (59.88, 83.82) mm"}));
+  const auto broken =
+      Lines(CheckTrain(LatheOf("8", false, "1"), Geometry{2, 80, 40, 62, 10, 10, 60}, train, ','));
+  EXPECT_EQ(broken.back(),
+            "  stud 25, first middle stud 50 (meshing the stud gear) and 24 behind, second middle "
+            "stud 60 behind and 20, leadscrew 40: stud to first middle 75 mm, first to second "
+            "middle 84 mm, second middle to leadscrew 60 mm: the 60 on the second middle stud "
+            "hits the leadscrew");
+  // NOLINTEND(bugprone-suspicious-missing-comma)
+}
+
 }  // namespace
 }  // namespace kestrova
 
@@ -200,6 +235,10 @@ TEST(TrainCheck, DialLineSaysWhenToCloseTheHalfNut) {
        "1",
        {32, 56},
        "Thread dial 14T, 16T, 2 lines: 14T any line; 16T keep closed\n"},
+      // Three pairs by their ratio: 48·20·30/(32·20·30) = 3/2 leads a pitch; 40·30·25/(30·24·20)
+      // = 25/12, and 12 does not divide 16.
+      {{16}, 8, "1", {48, 20, 30, 32, 20, 30}, "Thread dial 16T, 8 lines: any line\n"},
+      {{16}, 8, "1", {40, 30, 25, 30, 24, 20}, "Thread dial 16T, 8 lines: keep closed\n"},
   };
   for (const DialCase& c : cases) {
     EXPECT_EQ(DialCheckLine(ThreadDial{c.gears, c.lines}, c.kludge, c.teeth), c.line);

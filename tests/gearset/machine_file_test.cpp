@@ -63,13 +63,16 @@ struct FaultCase {
 
 TEST(MachineFile, EachFaultNamesFileLineAndKey) {
   const std::string lathe = "[lathe]\n";
+  const std::string pairsRule =
+      "must be the most pairs of gears a train may have: 1 (simple trains), 2 or 3 (with a "
+      "second middle stud)";
   const std::vector<FaultCase> cases = {
       {lathe + "leadscrew = 8\n",
        "lathe.toml:2: [lathe] leadscrew: must be a text in quotes, as typed into the window, "
        "e.g. \"8\""},
       {lathe + "leadscrw = \"8\"\n",
        "lathe.toml:2: [lathe] leadscrw: unknown key; [lathe] takes leadscrew, "
-       "metric_leadscrew, kludge, max_error, gears, gearset"},
+       "metric_leadscrew, kludge, max_error, gears, gearset, pairs"},
       {"\n[lath]\n",
        "lathe.toml:2: unknown key lath; a machine file has [lathe], [geometry], [tolerance], "
        "[dial] and [gearbox]"},
@@ -139,6 +142,10 @@ TEST(MachineFile, EachFaultNamesFileLineAndKey) {
       {lathe + "gears = [20]\ngearset = \"k.txt\"\n",
        "lathe.toml:1: [lathe] gives both gears and gearset; give one"},
       {lathe + "gearset = \"\"\n", "lathe.toml:2: [lathe] gearset: must name a gearset file"},
+      {lathe + "pairs = 0\n", "lathe.toml:2: [lathe] pairs: " + pairsRule},
+      {lathe + "pairs = 4\n", "lathe.toml:2: [lathe] pairs: " + pairsRule},
+      {lathe + "\npairs = 3.0\n", "lathe.toml:3: [lathe] pairs: " + pairsRule},
+      {lathe + "pairs = \"3\"\n", "lathe.toml:2: [lathe] pairs: " + pairsRule},
       {GeometryWith("reach", ""), "lathe.toml:1: [geometry] is missing reach; give all or none"},
       {"[geometry]\nmodule = 1\n",
        "lathe.toml:1: [geometry] is missing stud_to_leadscrew, reach, stud_keep_out, "
@@ -258,6 +265,18 @@ TEST(MachineFile, ReadsEveryValue) {
                   .tolerance.leadSharePercent,
               percent);
   }
+}
+
+TEST(MachineFile, PairsReachTheSetUpAndTwoWhereAbsent) {
+  for (const int pairs : {1, 2, 3}) {
+    const Machine machine =
+        ParseMachineFile("[lathe]\npairs = " + std::to_string(pairs) + "\n", "lathe.toml");
+    EXPECT_EQ(machine.lathe.pairs, pairs);
+    EXPECT_EQ(SetUpMachine(machine).Pairs(), pairs);
+  }
+  const LatheSetUp absent = SetUpMachine(ParseMachineFile("[lathe]\n", "lathe.toml"));
+  EXPECT_FALSE(absent.pairs);
+  EXPECT_EQ(absent.Pairs(), 2);
 }
 
 TEST(MachineFile, GearsetIsFoundBesideTheMachineFile) {

@@ -71,6 +71,8 @@ TEST(MachineFileWriter, ReadsBackTheSameMachine) {
        machine({{}, {}, {}, {}, {}, folder.Path("kestrova.txt")}, awkward)},
       {"gearset in a folder below", machine({{}, {}, {}, {}, {}, folder.Path("gears/old.txt")})},
       {"gearset elsewhere", machine({{}, {}, {}, {}, {}, "/usr/share/lathes/gears.txt"})},
+      {"one pair", machine({"8", {}, {}, {}, {}, {}, 1})},
+      {"three pairs", machine({{}, {}, {}, {}, gears({"20", "127"}), {}, 3}, kBanjo)},
       // A class's line is the one it is written on: the table's first after [lathe]'s key.
       {"tolerance classes", machine({"8", {}, {}, {}, {}, {}}, std::nullopt, std::nullopt,
                                     {MachineText{"6H", 7}, MachineText{"3A", 8}, 40})},
@@ -282,11 +284,14 @@ TEST(MachineFileWriter, RefusesWhatNoFileKeepsAndLeavesTheOldFile) {
   reversed.geometry->reachMin = 200;
   Machine unevenDial;
   unevenDial.dial = ThreadDial{{16, 15}, 8};
+  Machine fourPairs;
+  fourPairs.lathe.pairs = 4;
   const std::vector<std::pair<Machine, std::string>> cases = {
       {unevenDial, path + ": [dial] lines: 8 lines do not divide the 15-tooth dial gear"},
       {badGear, path + ": [lathe] gears: gear 2 is ' 40', not a whole number of teeth"},
       {negative, path + ": [geometry] stud_keep_out: must be a length above 0"},
       {reversed, path + ": [geometry] reach: the least is above the greatest"},
+      {fourPairs, path + ": [lathe] pairs: must be 1, 2 or 3"},
   };
   for (const auto& [machine, message] : cases) {
     EXPECT_EQ(Fault(machine, path), message);

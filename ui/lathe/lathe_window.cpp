@@ -472,6 +472,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
   toleranceTexts_ = setUp.tolerance;
   dial_ = setUp.dial;
   machine_->SetGearbox(setUp.gearbox);
+  pairs_ = setUp.pairs;
   // Taken from the working folder now: a save names it relative to the file saved.
   gearsetPath_.reset();
   if (setUp.gearsetPath) gearsetPath_ = AbsolutePath(*setUp.gearsetPath);
@@ -499,6 +500,7 @@ bool LatheWindow::SaveMachine(const QString& path) {
     machine.tolerance = toleranceTexts_;
     machine.dial = dial_;
     machine.gearbox = *gearbox.box;
+    machine.lathe.pairs = pairs_;
     if (gearsetPath_ && GearsetHolds(*gearsetPath_, machine_->Entries().gears)) {
       machine.lathe.gears.reset();
       machine.lathe.gearsetPath = gearsetPath_->string();

@@ -111,6 +111,7 @@ class LatheWindow : public QMainWindow {
   chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
   MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
   std::optional<ThreadDial> dial_;      // the machine file's thread dial, shown and saved again
+  std::optional<int> pairs_;            // the machine file's pairs, saved again as given
   // The gearset file the opened machine file named, as an absolute path: while it holds
   // the gear entries' texts, a save names it again rather than listing the gears.
   std::optional<std::filesystem::path> gearsetPath_;

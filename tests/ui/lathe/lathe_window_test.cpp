@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gearset/machine_file.h"
 #include "tests/cli/child_process.h"
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
@@ -499,6 +500,18 @@ class LatheWindowTest : public QObject {
     const QString saved = settings_.filePath(QStringLiteral("saved-dial.toml"));
     QVERIFY(window.SaveMachine(saved));
     QVERIFY(FileText(saved).find("[dial]\nteeth = 16\nlines = 8\n") != std::string::npos);
+  }
+
+  // The window does not chart other trains than up to two pairs yet, but a machine file's
+  // pairs are no less saved again.
+  void thePairsAreSavedAgain() {
+    const QString machine = settings_.filePath(QStringLiteral("pairs.toml"));
+    std::ofstream(machine.toStdString()) << "[lathe]\nleadscrew = \"8\"\npairs = 3\n";
+    LatheWindow window;
+    QVERIFY(window.OpenMachine(machine));
+    const QString saved = settings_.filePath(QStringLiteral("saved-pairs.toml"));
+    QVERIFY(window.SaveMachine(saved));
+    QCOMPARE(ReadMachineFile(saved.toStdString()).lathe.pairs, std::optional<int>(3));
   }
 
   // Opened by a path from the working folder, the machine's gearset is found again by
