@@ -111,12 +111,11 @@ Fields EngagementFields(const ColumnCell& cell) {
   const TrainTolerance& tolerance = Tolerance(cell);
   const NameFigure& figure = tolerance.strictest;
   const bool inch = Inch(cell);
-  Fields fields;
-  if (!figure.longestMm) {
-    fields = {"unlimited", inch ? "unlimited" : ""};
-  } else {
-    fields = {ExactNumber(*figure.longestMm), inch ? ExactNumber(*figure.longestMm / 25.4) : ""};
-  }
+  // An exact train's thread may be of any length.
+  const std::string longestMm = figure.longestMm ? ExactNumber(*figure.longestMm) : "unlimited";
+  const std::string longestIn =
+      figure.longestMm ? ExactNumber(*figure.longestMm / 25.4) : "unlimited";
+  Fields fields{longestMm, inch ? longestIn : ""};
   fields.push_back(!figure.engagementOk ? "" : YesNo(*figure.engagementOk));
   fields.push_back(figure.sharePercent ? ExactNumber(*figure.sharePercent) : "");
   fields.push_back(tolerance.strictestName);
@@ -504,9 +503,8 @@ std::span<const ChartColumn> ChartColumns() {
   return columns;
 }
 
-bool ColumnShown(const ChartColumn& column, const ChartDocument& document) {
-  if (column.header == nullptr) return false;
-  switch (column.shownWith) {
+bool Shows(ShownWith when, const ChartDocument& document) {
+  switch (when) {
     case ShownWith::kAlways:
       return true;
     case ShownWith::kGeometry:
@@ -520,6 +518,10 @@ bool ColumnShown(const ChartColumn& column, const ChartDocument& document) {
       return document.dial.has_value();
   }
   return false;
+}
+
+bool ColumnShown(const ChartColumn& column, const ChartDocument& document) {
+  return column.header != nullptr && Shows(column.shownWith, document);
 }
 
 }  // namespace kestrova::chart

@@ -45,6 +45,9 @@ struct ChartColumn {
 // Every column once, in the CSV export's order.
 std::span<const ChartColumn> ChartColumns();
 
+// Whether the document has what a column shown with `when` shows.
+bool Shows(ShownWith when, const ChartDocument& document);
+
 // Whether the document's text table shows the column.
 bool ColumnShown(const ChartColumn& column, const ChartDocument& document);
 
