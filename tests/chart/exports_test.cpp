@@ -599,6 +599,29 @@ TEST(Exports, EveryColumnShowsTheSameFigureInEveryFormat) {
   EXPECT_EQ(leftOutOfJson, std::set<std::string>{"longest_engagement_in"});
 }
 
+// The command line, the window's export dialog and WriteChart read one table of formats.
+TEST(Exports, EveryFormatIsNamedOnceAndWrites) {
+  const ChartDocument chart = SmallChart('.');
+  std::set<std::string> names;
+  std::set<std::string> suffixes;
+  for (const ChartFormatEntry& entry : ChartFormats()) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_TRUE(names.insert(entry.name).second);
+    EXPECT_TRUE(suffixes.insert(entry.suffix).second);
+    EXPECT_EQ(ChartFormatNamed(entry.name), entry.format);
+    if (entry.filter != nullptr) {
+      EXPECT_NE(std::string(entry.filter).find(std::string("*.") + entry.suffix),
+                std::string::npos);
+    }
+    std::ostringstream written;
+    entry.write(written, chart);
+    EXPECT_FALSE(written.str().empty());
+    EXPECT_EQ(Written(chart, entry.format), written.str());
+  }
+  EXPECT_EQ(ChartFormatNames(), "text, csv, json, markdown or html");
+  EXPECT_EQ(ChartFormatNamed("pdf"), std::nullopt);
+}
+
 TEST(Exports, SuggestionJsonListsTheRounds) {
   const ChartDocument chart = SmallChart('.');
   std::vector<ChartRow> rows;
