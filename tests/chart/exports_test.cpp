@@ -488,9 +488,24 @@ bool SomeFieldRoundsTo(const std::vector<std::string>& fields, const std::string
 
 TEST(Exports, EveryCsvFieldIsOneColumnsOnce) {
   std::vector<std::string> fields;
+  // A field named for its unit belongs to a column of that unit.
+  const std::vector<std::pair<std::string, std::string>> units = {{"_mm", "mm"},
+                                                                  {"engagement_in", "in"},
+                                                                  {"_percent", "%"},
+                                                                  {"_um_per_25mm", "µm/25 mm"},
+                                                                  {"_um_per_inch", "µm/in"},
+                                                                  {"_thou_per_inch", "thou/in"},
+                                                                  {"tpi", "TPI"}};
   for (const ChartColumn& column : ChartColumns()) {
     EXPECT_FALSE(column.fields.empty()) << (column.header ? column.header : "");
     fields.insert(fields.end(), column.fields.begin(), column.fields.end());
+    for (const std::string field : column.fields) {
+      for (const auto& [ending, unit] : units) {
+        if (field.ends_with(ending)) {
+          EXPECT_NE(std::string(column.unit).find(unit), std::string::npos) << field;
+        }
+      }
+    }
   }
   for (const std::string& field : fields) {
     EXPECT_EQ(std::count(fields.begin(), fields.end(), field), 1) << field;
