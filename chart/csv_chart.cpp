@@ -12,6 +12,7 @@ CsvRecords ChartCsvRecords(const ChartDocument& document) {
   }
   const auto addRecord = [&](const ChartLine& line, std::size_t n) {
     std::vector<std::string> fields;
+    fields.reserve(out.front().size());
     const ColumnCell cell{document, line, n};
     for (const ChartColumn& column : ChartColumns()) {
       const std::vector<std::string> values = column.csv(cell);
