@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "chart/chart_rows.h"
 #include "chart/chart_table.h"
@@ -159,9 +160,18 @@ std::string IndexingWith(const ColumnCell& cell, char decimalSeparator) {
   return IndexingText(cell.line.row, Setup(cell).stud, cell.document.kludgeText, decimalSeparator);
 }
 
-// A column of one gear's teeth, by the train's letter or its place on the shafts.
-template <std::int32_t GearTrain::*Gear>
-ChartColumn TrainGear(const char* header, int place, const char* field) {
+// A gear's teeth, by the train's letter (A to D) or its place on the shafts.
+template <auto Gear>
+std::int32_t GearTeeth(const ColumnCell& cell) {
+  if constexpr (std::is_same_v<decltype(Gear), std::int32_t GearTrain::*>) {
+    return Train(cell).*Gear;
+  } else {
+    return Setup(cell).*Gear;
+  }
+}
+
+template <auto Gear>
+ChartColumn GearColumn(const char* header, int place, const char* field) {
   return {header,
           true,
           place,
@@ -169,32 +179,36 @@ ChartColumn TrainGear(const char* header, int place, const char* field) {
           "teeth",
           {field},
           [](const ColumnCell& cell) {
-            return cell.HasTrain() ? TeethText(Train(cell).*Gear) : std::string();
+            return cell.HasTrain() ? TeethText(GearTeeth<Gear>(cell)) : std::string();
           },
           [](const ColumnCell& cell) {
-            return Fields{cell.HasTrain() ? CsvTeeth(Train(cell).*Gear) : ""};
+            return Fields{cell.HasTrain() ? CsvTeeth(GearTeeth<Gear>(cell)) : ""};
           },
           [](ordered_json& train, const ColumnCell& cell, const ChartColumn& column) {
-            train[column.fields.front()] = JsonTeeth(Train(cell).*Gear);
+            train[column.fields.front()] = JsonTeeth(GearTeeth<Gear>(cell));
           }};
 }
 
-template <std::int32_t ShaftSetup::*Gear>
-ChartColumn ShaftGear(const char* header, int place, const char* field) {
+// A centre distance, where the chart was built with geometry.
+template <double FitCheck::*Distance>
+ChartColumn CentreDistanceColumn(const char* header, int place, const char* field) {
   return {header,
           true,
           place,
-          ShownWith::kAlways,
-          "teeth",
+          ShownWith::kGeometry,
+          "mm",
           {field},
           [](const ColumnCell& cell) {
-            return cell.HasTrain() ? TeethText(Setup(cell).*Gear) : std::string();
+            const FitCheck* fit = Fit(cell);
+            return fit ? Millimetres(fit->*Distance, Separator(cell)) : "";
           },
           [](const ColumnCell& cell) {
-            return Fields{cell.HasTrain() ? CsvTeeth(Setup(cell).*Gear) : ""};
+            const FitCheck* fit = Fit(cell);
+            return Fields{fit ? ExactNumber(fit->*Distance) : ""};
           },
           [](ordered_json& train, const ColumnCell& cell, const ChartColumn& column) {
-            train[column.fields.front()] = JsonTeeth(Setup(cell).*Gear);
+            const FitCheck* fit = Fit(cell);
+            train[column.fields.front()] = fit ? ordered_json(fit->*Distance) : nullptr;
           }};
 }
 
@@ -250,10 +264,10 @@ std::vector<ChartColumn> MakeColumns() {
        [](ordered_json& train, const ColumnCell& cell, const ChartColumn&) {
          train["kind"] = KindName(Train(cell));
        }},
-      TrainGear<&GearTrain::drivenA>("A", 2, "driven_a"),
-      TrainGear<&GearTrain::drivenB>("B", 3, "driven_b"),
-      TrainGear<&GearTrain::driverC>("C", 4, "driver_c"),
-      TrainGear<&GearTrain::driverD>("D", 5, "driver_d"),
+      GearColumn<&GearTrain::drivenA>("A", 2, "driven_a"),
+      GearColumn<&GearTrain::drivenB>("B", 3, "driven_b"),
+      GearColumn<&GearTrain::driverC>("C", 4, "driver_c"),
+      GearColumn<&GearTrain::driverD>("D", 5, "driver_d"),
       {"Cuts",
        false,
        13,
@@ -316,7 +330,7 @@ std::vector<ChartColumn> MakeColumns() {
          return Fields{cell.HasTrain() ? ChangesText(cell.document, cell.line, cell.train) : ""};
        },
        ChangesJson},
-      ShaftGear<&ShaftSetup::stud>("Stud", 6, "stud"),
+      GearColumn<&ShaftSetup::stud>("Stud", 6, "stud"),
       {"Middle in",
        true,
        7,
@@ -332,46 +346,12 @@ std::vector<ChartColumn> MakeColumns() {
        [](ordered_json& train, const ColumnCell& cell, const ChartColumn&) {
          train["middle_in"] = JsonTeeth(Setup(cell).middleIn);
        }},
-      ShaftGear<&ShaftSetup::middleOut>("Middle out", 8, "middle_out"),
+      GearColumn<&ShaftSetup::middleOut>("Middle out", 8, "middle_out"),
       // The text shows a simple train's idler in the Middle in column.
-      ShaftGear<&ShaftSetup::idler>(nullptr, 0, "idler"),
-      ShaftGear<&ShaftSetup::leadscrew>("Leadscrew", 9, "leadscrew"),
-      {"SM mm",
-       true,
-       10,
-       ShownWith::kGeometry,
-       "mm",
-       {"stud_to_middle_mm"},
-       [](const ColumnCell& cell) {
-         const FitCheck* fit = Fit(cell);
-         return fit ? Millimetres(fit->studToMiddle, Separator(cell)) : "";
-       },
-       [](const ColumnCell& cell) {
-         const FitCheck* fit = Fit(cell);
-         return Fields{fit ? ExactNumber(fit->studToMiddle) : ""};
-       },
-       [](ordered_json& train, const ColumnCell& cell, const ChartColumn&) {
-         const FitCheck* fit = Fit(cell);
-         train["stud_to_middle_mm"] = fit ? ordered_json(fit->studToMiddle) : nullptr;
-       }},
-      {"ML mm",
-       true,
-       11,
-       ShownWith::kGeometry,
-       "mm",
-       {"middle_to_leadscrew_mm"},
-       [](const ColumnCell& cell) {
-         const FitCheck* fit = Fit(cell);
-         return fit ? Millimetres(fit->middleToLeadscrew, Separator(cell)) : "";
-       },
-       [](const ColumnCell& cell) {
-         const FitCheck* fit = Fit(cell);
-         return Fields{fit ? ExactNumber(fit->middleToLeadscrew) : ""};
-       },
-       [](ordered_json& train, const ColumnCell& cell, const ChartColumn&) {
-         const FitCheck* fit = Fit(cell);
-         train["middle_to_leadscrew_mm"] = fit ? ordered_json(fit->middleToLeadscrew) : nullptr;
-       }},
+      GearColumn<&ShaftSetup::idler>(nullptr, 0, "idler"),
+      GearColumn<&ShaftSetup::leadscrew>("Leadscrew", 9, "leadscrew"),
+      CentreDistanceColumn<&FitCheck::studToMiddle>("SM mm", 10, "stud_to_middle_mm"),
+      CentreDistanceColumn<&FitCheck::middleToLeadscrew>("ML mm", 11, "middle_to_leadscrew_mm"),
       {"Fits",
        false,
        12,
