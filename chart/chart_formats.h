@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,24 @@ namespace kestrova::chart {
 
 enum class ChartFormat { kText, kCsv, kJson, kMarkdown, kHtml };
 
+// A format as the command line names it, the file suffix it is saved under, the save
+// dialog's name filter (nullptr where the window does not offer it) and its writer.
+struct ChartFormatEntry {
+  ChartFormat format;
+  const char* name;
+  const char* suffix;
+  const char* filter;
+  void (*write)(std::ostream& out, const ChartDocument& document);
+};
+
+// Every format, text first: the command line's default.
+std::span<const ChartFormatEntry> ChartFormats();
+
 // "text", "csv", "json", "markdown" or "html".
 std::optional<ChartFormat> ChartFormatNamed(std::string_view name);
+
+// The names as a sentence lists them: "text, csv, json, markdown or html".
+std::string ChartFormatNames();
 
 // Writes the chart in the format. Throws the window's EMathError where a shown value
 // cannot be computed; write into a buffer first when nothing may go out on failure.

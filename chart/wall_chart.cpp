@@ -6,6 +6,7 @@
 
 #include "calc/fit.h"
 #include "calc/thread_dial.h"
+#include "chart/chart_columns.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
@@ -47,32 +48,20 @@ struct WallColumn {
 bool Always(const ChartDocument&) {
   return true;
 }
-bool WithGeometry(const ChartDocument& document) {
-  return document.geometry.has_value();
-}
-bool WithDial(const ChartDocument& document) {
-  return document.dial.has_value();
-}
 bool WithAlternatives(const ChartDocument& document) {
   return document.alternatives > 0;
 }
-bool WithGearbox(const ChartDocument& document) {
-  return !document.gearbox.levers.empty();
-}
-bool WithMultiStart(const ChartDocument& document) {
-  return std::any_of(document.lines.begin(), document.lines.end(),
-                     [](const ChartLine& line) { return line.row.starts > 1; });
-}
-
-std::string Teeth(std::int32_t teeth) {
-  return teeth == 0 ? "-" : std::to_string(teeth);
+// As the text chart shows its columns.
+template <ShownWith When>
+bool With(const ChartDocument& document) {
+  return Shows(When, document);
 }
 
 // A compound's middle stud as its gear meshing the stud gear / the one meshing the
 // leadscrew gear; a simple train's idler in brackets, or "idler" where any gear will do.
 std::string MiddleText(const TrainCell& cell) {
   const ShaftSetup& setup = cell.Setup();
-  if (setup.Compound()) return Teeth(setup.middleIn) + "/" + Teeth(setup.middleOut);
+  if (setup.Compound()) return TeethText(setup.middleIn) + "/" + TeethText(setup.middleOut);
   return setup.idler == 0 ? "idler" : "(" + std::to_string(setup.idler) + ")";
 }
 
@@ -164,11 +153,11 @@ const std::array<WallColumn, 19> kWallColumns{{
     {"#", true, false, WithAlternatives, nullptr,
      [](const TrainCell& cell) { return std::to_string(cell.train + 1); }, "", nullptr, nullptr},
     {"Stud", true, true, Always, nullptr,
-     [](const TrainCell& cell) { return Teeth(cell.Setup().stud); }, "", nullptr, nullptr},
+     [](const TrainCell& cell) { return TeethText(cell.Setup().stud); }, "", nullptr, nullptr},
     {"Middle", false, true, Always, nullptr, MiddleText, "", nullptr, nullptr},
     {"Lead\nscrew", true, true, Always, nullptr,
-     [](const TrainCell& cell) { return Teeth(cell.Setup().leadscrew); }, "", nullptr, nullptr},
-    {"Levers", false, true, WithGearbox, nullptr,
+     [](const TrainCell& cell) { return TeethText(cell.Setup().leadscrew); }, "", nullptr, nullptr},
+    {"Levers", false, true, With<ShownWith::kGearbox>, nullptr,
      [](const TrainCell& cell) { return LeversText(cell.document, cell.line, cell.train); }, "",
      nullptr,
      [](const ChartDocument& document, const std::set<std::string>&) {
@@ -180,14 +169,14 @@ const std::array<WallColumn, 19> kWallColumns{{
      }},
     // The drawing of the set-up, beside its gears' teeth.
     {"", false, false, Always, nullptr, nullptr, "", nullptr, nullptr},
-    {"SM", true, false, WithGeometry, nullptr,
+    {"SM", true, false, With<ShownWith::kGeometry>, nullptr,
      [](const TrainCell& cell) { return CentreDistance(cell, true); }, "", nullptr,
      [](const ChartDocument&, const std::set<std::string>&) {
        return std::string("SM, ML: centre distances stud to middle, middle to leadscrew, mm.");
      }},
-    {"ML", true, false, WithGeometry, nullptr,
+    {"ML", true, false, With<ShownWith::kGeometry>, nullptr,
      [](const TrainCell& cell) { return CentreDistance(cell, false); }, "", nullptr, nullptr},
-    {"Fits", false, false, WithGeometry, nullptr, FitCodeText, "", "yes", FitLegend},
+    {"Fits", false, false, With<ShownWith::kGeometry>, nullptr, FitCodeText, "", "yes", FitLegend},
     {"Cuts", false, false, Always, nullptr,
      [](const TrainCell& cell) {
        return CutText(cell.line.row, cell.line.trains[cell.train], cell.Separator());
@@ -207,7 +196,7 @@ const std::array<WallColumn, 19> kWallColumns{{
      [](const ChartDocument&, const std::set<std::string>&) {
        return "Changes: " + std::string(kPlaceInitialsLegend) + ".";
      }},
-    {"Lead", false, false, WithMultiStart,
+    {"Lead", false, false, With<ShownWith::kMultiStart>,
      [](const ChartDocument& document, const ChartLine& line) {
        if (line.row.starts <= 1) return std::string();
        return LeadMillimetres(line.row, document.decimalSeparator) + " mm ×" +
@@ -220,8 +209,9 @@ const std::array<WallColumn, 19> kWallColumns{{
            "turn the unmeshed stud gear n teeth; comp. p mm, advance the "
            "compound, set parallel to the axis, p mm.");
      }},
-    {"Indexing", false, false, WithMultiStart, nullptr, IndexingShort, "", nullptr, nullptr},
-    {"Dial", false, true, WithDial, nullptr, DialCell, "", nullptr, DialLegend},
+    {"Indexing", false, false, With<ShownWith::kMultiStart>, nullptr, IndexingShort, "", nullptr,
+     nullptr},
+    {"Dial", false, true, With<ShownWith::kDial>, nullptr, DialCell, "", nullptr, DialLegend},
     // The names close every row, the one column that wraps.
     {"Threads", false, false, Always,
      [](const ChartDocument&, const ChartLine& line) { return JoinedNames(line.row, ", "); },

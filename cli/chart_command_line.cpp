@@ -130,7 +130,7 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
       const std::string format = options.Value();
       const auto named = chart::ChartFormatNamed(format);
       if (!named) {
-        throw UsageError{"--format takes text, csv, json, markdown or html, not '" + format + "'"};
+        throw UsageError{"--format takes " + chart::ChartFormatNames() + ", not '" + format + "'"};
       }
       command.format = *named;
     } else if (name == "--class") {

@@ -1,21 +1,28 @@
 // The CSV and JSON exports read back to the rows the text export shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <tuple>
 
 #include "calc/number_text.h"
+#include "chart/chart_columns.h"
 #include "chart/chart_formats.h"
+#include "chart/chart_table.h"
 #include "chart/chart_texts.h"
 #include "chart/escapes.h"
 #include "chart/suggestion_formats.h"
 #include "chart/thread_list.h"
+#include "gearset/machine_file.h"
+#include "gearset/machine_setup.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/markdown_cells.h"
 
 namespace kestrova::chart {
 namespace {
@@ -418,6 +425,216 @@ TEST(Exports, ToleranceFiguresAreTheSameInEveryFormat) {
   // within 70 %.
   EXPECT_NEAR(json["rows"][1]["trains"][0]["td2_share_percent"].get<double>(), 68.04, 0.01);
   EXPECT_EQ(json["rows"][1]["trains"][0]["normal_engagement_ok"], true);
+}
+
+// Every column shown at once: a machine with geometry, set-ups that do not fit, a gearbox,
+// a dial, metric, inch and multi-start rows, rows of several names and alternatives.
+ChartDocument EveryColumnChart() {
+  const LatheSetUp setUp = SetUpMachine(ReadMachineFile(KESTROVA_GEARBOX_EXAMPLE));
+  const Lathe lathe = ReadLathe(setUp.entries, '.');
+  auto lines = BuildChart(
+      lathe, MergeRows(ParseThreadList("M8,1/4-20,Tr16x8(P4),bsp,ba,0.06mm")),
+      {.alternatives = 2, .geometry = setUp.geometry, .allTrains = true, .gearbox = setUp.gearbox});
+  ChartDocument document{lathe, std::move(lines), 2, "2026-12-17", '.', setUp.geometry, ""};
+  document.gearbox = setUp.gearbox;
+  document.dial = ThreadDial{{16}, 4};
+  document.kludgeText = "1";
+  return document;
+}
+
+// A JSON value as the CSV export writes the same fact.
+std::string AsCsv(const nlohmann::ordered_json& value, const std::string& separator) {
+  if (value.is_null()) return "";
+  if (value.is_boolean()) return value.get<bool>() ? "yes" : "no";
+  if (value.is_number()) return ExactNumber(value.get<double>());
+  if (value.is_string()) return value.get<std::string>();
+  std::string joined;
+  for (const auto& item : value) joined += (joined.empty() ? "" : separator) + AsCsv(item, "");
+  return joined;
+}
+
+// The figures a text cell shows, as written: "-21.0" and "0.83" in "-21.0 µm/in (-0.83
+// thou)"; not the 25 of "µm/25 mm", nor the digits of a name such as "G1/8".
+std::vector<std::string> Figures(const std::string& cell) {
+  static const std::regex figure(R"((^|[^\w/.])([+-]?[0-9]+(\.[0-9]+)?)(?![\w/]))");
+  std::vector<std::string> figures;
+  for (auto it = std::sregex_iterator(cell.begin(), cell.end(), figure);
+       it != std::sregex_iterator(); ++it) {
+    std::string shown = (*it)[2];
+    if (shown.starts_with('+')) shown.erase(0, 1);
+    figures.push_back(shown);
+  }
+  return figures;
+}
+
+// Whether some field shows the figure: the same number rounded, or cut short as the
+// window's five figures are, to the figure's decimals.
+bool SomeFieldRoundsTo(const std::vector<std::string>& fields, const std::string& figure) {
+  const std::size_t point = figure.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(figure.size() - point - 1);
+  return std::any_of(fields.begin(), fields.end(), [&](const std::string& field) {
+    char* end = nullptr;
+    const double value = std::strtod(field.c_str(), &end);
+    if (field.empty() || *end != '\0') return false;
+    const double scale = std::pow(10.0, decimals);
+    for (const double shown : {value, std::trunc(value * scale) / scale}) {
+      std::ostringstream text;
+      text << std::fixed << std::setprecision(decimals) << shown;
+      if (text.str() == figure || text.str() == "-" + figure) return true;
+    }
+    return false;
+  });
+}
+
+TEST(Exports, EveryCsvFieldIsOneColumnsOnce) {
+  std::vector<std::string> fields;
+  // A field named for its unit belongs to a column of that unit.
+  const std::vector<std::pair<std::string, std::string>> units = {{"_mm", "mm"},
+                                                                  {"engagement_in", "in"},
+                                                                  {"_percent", "%"},
+                                                                  {"_um_per_25mm", "µm/25 mm"},
+                                                                  {"_um_per_inch", "µm/in"},
+                                                                  {"_thou_per_inch", "thou/in"},
+                                                                  {"tpi", "TPI"}};
+  for (const ChartColumn& column : ChartColumns()) {
+    EXPECT_FALSE(column.fields.empty()) << (column.header ? column.header : "");
+    fields.insert(fields.end(), column.fields.begin(), column.fields.end());
+    for (const std::string field : column.fields) {
+      for (const auto& [ending, unit] : units) {
+        if (field.ends_with(ending)) {
+          EXPECT_NE(std::string(column.unit).find(unit), std::string::npos) << field;
+        }
+      }
+    }
+  }
+  for (const std::string& field : fields) {
+    EXPECT_EQ(std::count(fields.begin(), fields.end(), field), 1) << field;
+  }
+  EXPECT_EQ(ChartCsvRecords(EveryColumnChart()).front(), fields);
+  std::vector<std::string> headers;
+  for (const ChartColumn& column : ChartColumns()) {
+    if (column.header != nullptr) headers.emplace_back(column.header);
+  }
+  for (const std::string& header : headers) {
+    EXPECT_EQ(std::count(headers.begin(), headers.end(), header), 1) << header;
+  }
+}
+
+// Each column's figures for each train are the same in the CSV and the JSON, and what the
+// text and Markdown tables show of them is those figures, rounded.
+TEST(Exports, EveryColumnShowsTheSameFigureInEveryFormat) {
+  const ChartDocument chart = EveryColumnChart();
+  const auto records = ReadCsv(Written(chart, ChartFormat::kCsv));
+  const auto json = nlohmann::ordered_json::parse(Written(chart, ChartFormat::kJson));
+  const auto markdown = kestrova::testing::MarkdownLines(Written(chart, ChartFormat::kMarkdown));
+  std::istringstream text(Written(chart, ChartFormat::kText));
+  std::vector<std::string> textLines;
+  for (std::string line; std::getline(text, line);) textLines.push_back(line);
+  ASSERT_FALSE(markdown.empty());
+  const std::vector<std::string>& header = markdown.front();
+  // Every column is shown.
+  ASSERT_EQ(header.size(), static_cast<std::size_t>(std::count_if(
+                               ChartColumns().begin(), ChartColumns().end(),
+                               [](const ChartColumn& column) { return column.header; })))
+      << ::testing::PrintToString(header);
+  ASSERT_EQ(markdown.size(), records.size());
+  // The text table's lines are the Markdown table's, laid out by spaces.
+  const auto first = std::find_if(textLines.begin(), textLines.end(), [&](const std::string& line) {
+    return line.starts_with(header.front()) && line.find(header.back()) != std::string::npos;
+  });
+  ASSERT_GE(textLines.end() - first, static_cast<std::ptrdiff_t>(markdown.size()));
+  for (std::size_t k = 0; k < markdown.size(); ++k) {
+    std::string joined;
+    for (const std::string& cell : markdown[k]) joined += cell + " ";
+    EXPECT_EQ(Words(first[static_cast<std::ptrdiff_t>(k)]), Words(joined));
+  }
+
+  std::set<std::string> leftOutOfJson;
+  std::size_t k = 1;
+  std::set<std::string> checked;
+  for (const auto& row : json["rows"]) {
+    for (const auto& train : row["trains"]) {
+      SCOPED_TRACE(row["label"].get<std::string>() + " line " + std::to_string(k));
+      const std::vector<std::string>& record = records.at(k);
+      const std::vector<std::string>& cells = markdown.at(k);
+      std::size_t at = 0;
+      for (const ChartColumn& column : ChartColumns()) {
+        std::vector<std::string> fields(
+            record.begin() + static_cast<std::ptrdiff_t>(at),
+            record.begin() + static_cast<std::ptrdiff_t>(at + column.fields.size()));
+        at += column.fields.size();
+        // The same figure in the CSV and the JSON, on the train's object or the row's.
+        const auto& object = column.json != nullptr ? train : row;
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+          const std::string name = column.fields[f];
+          if (!object.contains(name)) {
+            if (!fields[f].empty()) leftOutOfJson.insert(name);
+            continue;
+          }
+          EXPECT_EQ(fields[f], AsCsv(object[name], name == "names" ? "; " : " ")) << name;
+        }
+        if (column.header == nullptr) continue;
+        const auto place = std::find(header.begin(), header.end(), column.header);
+        ASSERT_NE(place, header.end()) << column.header;
+        const std::string cell = cells[static_cast<std::size_t>(place - header.begin())];
+        if (cell.empty()) continue;
+        checked.insert(column.header);
+        if (column.header == std::string("Reach")) {
+          EXPECT_EQ(cell == kOutOfReachText, fields.front() == "no");
+          continue;
+        }
+        // Said as a field says it, the names as a list; or its figures are the fields'.
+        if (std::any_of(fields.begin(), fields.end(),
+                        [&](std::string field) {
+                          field = std::regex_replace(field, std::regex("; "), ", ");
+                          return field == cell || (field.empty() && cell == "-");
+                        }) ||
+            (column.header == std::string("Fits") && cell == train["fit_rule"])) {
+          continue;
+        }
+        // A simple train's idler stands in the Middle in column.
+        if (column.header == std::string("Middle in") && cell.starts_with("idler")) {
+          EXPECT_EQ(cell,
+                    train["idler"].is_null() ? "idler" : "idler " + AsCsv(train["idler"], ""));
+          continue;
+        }
+        const std::vector<std::string> figures = Figures(cell);
+        EXPECT_FALSE(figures.empty()) << column.header << ": " << cell;
+        for (const std::string& figure : figures) {
+          EXPECT_TRUE(SomeFieldRoundsTo(fields, figure))
+              << column.header << ": " << cell << " shows " << figure;
+        }
+      }
+      ++k;
+    }
+  }
+  EXPECT_EQ(k, records.size());
+  EXPECT_EQ(checked.size(), header.size()) << ::testing::PrintToString(checked);
+  // The JSON gives the longest engagement in mm only.
+  EXPECT_EQ(leftOutOfJson, std::set<std::string>{"longest_engagement_in"});
+}
+
+// The command line, the window's export dialog and WriteChart read one table of formats.
+TEST(Exports, EveryFormatIsNamedOnceAndWrites) {
+  const ChartDocument chart = SmallChart('.');
+  std::set<std::string> names;
+  std::set<std::string> suffixes;
+  for (const ChartFormatEntry& entry : ChartFormats()) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_TRUE(names.insert(entry.name).second);
+    EXPECT_TRUE(suffixes.insert(entry.suffix).second);
+    EXPECT_EQ(ChartFormatNamed(entry.name), entry.format);
+    if (entry.filter != nullptr) {
+      EXPECT_NE(std::string(entry.filter).find(std::string("*.") + entry.suffix),
+                std::string::npos);
+    }
+    std::ostringstream written;
+    entry.write(written, chart);
+    EXPECT_FALSE(written.str().empty());
+    EXPECT_EQ(Written(chart, entry.format), written.str());
+  }
+  EXPECT_EQ(ChartFormatNames(), "text, csv, json, markdown or html");
+  EXPECT_EQ(ChartFormatNamed("pdf"), std::nullopt);
 }
 
 TEST(Exports, SuggestionJsonListsTheRounds) {

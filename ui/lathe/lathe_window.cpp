@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "calc/gearbox_inference.h"
 #include "chart/chart_builder.h"
@@ -69,19 +70,6 @@ QString Message(const std::string& text) {
 QString Message(const QString& text) {
   return Message(text.toStdString());
 }
-
-// The export formats by the name filters of the save dialog.
-struct ExportFormat {
-  const char* filter;
-  const char* suffix;
-  chart::ChartFormat format;
-};
-constexpr std::array<ExportFormat, 4> kExportFormats{{
-    {"CSV (*.csv)", "csv", chart::ChartFormat::kCsv},
-    {"JSON (*.json)", "json", chart::ChartFormat::kJson},
-    {"Markdown (*.md)", "md", chart::ChartFormat::kMarkdown},
-    {"HTML (*.html)", "html", chart::ChartFormat::kHtml},
-}};
 
 // The machine file of the panel's entries: the texts as typed, the gears up to the last
 // one given (an empty box as "0", which reads the same), and the geometry read.
@@ -642,17 +630,22 @@ bool LatheWindow::ExportTo(const QString& path, chart::ChartFormat format) {
 
 void LatheWindow::ExportDialog() {
   QStringList filters;
-  for (const ExportFormat& format : kExportFormats) filters << tr(format.filter);
+  std::vector<const chart::ChartFormatEntry*> offered;
+  for (const chart::ChartFormatEntry& format : chart::ChartFormats()) {
+    if (format.filter == nullptr) continue;
+    filters << tr(format.filter);
+    offered.push_back(&format);
+  }
   QString filter;
   QString path = QFileDialog::getSaveFileName(this, tr("Export Chart"), QString(),
                                               filters.join(QStringLiteral(";;")), &filter);
   if (path.isEmpty()) return;
-  const ExportFormat* chosen = &kExportFormats.front();
-  for (const ExportFormat& format : kExportFormats) {
-    if (filter == tr(format.filter) ||
-        QFileInfo(path).suffix().compare(QString::fromLatin1(format.suffix), Qt::CaseInsensitive) ==
-            0) {
-      chosen = &format;
+  const chart::ChartFormatEntry* chosen = offered.front();
+  for (const chart::ChartFormatEntry* format : offered) {
+    if (filter == tr(format->filter) ||
+        QFileInfo(path).suffix().compare(QString::fromLatin1(format->suffix),
+                                         Qt::CaseInsensitive) == 0) {
+      chosen = format;
     }
   }
   if (QFileInfo(path).suffix().isEmpty()) path += '.' + QString::fromLatin1(chosen->suffix);
