@@ -48,21 +48,8 @@ std::string Style() {
          ".out { color: " +
          kOutOfReachColour +
          "; font-weight: bold; }\n"
-         "svg { display: block; }\n"
-         "svg circle { stroke: #000; stroke-width: 0.15; }\n"
-         "svg .driven { fill: " +
-         kDrivenFill +
-         "; }\n"
-         "svg .driver { fill: " +
-         kDriverFill +
-         "; fill-opacity: 0.85; }\n"
-         "svg .idler { fill: none; stroke-dasharray: 0.6 0.4; }\n"
-         "svg .clash { stroke: " +
-         kClashStroke +
-         "; stroke-width: 0.45; }\n"
-         "svg .shaft { fill: #000; stroke: none; }\n"
-         "svg line { stroke: " +
-         kLeaderStroke + "; stroke-width: 0.12; }\n";
+         // The drawings carry their own styles, which the window's painter shares.
+         "svg { display: block; }\n";
 }
 
 // The cell's lines; those flagged out of reach stand out.

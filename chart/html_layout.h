@@ -24,11 +24,6 @@ inline constexpr double kDrawingKeyWidthMm = 0;
 // 8 pt in mm, the size of the drawing's key.
 inline constexpr double kDrawingTextMm = kTextPoints * 25.4 / 72;
 
-// The drawing's colours.
-inline constexpr const char* kDrivenFill = "#dbe8f6";
-inline constexpr const char* kDriverFill = "#f6e3c8";
-inline constexpr const char* kClashStroke = "#d00000";
-inline constexpr const char* kLeaderStroke = "#888888";
 inline constexpr const char* kOutOfReachColour = "#b00000";
 
 }  // namespace kestrova::chart

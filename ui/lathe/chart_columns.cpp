@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/fit.h"
+#include "chart/chart_columns.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
@@ -36,10 +37,6 @@ bool WithDial(const ChartDocument& document) {
   return document.dial.has_value();
 }
 
-std::string Teeth(int teeth) {
-  return teeth == 0 ? "-" : std::to_string(teeth);
-}
-
 // An alternative stands under its row's thread: its rank says which it is.
 std::string ThreadText(const TrainCell& cell) {
   if (cell.train.value_or(0) > 0) return "#" + std::to_string(*cell.train + 1);
@@ -59,20 +56,22 @@ std::string NamesText(const TrainCell& cell) {
 std::string SetUpText(const TrainCell& cell) {
   if (!cell.train) return chart::kNoTrainText;
   const ShaftSetup& setup = cell.line.setups[*cell.train];
-  const std::string middle = setup.Compound() ? Teeth(setup.middleIn) + "/" + Teeth(setup.middleOut)
-                             : setup.idler == 0 ? "idler"
-                                                : "idler " + std::to_string(setup.idler);
+  const std::string middle =
+      setup.Compound() ? chart::TeethText(setup.middleIn) + "/" + chart::TeethText(setup.middleOut)
+      : setup.idler == 0 ? "idler"
+                         : "idler " + std::to_string(setup.idler);
   const std::string levers = chart::LeversText(cell.document, cell.line, *cell.train);
-  return Teeth(setup.stud) + " · " + middle + " · " + Teeth(setup.leadscrew) +
+  return chart::TeethText(setup.stud) + " · " + middle + " · " + chart::TeethText(setup.leadscrew) +
          (levers.empty() ? "" : " · " + levers);
 }
 
 std::string SetUpTip(const TrainCell& cell) {
   const GearTrain* train = TrainOf(cell);
   if (train == nullptr) return "The lathe has fewer than two usable gears.";
-  return chart::KindName(*train) + " train: A " + Teeth(train->drivenA) + ", B " +
-         Teeth(train->drivenB) + ", C " + Teeth(train->driverC) + ", D " + Teeth(train->driverD) +
-         "; cuts " + chart::CutText(cell.line.row, *train, cell.document.decimalSeparator);
+  return chart::KindName(*train) + " train: A " + chart::TeethText(train->drivenA) + ", B " +
+         chart::TeethText(train->drivenB) + ", C " + chart::TeethText(train->driverC) + ", D " +
+         chart::TeethText(train->driverD) + "; cuts " +
+         chart::CutText(cell.line.row, *train, cell.document.decimalSeparator);
 }
 
 std::string ErrorCellText(const TrainCell& cell) {
