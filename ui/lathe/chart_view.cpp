@@ -86,12 +86,14 @@ void ChartView::SetColumnChoices(QHash<QString, bool> choices) {
 }
 
 // The header's width or the longest text's, whichever is more. Only the longest text is
-// measured: measuring every cell after each edit took longer than a frame's half.
+// measured: measuring every cell after each edit took longer than a frame's half. The
+// longest in characters need not be the widest drawn ("idler" is narrower than "127"), so
+// it is given a tenth more: a set-up cut short would hide the levers.
 int ChartView::ContentWidth(int column) const {
   int width = header()->sectionSizeHint(column);
   const QModelIndex longest = proxy_->mapFromSource(source_->LongestIndex(column));
   if (!longest.isValid()) return width;
-  int text = sizeHintForIndex(longest).width();
+  int text = sizeHintForIndex(longest).width() * 11 / 10;
   if (header()->visualIndex(column) == 0) {
     // The first column shown also holds the tree's branches.
     text += indentation() * (longest.parent().isValid() ? 2 : 1);
