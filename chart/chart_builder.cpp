@@ -250,11 +250,23 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
   // Whether each train's pairs go on, fitted once for the four trains that share them and
   // for every time the query is asked again.
   PairsThatGoOn goesOn(mounting);
+  const auto keeps = [&](const GearTrain& train) {
+    return (!also || also(train)) && goesOn.Ask(train);
+  };
+  // A row cut exactly through many of a gearbox's ratios ties hundreds of trains: where
+  // `count` of the ties go on, they are the row's first trains, and asking for ever more
+  // trains to see past them is not needed.
+  std::vector<GearTrain> ties = query.BestWithTies(wantedTpi, 1).tiedWithFirst;
+  std::erase_if(ties, [&](const GearTrain& train) { return !keeps(train); });
+  if (ties.size() >= std::max<std::size_t>(count, 1)) {
+    std::sort(ties.begin(), ties.end(), RankOrder{});
+    ranked.best.assign(ties.begin(), ties.begin() + static_cast<std::ptrdiff_t>(count));
+    ranked.tiedWithFirst = std::move(ties);
+    return ranked;
+  }
   for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
     // `also` first: it is cheaper than fitting the train every way.
-    BestTrainQuery::KeptTrains trains = query.BestKept(
-        wantedTpi, asked,
-        [&](const GearTrain& train) { return (!also || also(train)) && goesOn.Ask(train); }, count);
+    BestTrainQuery::KeptTrains trains = query.BestKept(wantedTpi, asked, keeps, count);
     ranked.best = std::move(trains.kept);
     const bool allSeen = trains.looked < asked || !(trains.last.errorPercent < below);
     const bool tiesSeen = !ranked.best.empty() && ranked.best.size() >= count &&
