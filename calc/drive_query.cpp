@@ -107,9 +107,8 @@ std::vector<GearTrain> DriveQuery::Gathered(double requiredTpi, std::size_t coun
       countth = *at;
     }
   }
-  // Beyond the count-th, only its ties can matter to a caller.
+  // Beyond the count-th, only its ties can matter to a caller, which orders what it keeps.
   std::erase_if(trains, [countth](const GearTrain& train) { return train.errorPercent > countth; });
-  std::sort(trains.begin(), trains.end(), RankOrder{});
   return trains;
 }
 
@@ -126,7 +125,10 @@ BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi, std::s
   std::vector<GearTrain> trains = Gathered(requiredTpi, std::max<std::size_t>(count, 1));
   BestTrainQuery::RankedTrains ranked;
   if (!trains.empty()) {
-    const double first = trains.front().errorPercent;
+    const double first =
+        std::min_element(trains.begin(), trains.end(), [](const GearTrain& a, const GearTrain& b) {
+          return a.errorPercent < b.errorPercent;
+        })->errorPercent;
     for (const GearTrain& train : trains) {
       if (train.errorPercent == first) ranked.tiedWithFirst.push_back(train);
     }
