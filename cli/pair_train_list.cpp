@@ -49,7 +49,8 @@ std::vector<PairTrain> ListedPairTrains(const Lathe& lathe, const RequiredThread
 std::string PairTrainLine(const PairTrain& train, bool metricThread, char decimalSeparator) {
   std::string gears;
   const auto add = [&gears](std::int32_t teeth) {
-    if (teeth != 0) gears += (gears.empty() || gears.back() == ' ' ? "" : " ") + std::to_string(teeth);
+    if (teeth != 0)
+      gears += (gears.empty() || gears.back() == ' ' ? "" : " ") + std::to_string(teeth);
   };
   add(train.drivenA);
   add(train.drivenB);

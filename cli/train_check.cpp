@@ -160,8 +160,9 @@ void AddTwoStudFit(std::string& report, const PairTrain& train, const Geometry& 
             teeth(setup.middle2Out) + ", leadscrew " + teeth(setup.leadscrew) +
             ": stud to first middle " + Millimetres(fit.studToMiddle, decimalSeparator) +
             ", first to second middle " + Millimetres(fit.middleToMiddle2, decimalSeparator) +
-            ", second middle to leadscrew " + Millimetres(fit.middle2ToLeadscrew, decimalSeparator) +
-            ": " + TwoStudFitText(fit.check) + "\n";
+            ", second middle to leadscrew " +
+            Millimetres(fit.middle2ToLeadscrew, decimalSeparator) + ": " +
+            TwoStudFitText(fit.check) + "\n";
   if (!fit.check.Fits()) return;
   std::string angle = FixedPlacesText(fit.angleDegrees, 1);
   std::replace(angle.begin(), angle.end(), '.', decimalSeparator);

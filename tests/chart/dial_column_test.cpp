@@ -77,7 +77,8 @@ TEST(DialColumn, EveryFormatShowsTheSameVerdict) {
   std::istringstream records(csv);
   std::string record;
   std::getline(records, record);
-  EXPECT_TRUE(record.ends_with(",strictest_name,dial,starts,lead_mm,indexing,gearbox,gearbox_ratio\r"));
+  EXPECT_TRUE(
+      record.ends_with(",strictest_name,dial,starts,lead_mm,indexing,gearbox,gearbox_ratio\r"));
   std::size_t line = 1;
   for (const auto& row : json["rows"]) {
     for (const auto& train : row["trains"]) {

@@ -55,8 +55,8 @@ TEST(PairTrainList, TheQuerysBestOnePerSelection) {
       const bool within = train.errorPercent < lathe.maxErrorPercent;
       if (within && (before || listed.size() < kListedPairTrains)) {
         EXPECT_TRUE(selections.contains(Selection(train)))
-            << "missing " << train.drivenA << " " << train.drivenB << " " << train.drivenE
-            << " / " << train.driverC << " " << train.driverD << " " << train.driverF;
+            << "missing " << train.drivenA << " " << train.drivenB << " " << train.drivenE << " / "
+            << train.driverC << " " << train.driverD << " " << train.driverF;
       }
     }
   }

@@ -20,9 +20,9 @@
 #include "calc/gearbox_inference.h"
 #include "chart/csv_record.h"
 #include "chart/gearbox_plate.h"
-#include "ui/lathe/gearbox_reading.h"
 #include "chart/learned_gearbox.h"
 #include "platform/escaped_text.h"
+#include "ui/lathe/gearbox_reading.h"
 
 namespace kestrova::lathe {
 
