@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "calc/geometry_fields.h"
 #include "calc/number_writer.h"
 
 namespace kestrova {
-namespace {
 
 std::string ReadAboveZero(std::string_view name, const std::string& text, std::string_view unit,
                           double& value) {
@@ -33,15 +33,9 @@ std::string ReadTeeth(std::string_view name, const std::string& text, int least,
   return "";
 }
 
-}  // namespace
-
-std::string ReadGeometryLength(std::string_view name, const std::string& text, double& value) {
-  return ReadAboveZero(name, text, "mm", value);
-}
-
 std::string ReadDiametralPitch(std::string_view name, const std::string& text, double& value) {
   double read = 0;
-  std::string fault = ReadAboveZero(name, text, "teeth per inch of pitch diameter", read);
+  std::string fault = ReadAboveZero(name, text, kDiametralPitchField.unit, read);
   if (!fault.empty()) return fault;
   if (!std::isfinite(ModuleOfDiametralPitch(read))) {
     return std::string(name) + " '" + text + "' is so small that its module, 25.4 / DP, is " +
@@ -54,14 +48,6 @@ std::string ReadDiametralPitch(std::string_view name, const std::string& text, d
 double ModuleOfDiametralPitch(double diametralPitch) {
   constexpr double kMillimetresPerInch = 25.4;
   return kMillimetresPerInch / diametralPitch;
-}
-
-std::string ReadLargestGear(std::string_view name, const std::string& text, int& value) {
-  return ReadTeeth(name, text, 1, value);
-}
-
-std::string ReadSmallestGear(std::string_view name, const std::string& text, int& value) {
-  return ReadTeeth(name, text, 0, value);
 }
 
 std::string GeometryNumberText(double value) {

@@ -13,11 +13,11 @@ inline constexpr int kMaxLargestGear = 100000;
 // fields, "." for the decimal point as in the machine file. Each returns the message for a
 // bad text, naming the entry ("--module takes a number of mm above 0, not '1,5'"), or ""
 // when `value` has been set.
-std::string ReadGeometryLength(std::string_view name, const std::string& text, double& value);
+std::string ReadAboveZero(std::string_view name, const std::string& text, std::string_view unit,
+                          double& value);
+// A whole number of teeth from `least` to kMaxLargestGear.
+std::string ReadTeeth(std::string_view name, const std::string& text, int least, int& value);
 std::string ReadDiametralPitch(std::string_view name, const std::string& text, double& value);
-std::string ReadLargestGear(std::string_view name, const std::string& text, int& value);
-// 0 for no smallest gear.
-std::string ReadSmallestGear(std::string_view name, const std::string& text, int& value);
 
 // The module of a diametral pitch, 25.4 / DP; not finite for a pitch so small that its
 // module is beyond a double, which the readers refuse.

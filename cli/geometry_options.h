@@ -1,29 +1,25 @@
 #pragma once
 
+#include <array>
 #include <optional>
-#include <utility>
 
 #include "calc/geometry.h"
+#include "calc/geometry_fields.h"
 
 namespace kestrova {
 
 class OptionReader;
 
-// The lathe's geometry as the command line gives it; each value absent when not given.
+// The lathe's geometry as the command line gives it: the values, and which of
+// kGeometryFields were given (the module's also when given as a diametral pitch).
 struct GeometryOptions {
-  std::optional<double> module;
+  Geometry values;
+  std::array<bool, kGeometryFields.size()> given{};
   std::optional<double> diametralPitch;
-  std::optional<double> studToLeadscrew;
-  std::optional<std::pair<double, double>> reach;
-  std::optional<double> studKeepOut;
-  std::optional<double> leadscrewKeepOut;
-  std::optional<int> largestGear;
-  std::optional<int> smallestGear;  // not needed for a whole geometry: 0 when not given
 };
 
-// Takes the reader's current option when it is one of the geometry's: --module,
-// --diametral-pitch, --stud-to-leadscrew, --reach, --stud-keep-out, --leadscrew-keep-out,
-// --largest-gear, --smallest-gear. False for any other option. Throws UsageError for a malformed
+// Takes the reader's current option when it is one of the geometry's (kGeometryFields'
+// options and --diametral-pitch). False for any other option. Throws UsageError for a malformed
 // value.
 bool ReadGeometryOption(OptionReader& options, GeometryOptions& geometry);
 

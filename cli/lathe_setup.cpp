@@ -58,9 +58,10 @@ LatheSetUp SetUpLathe(const LatheOptions& options) {
   }
   machine.dial = ApplyDialOptions(machine.dial, options);
   machine.geometry = ApplyGeometryOptions(machine.geometry, options.geometry);
-  machine.diametralPitch = options.geometry.module           ? std::nullopt
-                           : options.geometry.diametralPitch ? options.geometry.diametralPitch
-                                                             : machine.diametralPitch;
+  // A module given in place of the file's pitch drops the pitch.
+  if (options.geometry.given[kGeometryModule]) {
+    machine.diametralPitch = options.geometry.diametralPitch;
+  }
   LatheSetUp setUp = SetUpMachine(machine);
   CheckMachineEntries(setUp, SystemDecimalSeparator());
   return setUp;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "calc/geometry_entry.h"
+#include "calc/geometry_fields.h"
 #include "calc/three_pair_search.h"
 #include "gearset/file_layer.h"
 #include "gearset/in_out_error.h"
@@ -201,39 +203,51 @@ double Length(const Reporter& report, const toml::key& key, const toml::node& va
   return length;
 }
 
+// A whole number of teeth within the field's bounds.
+int Teeth(const Reporter& report, const toml::key& key, const toml::node& value,
+          const GeometryField& field) {
+  const auto teeth = value.value_exact<std::int64_t>();
+  const bool zeroAllowed = field.leastTeeth == 0;
+  if (!teeth || (zeroAllowed && *teeth < 0)) {
+    report.Fail(
+        "geometry", key,
+        "must be a whole number of " + std::string(field.unit) + (zeroAllowed ? ", or 0" : ""));
+  }
+  if (*teeth < field.leastTeeth) report.Fail("geometry", key, "must be above 0");
+  if (*teeth > kMaxLargestGear) {
+    report.Fail("geometry", key, "must be at most " + std::to_string(kMaxLargestGear));
+  }
+  return static_cast<int>(*teeth);
+}
+
 Geometry ReadGeometry(const Reporter& report, const toml::table& table,
                       std::optional<double>& givenPitch) {
   constexpr std::string_view kName = "geometry";
   Geometry geometry;
-  // The keys given, in the order their absence is reported.
-  bool module = false;
+  std::array<bool, kGeometryFields.size()> given{};
   bool diametralPitch = false;
-  bool studToLeadscrew = false;
-  bool reach = false;
-  bool studKeepOut = false;
-  bool leadscrewKeepOut = false;
-  bool largestGear = false;
-  const toml::key* smallestGear = nullptr;  // optional: 0 or absent is no limit
+  const toml::key* smallestGear = nullptr;
   for (const auto& [keyAt, valueAt] : InFileOrder(table)) {
     const toml::key& key = *keyAt;
     const toml::node& value = *valueAt;
     const std::string_view name = key.str();
-    if (name == "module" || name == "diametral_pitch") {
-      if (module || diametralPitch) {
+    const auto field = std::find_if(kGeometryFields.begin(), kGeometryFields.end(),
+                                    [name](const GeometryField& f) { return f.key == name; });
+    const auto at = static_cast<std::size_t>(field - kGeometryFields.begin());
+    if (at == kGeometryModule || name == kDiametralPitchField.key) {
+      if (given[kGeometryModule]) {
         report.Fail(kName, key, "give module or diametral_pitch, not both");
       }
-      const double given = Length(report, key, value);
-      (name == "module" ? module : diametralPitch) = true;
-      geometry.module = name == "module" ? given : ModuleOfDiametralPitch(given);
+      const double size = Length(report, key, value);
+      given[kGeometryModule] = true;
+      diametralPitch = at != kGeometryModule;
+      geometry.module = diametralPitch ? ModuleOfDiametralPitch(size) : size;
       if (!std::isfinite(geometry.module)) {
         report.Fail(kName, key,
                     "is so small that its module, 25.4 / diametral_pitch, is beyond any number");
       }
-      if (diametralPitch) givenPitch = given;
-    } else if (name == "stud_to_leadscrew") {
-      geometry.studToLeadscrew = Length(report, key, value);
-      studToLeadscrew = true;
-    } else if (name == "reach") {
+      if (diametralPitch) givenPitch = size;
+    } else if (at == kGeometryReachMin) {
       const toml::array* pair = value.as_array();
       if (pair == nullptr || pair->size() != 2) {
         report.Fail(kName, key, "must be [least, greatest] in mm, e.g. [50, 110]");
@@ -243,49 +257,30 @@ Geometry ReadGeometry(const Reporter& report, const toml::table& table,
       if (geometry.reachMin > geometry.reachMax) {
         report.Fail(kName, key, "the least reach is above the greatest");
       }
-      reach = true;
-    } else if (name == "stud_keep_out") {
-      geometry.studKeepOut = Length(report, key, value);
-      studKeepOut = true;
-    } else if (name == "leadscrew_keep_out") {
-      geometry.leadscrewKeepOut = Length(report, key, value);
-      leadscrewKeepOut = true;
-    } else if (name == "largest_gear") {
-      const auto teeth = value.value_exact<std::int64_t>();
-      if (!teeth) report.Fail(kName, key, "must be a whole number of teeth");
-      if (*teeth < 1) report.Fail(kName, key, "must be above 0");
-      if (*teeth > kMaxLargestGear) {
-        report.Fail(kName, key, "must be at most " + std::to_string(kMaxLargestGear));
+      given[kGeometryReachMin] = given[kGeometryReachMax] = true;
+    } else if (field != kGeometryFields.end()) {
+      if (field->teeth != nullptr) {
+        geometry.*field->teeth = Teeth(report, key, value, *field);
+      } else {
+        geometry.*field->length = Length(report, key, value);
       }
-      geometry.largestGear = static_cast<int>(*teeth);
-      largestGear = true;
-    } else if (name == "smallest_gear") {
-      const auto teeth = value.value_exact<std::int64_t>();
-      if (!teeth || *teeth < 0) report.Fail(kName, key, "must be a whole number of teeth, or 0");
-      if (*teeth > kMaxLargestGear) {
-        report.Fail(kName, key, "must be at most " + std::to_string(kMaxLargestGear));
-      }
-      geometry.smallestGear = static_cast<int>(*teeth);
-      smallestGear = &key;
+      given[at] = true;
+      if (at == kGeometrySmallestGear) smallestGear = &key;
     } else {
-      report.Fail(kName, key,
-                  "unknown key; [geometry] takes module, diametral_pitch, stud_to_leadscrew, "
-                  "reach, stud_keep_out, leadscrew_keep_out, largest_gear, smallest_gear");
+      report.Fail(kName, key, "unknown key; [geometry] takes " + GeometryKeyList());
     }
   }
-  std::string missing;
-  for (const auto& [given, name] :
-       {std::pair{module || diametralPitch, "module or diametral_pitch"},
-        std::pair{studToLeadscrew, "stud_to_leadscrew"}, std::pair{reach, "reach"},
-        std::pair{studKeepOut, "stud_keep_out"}, std::pair{leadscrewKeepOut, "leadscrew_keep_out"},
-        std::pair{largestGear, "largest_gear"}}) {
-    if (given) continue;
-    missing += (missing.empty() ? "" : ", ") + std::string(name);
-  }
+  const std::string missing = MissingGeometryFields(
+      [&given](std::size_t field) { return given[field]; },
+      [](std::size_t field) {
+        const std::string key(kGeometryFields[field].key);
+        return field == kGeometryModule ? key + " or " + std::string(kDiametralPitchField.key)
+                                        : key;
+      });
   if (!missing.empty()) {
     report.Fail(table.source(), "[geometry] is missing " + missing + "; give all or none");
   }
-  if (smallestGear && geometry.smallestGear > geometry.largestGear) {
+  if (smallestGear != nullptr && geometry.smallestGear > geometry.largestGear) {
     report.Fail(kName, *smallestGear, "must not be above largest_gear");
   }
   return geometry;

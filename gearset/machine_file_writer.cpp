@@ -6,13 +6,16 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "calc/geometry_entry.h"
+#include "calc/geometry_fields.h"
 #include "calc/three_pair_search.h"
 #include "gearset/file_write.h"
 #include "gearset/in_out_error.h"
@@ -53,11 +56,6 @@ std::string Length(double length) {
   return GeometryNumberText(length);
 }
 
-std::optional<std::string> GeometryLength(const Source& from, double Geometry::*length) {
-  if (!from.machine.geometry) return std::nullopt;
-  return Length((*from.machine.geometry).*length);
-}
-
 std::optional<std::string> Gears(const Source& from) {
   const auto& gears = from.machine.lathe.gears;
   if (!gears) return std::nullopt;
@@ -91,17 +89,23 @@ std::optional<std::string> GearsetName(const Source& from) {
   return Formatted(toml::value<std::string>(name));
 }
 
-std::optional<std::string> Reach(const Source& from) {
+// The value of one of kGeometryFields' keys; the reach's two fields are one key, written
+// with the least.
+std::optional<std::string> GeometryValue(const Source& from, std::size_t field) {
   if (!from.machine.geometry) return std::nullopt;
   const Geometry& geometry = *from.machine.geometry;
-  if (geometry.reachMin > geometry.reachMax) throw KeyFault{"the least is above the greatest"};
-  return "[" + Length(geometry.reachMin) + ", " + Length(geometry.reachMax) + "]";
-}
-
-std::optional<std::string> LargestGear(const Source& from) {
-  if (!from.machine.geometry) return std::nullopt;
-  if (from.machine.geometry->largestGear < 1) throw KeyFault{"must be above 0"};
-  return std::to_string(from.machine.geometry->largestGear);
+  if (field == kGeometryModule && from.machine.diametralPitch) return std::nullopt;
+  if (field == kGeometryReachMin) {
+    if (geometry.reachMin > geometry.reachMax) throw KeyFault{"the least is above the greatest"};
+    return "[" + Length(geometry.reachMin) + ", " + Length(geometry.reachMax) + "]";
+  }
+  const GeometryField& row = kGeometryFields[field];
+  if (row.teeth == nullptr) return Length(geometry.*row.length);
+  const int teeth = geometry.*row.teeth;
+  // 0 is no limit, the same as no key.
+  if (!row.required && teeth < 1) return std::nullopt;
+  if (teeth < row.leastTeeth) throw KeyFault{"must be above 0"};
+  return std::to_string(teeth);
 }
 
 std::optional<std::string> Class(const std::optional<MachineText>& tolerance) {
@@ -169,7 +173,44 @@ struct KeyRule {
   std::optional<std::string> (*value)(const Source&);
 };
 
-constexpr std::array kKeys = {
+// The geometry's keys, one rule for each key of kGeometryFields.
+template <std::size_t Field>
+std::optional<std::string> GeometryKeyValue(const Source& from) {
+  return GeometryValue(from, Field);
+}
+
+constexpr bool FirstOfKey(std::size_t field) {
+  return field == 0 || kGeometryFields[field].key != kGeometryFields[field - 1].key;
+}
+
+constexpr std::size_t kGeometryKeyCount = [] {
+  std::size_t count = 0;
+  for (std::size_t field = 0; field < kGeometryFields.size(); ++field) count += FirstOfKey(field);
+  return count;
+}();
+
+template <std::size_t... Field>
+constexpr auto GeometryRules(std::index_sequence<Field...> /*every field*/) {
+  constexpr std::array values{&GeometryKeyValue<Field>...};
+  std::array<KeyRule, kGeometryKeyCount> rules{};
+  std::size_t count = 0;
+  for (std::size_t field = 0; field < values.size(); ++field) {
+    if (FirstOfKey(field)) rules[count++] = {"geometry", kGeometryFields[field].key, values[field]};
+  }
+  return rules;
+}
+
+template <std::size_t... Size>
+constexpr auto Joined(const std::array<KeyRule, Size>&... parts) {
+  std::array<KeyRule, (Size + ...)> joined{};
+  std::size_t at = 0;
+  ((std::copy(parts.begin(), parts.end(), joined.begin() + static_cast<std::ptrdiff_t>(at)),
+    at += parts.size()),
+   ...);
+  return joined;
+}
+
+constexpr std::array kLatheKeys = {
     KeyRule{"lathe", "leadscrew",
             [](const Source& s) { return Quoted(s.machine.lathe.leadscrew); }},
     KeyRule{"lathe", "metric_leadscrew",
@@ -188,30 +229,14 @@ constexpr std::array kKeys = {
               if (*pairs < kLeastPairs || *pairs > kMostPairs) throw KeyFault{"must be 1, 2 or 3"};
               return std::to_string(*pairs);
             }},
-    KeyRule{"geometry", "diametral_pitch",
+    KeyRule{"geometry", kDiametralPitchField.key,
             [](const Source& s) -> std::optional<std::string> {
               if (!s.machine.geometry || !s.machine.diametralPitch) return std::nullopt;
               return Length(*s.machine.diametralPitch);
             }},
-    KeyRule{"geometry", "module",
-            [](const Source& s) -> std::optional<std::string> {
-              if (s.machine.diametralPitch) return std::nullopt;
-              return GeometryLength(s, &Geometry::module);
-            }},
-    KeyRule{"geometry", "stud_to_leadscrew",
-            [](const Source& s) { return GeometryLength(s, &Geometry::studToLeadscrew); }},
-    KeyRule{"geometry", "reach", Reach},
-    KeyRule{"geometry", "stud_keep_out",
-            [](const Source& s) { return GeometryLength(s, &Geometry::studKeepOut); }},
-    KeyRule{"geometry", "leadscrew_keep_out",
-            [](const Source& s) { return GeometryLength(s, &Geometry::leadscrewKeepOut); }},
-    KeyRule{"geometry", "largest_gear", LargestGear},
-    KeyRule{"geometry", "smallest_gear",
-            [](const Source& s) -> std::optional<std::string> {
-              // 0 is no limit, the same as no key.
-              if (!s.machine.geometry || s.machine.geometry->smallestGear < 1) return std::nullopt;
-              return std::to_string(s.machine.geometry->smallestGear);
-            }},
+};
+
+constexpr std::array kLaterKeys = {
     KeyRule{"tolerance", "metric",
             [](const Source& s) { return Class(s.machine.tolerance.metric); }},
     KeyRule{"tolerance", "unified",
@@ -226,6 +251,9 @@ constexpr std::array kKeys = {
     KeyRule{"dial", "lines", DialLines},
     KeyRule{"gearbox", "levers", GearboxLevers},
 };
+
+constexpr auto kKeys = Joined(
+    kLatheKeys, GeometryRules(std::make_index_sequence<kGeometryFields.size()>()), kLaterKeys);
 
 struct KeyValue {
   const KeyRule* rule;

@@ -8,16 +8,10 @@ namespace kestrova::lathe {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
-// The fields' names in messages, in field order.
-constexpr std::array<const char*, kGeometryFieldCount> kNames{
-    "Module",        "Stud to leadscrew",  "Least reach",  "Greatest reach",
-    "Stud keep-out", "Leadscrew keep-out", "Largest gear", "Smallest gear"};
-
-const char* Name(const GeometryEntries& entries, int field) {
-  return field == kSizeField && entries.diametralPitch ? "Diametral pitch"
-                                                       : kNames[static_cast<std::size_t>(field)];
+std::string Name(const GeometryEntries& entries, std::size_t field) {
+  return std::string(field == kGeometryModule && entries.diametralPitch
+                         ? kDiametralPitchField.label
+                         : kGeometryFields[field].label);
 }
 
 }  // namespace
@@ -27,42 +21,24 @@ GeometryReading ReadGeometryEntries(const GeometryEntries& entries) {
   if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) {
     return {};
   }
-  GeometryReading reading;
-  std::string missing;
-  int firstMissing = -1;
-  for (int field = 0; field < kGeometryFieldCount; ++field) {
-    if (field == kSmallestGearField || !texts[static_cast<std::size_t>(field)].empty()) continue;
-    missing += (missing.empty() ? "" : ", ") + std::string(Name(entries, field));
-    if (firstMissing < 0) firstMissing = field;
-  }
   Geometry geometry;
-  double size = 0;
-  std::array<double*, kGeometryFieldCount> lengths{&size,
-                                                   &geometry.studToLeadscrew,
-                                                   &geometry.reachMin,
-                                                   &geometry.reachMax,
-                                                   &geometry.studKeepOut,
-                                                   &geometry.leadscrewKeepOut,
-                                                   nullptr,
-                                                   nullptr};
-  for (int field = 0; field < kGeometryFieldCount; ++field) {
-    const std::string& text = texts[static_cast<std::size_t>(field)];
+  double pitch = 0;
+  for (std::size_t field = 0; field < kGeometryFields.size(); ++field) {
+    const std::string& text = texts[field];
     if (text.empty()) continue;
-    const char* name = Name(entries, field);
-    std::string fault;
-    if (field == kLargestGearField) {
-      fault = ReadLargestGear(name, text, geometry.largestGear);
-    } else if (field == kSmallestGearField) {
-      fault = ReadSmallestGear(name, text, geometry.smallestGear);
-    } else if (field == kSizeField && entries.diametralPitch) {
-      fault = ReadDiametralPitch(name, text, size);
-    } else {
-      fault = ReadGeometryLength(name, text, *lengths[static_cast<std::size_t>(field)]);
-    }
-    if (!fault.empty()) return {std::nullopt, std::nullopt, field, fault};
+    const std::string name = Name(entries, field);
+    const std::string fault = field == kGeometryModule && entries.diametralPitch
+                                  ? ReadDiametralPitch(name, text, pitch)
+                                  : ReadGeometryField(kGeometryFields[field], name, text, geometry);
+    if (!fault.empty()) return {std::nullopt, std::nullopt, static_cast<int>(field), fault};
   }
-  if (firstMissing >= 0) {
-    return {std::nullopt, std::nullopt, firstMissing,
+  const auto given = [&texts](std::size_t field) { return !texts[field].empty(); };
+  const std::string missing =
+      MissingGeometryFields(given, [&entries](std::size_t field) { return Name(entries, field); });
+  if (!missing.empty()) {
+    std::size_t first = 0;  // the field the message points at
+    while (!kGeometryFields[first].required || given(first)) ++first;
+    return {std::nullopt, std::nullopt, static_cast<int>(first),
             "The geometry is given only in part: " + missing +
                 " missing (fill every geometry field, or empty them all)"};
   }
@@ -72,9 +48,12 @@ GeometryReading ReadGeometryEntries(const GeometryEntries& entries) {
   if (geometry.smallestGear > geometry.largestGear) {
     return {std::nullopt, std::nullopt, kSmallestGearField, "Smallest gear is above largest gear"};
   }
-  geometry.module = entries.diametralPitch ? kMmPerInch / size : size;
+  GeometryReading reading;
+  if (entries.diametralPitch) {
+    geometry.module = ModuleOfDiametralPitch(pitch);
+    reading.diametralPitch = pitch;
+  }
   reading.geometry = geometry;
-  if (entries.diametralPitch) reading.diametralPitch = size;
   return reading;
 }
 
@@ -83,14 +62,19 @@ GeometryEntries GeometryEntriesOf(const std::optional<Geometry>& geometry,
   GeometryEntries entries;
   if (!geometry) return entries;
   entries.diametralPitch = diametralPitch.has_value();
-  entries.texts = {GeometryNumberText(diametralPitch.value_or(geometry->module)),
-                   GeometryNumberText(geometry->studToLeadscrew),
-                   GeometryNumberText(geometry->reachMin),
-                   GeometryNumberText(geometry->reachMax),
-                   GeometryNumberText(geometry->studKeepOut),
-                   GeometryNumberText(geometry->leadscrewKeepOut),
-                   std::to_string(geometry->largestGear),
-                   geometry->smallestGear > 0 ? std::to_string(geometry->smallestGear) : ""};
+  for (std::size_t field = 0; field < kGeometryFields.size(); ++field) {
+    const GeometryField& row = kGeometryFields[field];
+    std::string& text = entries.texts[field];
+    if (field == kGeometryModule && diametralPitch) {
+      text = GeometryNumberText(*diametralPitch);
+    } else if (row.teeth != nullptr) {
+      const int teeth = (*geometry).*row.teeth;
+      // 0 is no limit, shown as an empty field.
+      text = teeth > 0 || row.required ? std::to_string(teeth) : "";
+    } else {
+      text = GeometryNumberText((*geometry).*row.length);
+    }
+  }
   return entries;
 }
 

@@ -5,19 +5,20 @@
 #include <string>
 
 #include "calc/geometry.h"
+#include "calc/geometry_fields.h"
 
 namespace kestrova::lathe {
 
-// The machine panel's geometry fields in the order they are read.
-inline constexpr int kSizeField = 0;  // the module, or the diametral pitch with its choice
-inline constexpr int kStudToLeadscrewField = 1;
-inline constexpr int kReachMinField = 2;
-inline constexpr int kReachMaxField = 3;
-inline constexpr int kStudKeepOutField = 4;
-inline constexpr int kLeadscrewKeepOutField = 5;
-inline constexpr int kLargestGearField = 6;
-inline constexpr int kSmallestGearField = 7;  // the one field that may stay empty: no limit
-inline constexpr int kGeometryFieldCount = 8;
+// The machine panel's geometry fields, one for each of kGeometryFields in its order.
+inline constexpr int kSizeField = kGeometryModule;  // or the diametral pitch with its choice
+inline constexpr int kStudToLeadscrewField = kGeometryStudToLeadscrew;
+inline constexpr int kReachMinField = kGeometryReachMin;
+inline constexpr int kReachMaxField = kGeometryReachMax;
+inline constexpr int kStudKeepOutField = kGeometryStudKeepOut;
+inline constexpr int kLeadscrewKeepOutField = kGeometryLeadscrewKeepOut;
+inline constexpr int kLargestGearField = kGeometryLargestGear;
+inline constexpr int kSmallestGearField = kGeometrySmallestGear;  // may stay empty: no limit
+inline constexpr int kGeometryFieldCount = kGeometryFields.size();
 
 struct GeometryEntries {
   bool diametralPitch = false;

@@ -49,6 +49,7 @@
 #include "ui/lathe/gearbox_reading.h"
 #include "ui/lathe/geometry_reading.h"
 #include "ui/lathe/lathe_reading.h"
+#include "ui/lathe/machine_document.h"
 #include "ui/lathe/machine_panel.h"
 #include "ui/lathe/plate_dialog.h"
 #include "ui/lathe/set_up_view.h"
@@ -88,39 +89,6 @@ Machine MachineOf(const EntryTexts& entries, const GeometryReading& geometry) {
   machine.geometry = geometry.geometry;
   machine.diametralPitch = geometry.diametralPitch;
   return machine;
-}
-
-// The path from the working folder, with no "." or ".." left, so that the gearset's
-// name can be made relative to a machine file's folder; as given when the working
-// folder cannot be found.
-std::filesystem::path AbsolutePath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? std::filesystem::path(path) : absolute.lexically_normal();
-}
-
-// The 24 gear texts of the gearset file at `path`; throws as LoadGearset does.
-GearsetTexts GearsetTextsIn(const std::string& path) {
-  GearsetTexts texts;
-  LoadGearset(
-      [&texts](int slot, std::string text) {
-        texts[static_cast<std::size_t>(slot - 1)] = std::move(text);
-      },
-      path);
-  return texts;
-}
-
-// Whether the gearset file at `path` can be read and holds these texts, so that a machine
-// file naming it gives them back.
-bool GearsetHolds(const std::filesystem::path& path,
-                  const std::array<std::string, kGearCount>& gears) {
-  GearsetTexts texts;
-  try {
-    texts = GearsetTextsIn(path.string());
-  } catch (const Exception&) {
-    return false;
-  }
-  return std::equal(texts.begin(), texts.end(), gears.begin(), gears.end());
 }
 
 }  // namespace
@@ -289,11 +257,10 @@ void LatheWindow::Recompute() {
     return;
   }
   const bool fewest = options_->FewestChanges()->isChecked();
-  const std::string machine =
-      machinePath_.isEmpty() ? std::string() : QFileInfo(machinePath_).fileName().toStdString();
+  const std::string machine = std::filesystem::path(document_.Path()).filename().string();
   const std::optional<Geometry> geometry = geometryReading.geometry;
-  const chart::ToleranceSettings tolerance = tolerance_;
-  const std::optional<ThreadDial> dial = dial_;
+  const chart::ToleranceSettings tolerance = document_.Tolerance();
+  const std::optional<ThreadDial> dial = document_.Dial();
   const Gearbox gearbox = *gearboxReading.box;
   const std::string kludge = machine_->Entries().kludge;
   const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance,
@@ -417,9 +384,10 @@ void LatheWindow::ShowSelection() {
 }
 
 void LatheWindow::UpdateTitle() {
-  const QString name = machinePath_.isEmpty() ? tr("Untitled") : QFileInfo(machinePath_).fileName();
+  const QString name =
+      MachinePath().isEmpty() ? tr("Untitled") : QFileInfo(MachinePath()).fileName();
   setWindowTitle(tr("Kestrova Lathe — %1[*]").arg(name));
-  setWindowFilePath(machinePath_);
+  setWindowFilePath(MachinePath());
 }
 
 bool LatheWindow::OpenGearset(const QString& path) {
@@ -437,7 +405,7 @@ bool LatheWindow::OpenGearset(const QString& path) {
       machine_->SetGear(slot, QString::fromStdString(texts[static_cast<std::size_t>(slot - 1)]));
     }
   }
-  gearsetPath_.reset();
+  document_.ForgetGearset();
   BecomeFile(path);
   Recompute();
   return true;
@@ -456,14 +424,8 @@ bool LatheWindow::OpenMachine(const QString& path) {
   }
   machine_->SetEntries(setUp.entries);
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
-  tolerance_ = tolerance;
-  toleranceTexts_ = setUp.tolerance;
-  dial_ = setUp.dial;
   machine_->SetGearbox(setUp.gearbox);
-  pairs_ = setUp.pairs;
-  // Taken from the working folder now: a save names it relative to the file saved.
-  gearsetPath_.reset();
-  if (setUp.gearsetPath) gearsetPath_ = AbsolutePath(*setUp.gearsetPath);
+  document_.Take(setUp, tolerance);
   BecomeFile(path);
   Recompute();
   return true;
@@ -484,22 +446,16 @@ bool LatheWindow::SaveMachine(const QString& path) {
     return false;
   }
   try {
-    kestrova::Machine machine = MachineOf(machine_->Entries(), geometry);
-    machine.tolerance = toleranceTexts_;
-    machine.dial = dial_;
+    kestrova::Machine machine =
+        document_.Completed(MachineOf(machine_->Entries(), geometry), machine_->Entries().gears);
     machine.gearbox = *gearbox.box;
-    machine.lathe.pairs = pairs_;
-    if (gearsetPath_ && GearsetHolds(*gearsetPath_, machine_->Entries().gears)) {
-      machine.lathe.gears.reset();
-      machine.lathe.gearsetPath = gearsetPath_->string();
-    }
     WriteMachineFile(machine, AbsolutePath(path.toStdString()).string());
   } catch (const Exception& error) {
     statusBar()->showMessage(tr("Not saved: %1").arg(Message(error.InWords())));
     return false;
   }
   BecomeFile(path);
-  statusBar()->showMessage(tr("Saved %1").arg(Message(machinePath_)));
+  statusBar()->showMessage(tr("Saved %1").arg(Message(MachinePath())));
   return true;
 }
 
@@ -530,15 +486,17 @@ bool LatheWindow::SaveWithMessage(const QString& path) {
 
 bool LatheWindow::Save() {
   // A gearset file keeps only the gears: the machine goes to a machine file of its own.
-  if (machinePath_.isEmpty() || machinePath_.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+  if (MachinePath().isEmpty() ||
+      MachinePath().endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
     return SaveAs();
-  return SaveWithMessage(machinePath_);
+  return SaveWithMessage(MachinePath());
 }
 
 bool LatheWindow::SaveAs() {
-  const QFileInfo shown(machinePath_);
-  const QString proposed =
-      machinePath_.isEmpty() ? QString() : shown.dir().filePath(shown.completeBaseName() + ".toml");
+  const QFileInfo shown(MachinePath());
+  const QString proposed = MachinePath().isEmpty()
+                               ? QString()
+                               : shown.dir().filePath(shown.completeBaseName() + ".toml");
   QString path = QFileDialog::getSaveFileName(this, tr("Save Machine"), proposed,
                                               tr("Machine files (*.toml)"));
   if (path.isEmpty()) return false;
@@ -571,8 +529,8 @@ void LatheWindow::OpenDialog() {
 }
 
 void LatheWindow::BecomeFile(const QString& path) {
-  machinePath_ = QFileInfo(path).absoluteFilePath();
-  AddRecent(machinePath_);
+  document_.SetPath(QFileInfo(path).absoluteFilePath().toStdString());
+  AddRecent(MachinePath());
   setWindowModified(false);
   UpdateTitle();
 }
@@ -729,7 +687,7 @@ void LatheWindow::SaveSettings() const {
   settings.setValue("chart/custom", options_->Custom()->text());
   settings.setValue("chart/fewestChanges", options_->FewestChanges()->isChecked());
   settings.setValue("chart/alternatives", options_->Alternatives()->value());
-  settings.setValue("machine/lastFile", machinePath_);
+  settings.setValue("machine/lastFile", MachinePath());
   QVariantMap columns;
   for (auto column = table_->ColumnChoices().begin(); column != table_->ColumnChoices().end();
        ++column)

@@ -14,6 +14,7 @@
 #include "gearset/machine_file.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/latest_job.h"
+#include "ui/lathe/machine_document.h"
 
 class QAction;
 class QMenu;
@@ -95,6 +96,7 @@ class LatheWindow : public QMainWindow {
   void About();
   void RestoreSettings();
   void SaveSettings() const;
+  QString MachinePath() const { return QString::fromStdString(document_.Path()); }
 
   MachinePanel* machine_;
   ChartOptionsPanel* options_;
@@ -107,14 +109,7 @@ class LatheWindow : public QMainWindow {
   std::vector<QAction*> chartActions_;  // need a current chart
   LatestJob chartJob_;
   LatestJob adviceJob_;
-  QString machinePath_;
-  chart::ToleranceSettings tolerance_;  // the machine file's classes, else 6g and 2A
-  MachineTolerance toleranceTexts_;     // the same as the file wrote them, to save again
-  std::optional<ThreadDial> dial_;      // the machine file's thread dial, shown and saved again
-  std::optional<int> pairs_;            // the machine file's pairs, saved again as given
-  // The gearset file the opened machine file named, as an absolute path: while it holds
-  // the gear entries' texts, a save names it again rather than listing the gears.
-  std::optional<std::filesystem::path> gearsetPath_;
+  MachineDocument document_;
   bool current_ = false;
 };
 
