@@ -46,7 +46,7 @@ constexpr double kFloorMargin = 1e-9;
 
 }  // namespace
 
-DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box) : box_(box) {
+DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box) {
   for (const GearboxSetting& setting : GearboxSettings(box)) {
     const auto same = std::find(ratios_.begin(), ratios_.end(), setting.ratio);
     if (same != ratios_.end()) {

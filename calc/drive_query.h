@@ -30,12 +30,7 @@ class DriveQuery {
                                       std::size_t ordered) const;
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
 
-  const Gearbox& Box() const { return box_; }
   const std::vector<ExactRatio>& BoxRatios() const { return ratios_; }
-  // The settings of one ratio, in the box's order of settings.
-  const std::vector<LeverPositions>& SettingsOf(std::uint16_t boxRatio) const {
-    return settings_[boxRatio];
-  }
   // The setting of a train's ratio with the fewest lever moves from `previous`, the first of
   // equals; the first setting where there is none before.
   const LeverPositions& NearestSetting(std::uint16_t boxRatio,
@@ -44,7 +39,6 @@ class DriveQuery {
   double LeadTpiThrough(std::uint16_t boxRatio) const { return leads_[boxRatio]; }
 
  private:
-  Gearbox box_;
   std::vector<ExactRatio> ratios_;
   std::vector<std::vector<LeverPositions>> settings_;
   std::vector<double> leads_;
