@@ -42,7 +42,7 @@ constexpr std::array<PlaceName, kPlaceCount> kPlaceNames{
 
 std::vector<std::string> Named(PlaceSet places, const char* PlaceName::*form) {
   std::vector<std::string> names;
-  for (int place = 0; place < kPlaceCount; ++place) {
+  for (std::size_t place = 0; place < kPlaceNames.size(); ++place) {
     if ((places & (1u << place)) != 0) names.emplace_back(kPlaceNames[place].*form);
   }
   return names;
