@@ -11,11 +11,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "calc/gearbox_inference.h"
+#include "tests/ui/lathe/lathe_test_support.h"
 #include "ui/lathe/chart_options_panel.h"
 #include "ui/lathe/chart_view.h"
 #include "ui/lathe/gearbox_reading.h"
@@ -28,6 +27,9 @@ namespace kestrova::lathe {
 
 namespace {
 
+using testing::ChartSettles;
+using testing::FileText;
+
 // Three gears and a 4 TPI leadscrew: 8 TPI is cut exactly by 40 to 20 through a box of 1
 // alone, A 1 here.
 constexpr const char* kSmallBox =
@@ -36,17 +38,6 @@ constexpr const char* kSmallBox =
     "  { name = \"range\", positions = [\"A\", \"B\"], ratios = [\"2\", \"1\"] },\n"
     "  { name = \"tumbler\", positions = [\"1\", \"2\"], ratios = [\"1/2\", \"1/3\"] },\n"
     "]\n";
-
-bool ChartSettles(const LatheWindow& window) {
-  return QTest::qWaitFor([&window] { return window.ChartIsCurrent(); }, 60000);
-}
-
-std::string FileText(const QString& path) {
-  std::ifstream file(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The lever positions of the chart's first row's first train.
 std::string FirstPositions(const LatheWindow& window) {

@@ -18,11 +18,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <fstream>
-#include <sstream>
 
 #include "gearset/machine_file.h"
 #include "tests/cli/child_process.h"
+#include "tests/ui/lathe/lathe_test_support.h"
 #include "ui/lathe/advisor_panel.h"
 #include "ui/lathe/chart_model.h"
 #include "ui/lathe/chart_options_panel.h"
@@ -35,6 +34,9 @@ namespace kestrova::lathe {
 
 namespace {
 
+using testing::ChartSettles;
+using testing::FileText;
+
 std::string Cell(const ChartModel& model, int row, const char* column) {
   for (int n = 0; n < model.columnCount(); ++n) {
     if (model.headerData(n, Qt::Horizontal, Qt::DisplayRole).toString() == column) {
@@ -42,18 +44,6 @@ std::string Cell(const ChartModel& model, int row, const char* column) {
     }
   }
   return "no column " + std::string(column);
-}
-
-// Waits for the chart of the entries as they stand, worked out on the worker.
-bool ChartSettles(const LatheWindow& window) {
-  return QTest::qWaitFor([&window] { return window.ChartIsCurrent(); }, 60000);
-}
-
-std::string FileText(const QString& path) {
-  std::ifstream file(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 }  // namespace
