@@ -1,5 +1,6 @@
 #include "app/pdf_export.h"
 
+#include <QByteArray>
 #include <QPageSize>
 #include <QString>
 #include <iostream>
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view kProgram = "kestrova-lathe";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr std::string_view kStandardOutput = "-";
 
 struct PdfRequest {
   std::string path;
@@ -91,6 +93,16 @@ int ExportPdf(const std::vector<std::string>& arguments) {
   } catch (const Exception& error) {
     ReportError(std::cerr, kProgram, ErrorBoxText(error.Message()));
     return kExitFailure;
+  }
+  if (request.path == kStandardOutput) {
+    // As a GNU program reads "-": the PDF goes down a pipe, and no file named "-" is made.
+    const QByteArray pdf = WallChartPdf(document, QPageSize(request.pageSize));
+    std::cout.write(pdf.constData(), pdf.size()).flush();
+    if (!std::cout) {
+      ReportError(std::cerr, kProgram, "cannot write the PDF to standard output");
+      return kExitFailure;
+    }
+    return 0;
   }
   try {
     WriteWallChartPdf(document, QString::fromStdString(request.path), QPageSize(request.pageSize));

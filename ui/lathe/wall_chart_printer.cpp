@@ -240,11 +240,7 @@ int PrintWallChart(QPagedPaintDevice& device, const chart::ChartDocument& docume
   return Printer(device, chart).Print();
 }
 
-void WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
-                       const QPageSize& pageSize) {
-  // Made in memory and written whole through the safe writer: QPdfWriter on a path would
-  // follow any link, wait on a FIFO and leave a cut-off file where the disk fills, with no
-  // word of either.
+QByteArray WallChartPdf(const chart::ChartDocument& document, const QPageSize& pageSize) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   {
@@ -259,8 +255,17 @@ void WriteWallChartPdf(const chart::ChartDocument& document, const QString& path
     PrintWallChart(writer, document);
   }
   if (pdf.data().isEmpty()) throw EInOutError::FromErrno(EIO);
+  return pdf.data();
+}
+
+void WriteWallChartPdf(const chart::ChartDocument& document, const QString& path,
+                       const QPageSize& pageSize) {
+  // Made in memory and written whole through the safe writer: QPdfWriter on a path would
+  // follow any link, wait on a FIFO and leave a cut-off file where the disk fills, with no
+  // word of either.
+  const QByteArray pdf = WallChartPdf(document, pageSize);
   WriteFileSafely(QFile::encodeName(path).toStdString(),
-                  std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.size())));
+                  std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
 }  // namespace kestrova::lathe

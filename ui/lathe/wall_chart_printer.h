@@ -2,6 +2,7 @@
 
 #include "chart/chart_document.h"
 
+class QByteArray;
 class QPagedPaintDevice;
 class QPageSize;
 class QString;
@@ -13,6 +14,9 @@ namespace kestrova::lathe {
 // across pages, a drawing of each row's set-up. Uses the device's page as it is set up (size,
 // margins). Returns the number of pages.
 int PrintWallChart(QPagedPaintDevice& device, const chart::ChartDocument& document);
+
+// The printed chart as a PDF of that page size with the chart's margins.
+QByteArray WallChartPdf(const chart::ChartDocument& document, const QPageSize& pageSize);
 
 // Writes the printed chart to a PDF file of that page size with the chart's margins,
 // through WriteFileSafely. Throws EInOutError when the file cannot be written; the old

@@ -307,6 +307,18 @@ TEST(ExportPdfFailure, SaysWhatIsWrongAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/kestrova-no-such-folder"));
 }
 
+// "-" is standard output, as for any GNU program: the PDF comes down the pipe whole and no
+// file named "-" is left where the program ran.
+TEST(ExportPdf, DashWritesThePdfToStandardOutput) {
+  std::filesystem::remove("-");
+  const auto run = RunProcess(KESTROVA_LATHE_PATH, {"--export-pdf", "-", "--threads", "M10"},
+                              {"QT_QPA_PLATFORM=offscreen"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("%PDF-"));
+  EXPECT_NE(run.out.rfind("%%EOF"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
 // Targets the PDF must not be written to, or not so: each is refused with the reason and
 // left as it was, and nothing else is left in the folder.
 TEST_F(ExportPdfFailureTarget, IsRefusedWithTheReasonAndLeftAsItWas) {
