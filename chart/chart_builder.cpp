@@ -175,9 +175,10 @@ struct RankedTrains {
 
 using TrainFilter = std::function<bool(const GearTrain&)>;
 
-// Four teeth counts, by place or by a train's positions.
+// Teeth counts, by place or by a train's positions, and a set-up's setting beside them.
 struct TeethHash {
-  std::size_t operator()(const std::array<std::int32_t, 4>& teeth) const {
+  template <std::size_t kCounts>
+  std::size_t operator()(const std::array<std::int32_t, kCounts>& teeth) const {
     std::size_t hash = 0;
     for (const std::int32_t count : teeth) hash = hash * 1000003u ^ static_cast<std::size_t>(count);
     return hash;
@@ -323,14 +324,48 @@ std::vector<GearTrain> TrainsWithin(const DriveQuery& query, const RowReach& rea
   return within;
 }
 
+// The box's settings as the plan names them (none without a box), and which of them it
+// weighs for each of the query's ratios: at most kPlanSettingsPerRatio, the first in the
+// box's order.
+struct PlanSettings {
+  std::vector<LeverPositions> positions;
+  std::vector<std::vector<std::uint16_t>> ofRatio;
+};
+
+PlanSettings SettingsOfRatios(const DriveQuery& query, const Gearbox& box) {
+  PlanSettings settings;
+  const std::vector<ExactRatio>& ratios = query.BoxRatios();
+  settings.ofRatio.resize(ratios.size());
+  if (box.levers.empty()) {
+    settings.ofRatio.front() = {0};
+    return settings;
+  }
+  for (GearboxSetting& setting : GearboxSettings(box)) {
+    const auto ratio = std::find(ratios.begin(), ratios.end(), setting.ratio);
+    std::vector<std::uint16_t>& ofRatio =
+        settings.ofRatio[static_cast<std::size_t>(ratio - ratios.begin())];
+    if (ofRatio.size() == kPlanSettingsPerRatio) continue;
+    ofRatio.push_back(static_cast<std::uint16_t>(settings.positions.size()));
+    settings.positions.push_back(std::move(setting.positions));
+  }
+  return settings;
+}
+
+// A set-up's places and its setting, each weighed once on a row.
+std::array<std::int32_t, kPlaceCount + 1> PlannedKey(const PlaceTeeth& places,
+                                                     std::uint16_t setting) {
+  return {places[0], places[1], places[2], places[3], setting};
+}
+
 // What the fewest-changes plan weighs for each row it plans: its set-ups within reach, or
-// for a row out of reach those of the nearest trains, each row's cut at `perRow`. A row
+// for a row out of reach those of the nearest trains, each with every setting of its ratio
+// the plan weighs, each row's cut at `perRow` set-ups or kPlanSettingsPerRow settings. A row
 // whose trains cannot go on is left out of the plan.
 struct PlanRows {
   std::vector<std::size_t> rows;  // the rows planned
   std::vector<std::vector<PlanSetUp>> weighed;
   std::vector<std::vector<SetUp>> setUps;
-  std::vector<bool> cut;
+  std::vector<std::size_t> cutAt;  // the set-ups weighed of a row that has more, else 0
 };
 
 // ✓: the train keeps the row's class at the normal length of engagement.
@@ -348,7 +383,8 @@ struct PlanRowRule {
 };
 
 PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
-                        const std::vector<PlanRowRule>& rules, std::size_t perRow) {
+                        const PlanSettings& settings, const std::vector<PlanRowRule>& rules,
+                        std::size_t perRow) {
   PlanRows plan;
   for (std::size_t r = 0; r < rules.size(); ++r) {
     const PlanRowRule& rule = rules[r];
@@ -386,35 +422,56 @@ PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
       }
     }
     if (trains.empty()) continue;
-    bool cut = trains.size() > perRow;
+    std::size_t cutAt = trains.size() > perRow ? perRow : 0;
+    std::vector<std::uint16_t> rowSettings;
     std::vector<PlanSetUp> weighed;
     std::vector<SetUp> setUps;
-    std::unordered_set<PlaceTeeth, TeethHash> seen;
+    std::unordered_set<std::array<std::int32_t, kPlaceCount + 1>, TeethHash> seen;
     seen.reserve(std::min(trains.size(), perRow) * 2);
-    // A train whose pairs an earlier one shares has every way seen already.
-    std::unordered_set<std::array<std::int32_t, 4>, TeethHash> pairsSeen;
+    // A train whose pairs and box ratio an earlier one shares has every way seen already;
+    // through another ratio its ways go with other settings.
+    std::unordered_set<std::array<std::int32_t, kPlaceCount + 1>, TeethHash> pairsSeen;
     pairsSeen.reserve(std::min(trains.size(), perRow));
     for (const GearTrain& train : trains) {
       // A row already cut and full gains nothing from the trains left.
-      if (cut && setUps.size() == perRow) break;
-      if (mounting.PairsShareWays() && !pairsSeen.insert(MountedPairs(train)).second) continue;
-      for (const SetUp& setUp : mounting.SetUpsOf(train)) {
-        // Trains with a pair swapped go on the same way: one set-up, the best-ranked train.
-        const PlaceTeeth places = TeethByPlace(setUp.setup);
-        if (!seen.insert(places).second) continue;
-        if (setUps.size() == perRow) {
-          cut = true;
-          break;
+      if (cutAt != 0 && setUps.size() == perRow) break;
+      const std::array<std::int32_t, 4> pairs = MountedPairs(train);
+      if (mounting.PairsShareWays() &&
+          !pairsSeen.insert({pairs[0], pairs[1], pairs[2], pairs[3], train.boxRatio}).second) {
+        continue;
+      }
+      // The plan's time grows with the settings of a row times its set-ups: a train that
+      // would bring more settings ends the row.
+      const std::vector<std::uint16_t>& ofRatio = settings.ofRatio[train.boxRatio];
+      for (const std::uint16_t setting : ofRatio) {
+        if (std::find(rowSettings.begin(), rowSettings.end(), setting) == rowSettings.end()) {
+          rowSettings.push_back(setting);
         }
-        // A row out of reach adds the same error whichever of its nearest trains it takes.
-        weighed.push_back({places, within ? train.errorPercent : 0});
-        setUps.push_back(setUp);
+      }
+      if (rowSettings.size() > kPlanSettingsPerRow) {
+        cutAt = setUps.size();
+        break;
+      }
+      for (const SetUp& setUp : mounting.SetUpsOf(train)) {
+        const PlaceTeeth places = TeethByPlace(setUp.setup);
+        for (const std::uint16_t setting : ofRatio) {
+          // Trains with a pair swapped go on the same way: one set-up, the best-ranked train.
+          if (!seen.insert(PlannedKey(places, setting)).second) continue;
+          if (setUps.size() == perRow) {
+            cutAt = perRow;
+            break;
+          }
+          // A row out of reach adds the same error whichever of its nearest trains it takes.
+          weighed.push_back({places, within ? train.errorPercent : 0, setting});
+          setUps.push_back(setUp);
+        }
+        if (cutAt != 0 && setUps.size() == perRow) break;
       }
     }
     plan.rows.push_back(r);
     plan.weighed.push_back(std::move(weighed));
     plan.setUps.push_back(std::move(setUps));
-    plan.cut.push_back(cut);
+    plan.cutAt.push_back(cutAt);
   }
   return plan;
 }
@@ -426,24 +483,29 @@ std::size_t PlanSetUpsPerRow(std::size_t rows) {
   return std::min(kPlanSetUpsPerRow, kPlanSetUpsPerChart / rows);
 }
 
-// The plan's set-up for each row, and how many set-ups it weighed where it cut a row;
-// none for a row it leaves out.
+// The plan's set-up for each row with its levers (none without a box), and how many
+// set-ups it weighed where it cut a row; none for a row it leaves out.
 struct Planned {
   std::optional<SetUp> setUp;
+  std::optional<LeverPositions> levers;
   std::size_t cutAt = 0;
 };
 
 std::vector<Planned> PlanSetUps(const DriveQuery& query, const Mounting& mounting,
-                                const std::vector<PlanRowRule>& rules) {
+                                const Gearbox& box, const std::vector<PlanRowRule>& rules) {
   std::vector<Planned> planned(rules.size());
   if (rules.empty()) return planned;
   const std::size_t perRow = PlanSetUpsPerRow(rules.size());
-  const PlanRows candidates = PlanCandidates(query, mounting, rules, perRow);
-  const std::vector<std::size_t> plan = FewestChangesPlan(candidates.weighed);
+  const PlanSettings settings = SettingsOfRatios(query, box);
+  const PlanRows candidates = PlanCandidates(query, mounting, settings, rules, perRow);
+  const std::vector<std::size_t> plan = FewestChangesPlan(candidates.weighed, settings.positions);
   for (std::size_t n = 0; n < plan.size(); ++n) {
     Planned& row = planned[candidates.rows[n]];
     row.setUp = candidates.setUps[n][plan[n]];
-    row.cutAt = candidates.cut[n] ? perRow : 0;
+    if (!settings.positions.empty()) {
+      row.levers = settings.positions[candidates.weighed[n][plan[n]].setting];
+    }
+    row.cutAt = candidates.cutAt[n];
   }
   return planned;
 }
@@ -556,7 +618,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
       }
       rules.push_back(rule);
     }
-    planned = PlanSetUps(query, mounting, rules);
+    planned = PlanSetUps(query, mounting, options.gearbox, rules);
   }
 
   std::vector<ChartLine> lines;
@@ -570,8 +632,10 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     const RowReach& reach = reaches[r];
     const double wanted = line.row.wantedTpi;
     std::optional<SetUp> chosen;
+    std::optional<LeverPositions> plannedLevers;
     if (!planned.empty() && planned[r].setUp) {
       chosen = planned[r].setUp;
+      plannedLevers = planned[r].levers;
       line.planSetUps = planned[r].cutAt;
     } else {
       chosen = BestSetUp(query, mounting, reach, tolerance.within, rowTrains[r], previous,
@@ -594,11 +658,15 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
         line.setups.push_back(each.setup);
         if (mounting.HasGeometry()) line.fits.push_back(each.fit);
       }
+      // The plan's levers go with its train, not with the best train shown in its place.
+      if (picked.noTrainFits) plannedLevers.reset();
       for (const GearTrain& train : line.trains) {
         line.within.push_back(reach.Accepts(train));
         line.trainTolerances.push_back(JudgeTrain(wanted, train.tpi, line.tolerances));
         if (!hasBox) continue;
-        line.levers.push_back(query.NearestSetting(train.boxRatio, previousLevers));
+        line.levers.push_back(line.levers.empty() && plannedLevers
+                                  ? *plannedLevers
+                                  : query.NearestSetting(train.boxRatio, previousLevers));
         line.movedLevers.push_back(MovedLeverBits(previousLevers, line.levers.back()));
       }
       line.withinReach = !line.noTrainFits && line.within.front();

@@ -62,7 +62,8 @@ struct ChartLine {
   // changes count from the row before.
   bool noTrainFits = false;
   // When the fewest-changes plan weighed only this many of the row's set-ups, those of
-  // the smallest error, because the row has more; otherwise 0.
+  // the smallest error, because the row has more (or, with a box, more settings than
+  // kPlanSettingsPerRow); otherwise 0.
   std::size_t planSetUps = 0;
   // With the fewest-changes plan, what the row sets up without it, for weighing what the
   // plan gave up: the row's best train, and the places changed to put it on after the
@@ -78,6 +79,15 @@ struct ChartLine {
 // chart of many rows so that all of them together stay within kPlanSetUpsPerChart.
 inline constexpr std::size_t kPlanSetUpsPerRow = 1024;
 inline constexpr std::size_t kPlanSetUpsPerChart = std::size_t{1} << 21;
+// A box's ratio may be set many ways (levers of equal ratios; every one of the 4096 settings
+// of a box of 64 positions may share one ratio): the plan weighs each train with at most
+// this many settings of its ratio, the first in the box's order, so that a row's set-ups
+// stay different trains. A box with a few levers of different ratios sets a ratio in a
+// few ways, and the plan weighs every one. Its time grows with a row's settings times its
+// set-ups: a row weighs the set-ups of the smallest error up to a train that would bring
+// more than kPlanSettingsPerRow settings (a box of 8 × 4 positions is weighed whole).
+inline constexpr std::size_t kPlanSettingsPerRatio = 16;
+inline constexpr std::size_t kPlanSettingsPerRow = 32;
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
 // are within. Throws the window's EMathError where computing a train's values faults, and

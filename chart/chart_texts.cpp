@@ -88,13 +88,16 @@ std::string GearColumnsLegend() {
 std::string PlanCutNote(const std::vector<ChartLine>& lines) {
   std::size_t cutRows = 0;
   std::size_t perRow = 0;
+  bool alike = true;  // a box's settings may cut rows at different counts
   for (const ChartLine& line : lines) {
     if (line.planSetUps == 0) continue;
+    alike = alike && (cutRows == 0 || line.planSetUps == perRow);
     ++cutRows;
-    perRow = line.planSetUps;
+    perRow = std::max(perRow, line.planSetUps);
   }
   if (cutRows == 0) return "";
-  return "The fewest-changes plan weighed only the " + std::to_string(perRow) +
+  return "The fewest-changes plan weighed only the " +
+         (alike ? std::to_string(perRow) : "at most " + std::to_string(perRow)) +
          " set-ups of the smallest error on " + std::to_string(cutRows) +
          (cutRows == 1 ? " row that has" : " rows that have") + " more.\n";
 }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr unsigned kSubsets = 1u << kPlaceCount;
 constexpr int kUnreached = std::numeric_limits<int>::max();
+constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
 
 using Codes = std::array<std::uint8_t, kPlaceCount>;
 using Bases = std::array<std::uint32_t, kPlaceCount>;
@@ -23,14 +24,17 @@ constexpr std::array<int, kSubsets> kSubsetSizes = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2
 constexpr std::array<unsigned, kSubsets> kSubsetsByFallingSize = {15, 7,  11, 13, 14, 3, 5, 6,
                                                                   9,  10, 12, 1,  2,  4, 8, 0};
 
-// A plan's score so far on one of its two passes: the changes, then a measure of the
-// errors (the largest, or the total).
+// A plan's score so far on one of its two passes: the changes, the lever moves, then a
+// measure of the errors (the largest, or the total).
 struct Value {
   int changes = kUnreached;
+  int moves = 0;
   double measure = 0;
 
   bool operator<(const Value& other) const {
-    return changes < other.changes || (changes == other.changes && measure < other.measure);
+    if (changes != other.changes) return changes < other.changes;
+    if (moves != other.moves) return moves < other.moves;
+    return measure < other.measure;
   }
 };
 
@@ -176,8 +180,8 @@ class LeastChanges {
     for (unsigned subset = 0; subset < kSubsets; ++subset) {
       if (value.changes - fewest > kSubsetSizes[subset]) continue;
       Entry& entry = Claim(codes, subset);
-      if (entry.changes == kUnreached || value < Value{entry.changes, entry.measure}) {
-        entry = {value.measure, value.changes, index};
+      if (entry.changes == kUnreached || value < Value{entry.changes, entry.moves, entry.measure}) {
+        entry = {value.measure, value.changes, value.moves, index};
       }
     }
   }
@@ -186,19 +190,20 @@ class LeastChanges {
     Value value;
     std::uint32_t from = 0;
   };
-  // `fewest`: the fewest changes of any offered set-up. The subsets go from the most
-  // places down, and stop where fewer places cannot give as few changes.
-  Least For(const Codes& codes, int fewest) const {
+  // `fewest`: the fewest changes of any offered set-up; `reached`: the changes the set-up
+  // has already come to by another way. The subsets go from the most places down, and stop
+  // where fewer places cannot give as few changes.
+  Least For(const Codes& codes, int fewest, int reached = kUnreached) const {
     Least least;
     int size = kPlaceCount;
     for (const unsigned subset : kSubsetsByFallingSize) {
       if (kSubsetSizes[subset] != size) {
         size = kSubsetSizes[subset];
-        if (least.value.changes < fewest + kPlaceCount - size) break;
+        if (std::min(least.value.changes, reached) < fewest + kPlaceCount - size) break;
       }
       const Entry* entry = Find(codes, subset);
       if (entry == nullptr) continue;
-      const Value value{entry->changes + kPlaceCount - size, entry->measure};
+      const Value value{entry->changes + kPlaceCount - size, entry->moves, entry->measure};
       if (value < least.value || (!(least.value < value) && entry->from < least.from)) {
         least = {value, entry->from};
       }
@@ -217,6 +222,7 @@ class LeastChanges {
   struct Entry {
     double measure = 0;
     int changes = kUnreached;
+    int moves = 0;
     std::uint32_t from = 0;
   };
 
@@ -288,39 +294,101 @@ struct PassResult {
   Value value;
 };
 
+// The levers moved between two settings, as `settings` name them; none without a box.
+class Levers {
+ public:
+  explicit Levers(const std::vector<LeverPositions>& settings) : settings_(settings) {}
+  int Moves(std::uint16_t from, std::uint16_t to) const {
+    if (from == to) return 0;
+    return static_cast<int>(LeverMoves(settings_[from], settings_[to]));
+  }
+  // The first row sets every lever.
+  int Set(std::uint16_t setting) const {
+    return settings_.empty() ? 0 : static_cast<int>(settings_[setting].size());
+  }
+  std::size_t Settings() const { return std::max<std::size_t>(settings_.size(), 1); }
+
+ private:
+  const std::vector<LeverPositions>& settings_;
+};
+
+// A row's reached set-ups of one setting: the levers move alike from all of them to a
+// set-up of the next row, so the places alone decide among them, as LeastChanges weighs.
+struct SettingGroup {
+  std::uint16_t setting = 0;
+  std::vector<std::uint32_t> setUps;
+  Value fewest;  // the least value of its set-ups
+};
+
+std::vector<SettingGroup> GroupBySetting(const std::vector<PlanSetUp>& row,
+                                         const std::vector<Value>& values,
+                                         std::vector<std::uint32_t>& groupOf) {
+  std::vector<SettingGroup> groups;
+  for (std::size_t n = 0; n < row.size(); ++n) {
+    if (values[n].changes == kUnreached) continue;
+    std::uint32_t& group = groupOf[row[n].setting];
+    if (group == kNoGroup) {
+      group = static_cast<std::uint32_t>(groups.size());
+      groups.push_back({row[n].setting, {}, values[n]});
+    }
+    groups[group].setUps.push_back(static_cast<std::uint32_t>(n));
+    groups[group].fewest = std::min(groups[group].fewest, values[n]);
+  }
+  for (const SettingGroup& group : groups) groupOf[group.setting] = kNoGroup;
+  // The most promising first, so that the bound below passes over the rest.
+  std::sort(groups.begin(), groups.end(),
+            [](const SettingGroup& a, const SettingGroup& b) { return a.fewest < b.fewest; });
+  return groups;
+}
+
 // The plan of the least value, where a set-up adds its error to the measure by `combine`
 // and set-ups of error above `limit` are left out. `from` is room for the way back.
 template <typename Combine>
 PassResult Pass(const std::vector<std::vector<PlanSetUp>>& rows,
-                const std::vector<std::vector<Codes>>& codes, LeastChanges& least,
-                std::vector<std::vector<std::uint32_t>>& from, double limit, Combine combine) {
+                const std::vector<std::vector<Codes>>& codes, const Levers& levers,
+                LeastChanges& least, std::vector<std::vector<std::uint32_t>>& from, double limit,
+                Combine combine) {
   std::vector<Value> previous;
   std::vector<Value> current;
+  std::vector<std::uint32_t> groupOf(levers.Settings(), kNoGroup);
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    int fewest = kUnreached;
-    if (r > 0) {
-      least.Clear(previous.size());
-      for (const Value& value : previous) fewest = std::min(fewest, value.changes);
-      for (std::size_t n = 0; n < previous.size(); ++n) {
-        if (previous[n].changes != kUnreached) {
-          least.Offer(codes[r - 1][n], previous[n], static_cast<std::uint32_t>(n), fewest);
-        }
-      }
-    }
     current.assign(rows[r].size(), Value{});
     from[r].assign(rows[r].size(), 0);
-    for (std::size_t n = 0; n < rows[r].size(); ++n) {
-      const PlanSetUp& setUp = rows[r][n];
-      if (setUp.error > limit) continue;
-      if (r == 0) {
+    if (r == 0) {
+      for (std::size_t n = 0; n < rows[r].size(); ++n) {
+        const PlanSetUp& setUp = rows[r][n];
+        if (setUp.error > limit) continue;
         current[n] = {PlaceCount(ChangedPlaces(PlaceTeeth{}, setUp.places)),
-                      combine(0.0, setUp.error)};
-        continue;
+                      levers.Set(setUp.setting), combine(0.0, setUp.error)};
       }
-      const LeastChanges::Least entry = least.For(codes[r][n], fewest);
-      if (entry.value.changes == kUnreached) continue;
-      current[n] = {entry.value.changes, combine(entry.value.measure, setUp.error)};
-      from[r][n] = entry.from;
+      std::swap(previous, current);
+      continue;
+    }
+    for (const SettingGroup& group : GroupBySetting(rows[r - 1], previous, groupOf)) {
+      const int fewest = group.fewest.changes;
+      least.Clear(group.setUps.size());
+      for (const std::uint32_t n : group.setUps)
+        least.Offer(codes[r - 1][n], previous[n], n, fewest);
+      for (std::size_t n = 0; n < rows[r].size(); ++n) {
+        const PlanSetUp& setUp = rows[r][n];
+        if (setUp.error > limit) continue;
+        const int moves = levers.Moves(group.setting, setUp.setting);
+        Value& value = current[n];
+        // No set-up of the group comes to fewer changes, or as few with fewer moves.
+        if (value.changes < fewest ||
+            (value.changes == fewest && value.moves < group.fewest.moves + moves)) {
+          continue;
+        }
+        const LeastChanges::Least entry = least.For(codes[r][n], fewest, value.changes);
+        if (entry.value.changes == kUnreached) continue;
+        const Value reached{entry.value.changes, entry.value.moves + moves,
+                            combine(entry.value.measure, setUp.error)};
+        // Of equal values, the earliest set-up before, whichever group it is in.
+        if (reached < value || (!(value < reached) && entry.from < from[r][n])) {
+          value = reached;
+          from[r][n] = entry.from;
+        }
+      }
     }
     std::swap(previous, current);
   }
@@ -335,7 +403,8 @@ PassResult Pass(const std::vector<std::vector<PlanSetUp>>& rows,
 
 }  // namespace
 
-std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSetUp>>& rows) {
+std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSetUp>>& rows,
+                                           const std::vector<LeverPositions>& settings) {
   if (rows.empty()) return {};
   Bases bases{};
   const std::vector<std::vector<Codes>> codes = CodeRows(rows, bases);
@@ -343,26 +412,31 @@ std::vector<std::size_t> FewestChangesPlan(const std::vector<std::vector<PlanSet
   for (const auto& row : rows) largestRow = std::max(largestRow, row.size());
   LeastChanges least(bases, largestRow);
   std::vector<std::vector<std::uint32_t>> from(rows.size());
-  // The least changes and, among plans with them, the least largest error: a score that
-  // only grows along a plan, so one pass finds it.
+  const Levers levers(settings);
+  // The least changes and lever moves and, among plans with them, the least largest error:
+  // a score that only grows along a plan, so one pass finds it.
   const double any = std::numeric_limits<double>::infinity();
-  const PassResult largest =
-      Pass(rows, codes, least, from, any, [](double x, double e) { return std::max(x, e); });
+  const PassResult largest = Pass(rows, codes, levers, least, from, any,
+                                  [](double x, double e) { return std::max(x, e); });
   // The total error alone does not grow in step with the largest, so a second pass takes
-  // the least total among set-ups no worse than that largest error; its changes cannot be
-  // fewer, and a plan with the first pass's score is among those it weighs.
-  return Pass(rows, codes, least, from, largest.value.measure,
+  // the least total among set-ups no worse than that largest error; its changes and moves
+  // cannot be fewer, and a plan with the first pass's score is among those it weighs.
+  return Pass(rows, codes, levers, least, from, largest.value.measure,
               [](double x, double e) { return x + e; })
       .plan;
 }
 
 PlanScore ScorePlan(const std::vector<std::vector<PlanSetUp>>& rows,
-                    const std::vector<std::size_t>& plan) {
+                    const std::vector<std::size_t>& plan,
+                    const std::vector<LeverPositions>& settings) {
+  const Levers levers(settings);
   PlanScore score;
   PlaceTeeth previous{};
   for (std::size_t r = 0; r < plan.size(); ++r) {
     const PlanSetUp& setUp = rows[r][plan[r]];
     score.changes += PlaceCount(ChangedPlaces(previous, setUp.places));
+    score.leverMoves += r == 0 ? levers.Set(setUp.setting)
+                               : levers.Moves(rows[r - 1][plan[r - 1]].setting, setUp.setting);
     score.largestError = std::max(score.largestError, setUp.error);
     score.totalError += setUp.error;
     previous = setUp.places;

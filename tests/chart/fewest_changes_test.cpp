@@ -13,6 +13,7 @@
 #include "chart/shown_trains.h"
 #include "chart/train_tolerance.h"
 #include "platform/exception.h"
+#include "tests/chart/every_plan.h"
 #include "tests/chart/random_lathes.h"
 #include "tests/support/brute_force_trains.h"
 #include "tests/support/fake_window.h"
@@ -20,21 +21,7 @@
 namespace kestrova::chart {
 namespace {
 
-// The least score over every choice of one set-up per row.
-PlanScore LeastByEveryChoice(const std::vector<std::vector<PlanSetUp>>& rows) {
-  std::vector<std::size_t> plan(rows.size());
-  std::optional<PlanScore> least;
-  std::function<void(std::size_t)> choose = [&](std::size_t row) {
-    if (row == rows.size()) {
-      const PlanScore score = ScorePlan(rows, plan);
-      if (!least || score < *least) least = score;
-      return;
-    }
-    for (plan[row] = 0; plan[row] < rows[row].size(); ++plan[row]) choose(row + 1);
-  };
-  choose(0);
-  return *least;
-}
+using testing::LeastByEveryChoice;
 
 PlanSetUp RandomSetUp(std::mt19937& random) {
   // Few teeth counts and few errors, so that set-ups share gears and plans tie often.
@@ -49,19 +36,29 @@ PlanSetUp RandomSetUp(std::mt19937& random) {
   return {{gear(), gear(), gear(), gear()}, error};
 }
 
+// Every other round with a box of two levers, whose settings the set-ups share often: the
+// same places may come with several settings, as a ratio set more than one way gives them.
 TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
   std::mt19937 random(7);
-  for (int round = 0; round < 400; ++round) {
+  const std::vector<LeverPositions> box = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}};
+  for (int round = 0; round < 800; ++round) {
+    const std::vector<LeverPositions> settings =
+        round % 2 == 0 ? std::vector<LeverPositions>{} : box;
     std::vector<std::vector<PlanSetUp>> rows(
         std::uniform_int_distribution<std::size_t>(1, 6)(random));
     for (auto& row : rows) {
       row.resize(std::uniform_int_distribution<std::size_t>(1, 4)(random));
-      for (PlanSetUp& setUp : row) setUp = RandomSetUp(random);
+      for (PlanSetUp& setUp : row) {
+        setUp = RandomSetUp(random);
+        if (settings.empty()) continue;
+        setUp.setting = static_cast<std::uint16_t>(
+            std::uniform_int_distribution<std::size_t>(0, settings.size() - 1)(random));
+      }
     }
-    const std::vector<std::size_t> plan = FewestChangesPlan(rows);
+    const std::vector<std::size_t> plan = FewestChangesPlan(rows, settings);
     ASSERT_EQ(plan.size(), rows.size());
     for (std::size_t r = 0; r < plan.size(); ++r) ASSERT_LT(plan[r], rows[r].size());
-    EXPECT_EQ(ScorePlan(rows, plan), LeastByEveryChoice(rows)) << round;
+    EXPECT_EQ(ScorePlan(rows, plan, settings), LeastByEveryChoice(rows, settings)) << round;
   }
 }
 
@@ -70,17 +67,25 @@ TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
 TEST(FewestChanges, TieRulesInTheirOrder) {
   const PlaceTeeth a{20, 40, 30, 30};
   const PlaceTeeth b{40, 20, 30, 30};
+  // One lever of three positions; two levers, of which the first row's settings differ on
+  // the second only.
+  const std::vector<LeverPositions> one = {{0}, {1}, {2}};
+  const std::vector<LeverPositions> two = {{0, 0}, {0, 1}, {1, 1}};
   struct Case {
     const char* name;
     std::vector<std::vector<PlanSetUp>> rows;
     std::vector<std::size_t> plan;
+    std::vector<LeverPositions> settings = {};
   } cases[] = {
       {"looks ahead", {{{a, 0}, {b, 0}}, {{a, 0}, {b, 0}}, {{b, 0}}, {{b, 0}}}, {1, 1, 0, 0}},
       {"changes before errors", {{{a, 0}, {b, 0.5}}, {{b, 0.5}}}, {1, 0}},
       {"largest error before total", {{{a, 0.4}, {b, 0}}, {{a, 0.4}, {b, 0.6}}}, {0, 0}},
       {"total error last", {{{a, 0.4}, {b, 0.1}}, {{a, 0.4}, {b, 0.4}}}, {1, 1}},
+      {"changes before lever moves", {{{a, 0, 0}}, {{b, 0, 0}, {a, 0, 1}}}, {0, 1}, one},
+      {"lever moves before errors", {{{a, 0, 0}}, {{a, 0, 1}, {a, 0.5, 0}}}, {0, 1}, one},
+      {"lever moves looked ahead", {{{a, 0, 0}, {a, 0, 1}}, {{a, 0, 2}}}, {1, 0}, two},
   };
-  for (const Case& c : cases) EXPECT_EQ(FewestChangesPlan(c.rows), c.plan) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(FewestChangesPlan(c.rows, c.settings), c.plan) << c.name;
 }
 
 // ✓ as the chart shows it: the train keeps the row's class at its normal engagement.

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <random>
 
 #include "calc/gearbox.h"
+#include "calc/shaft_setup.h"
 #include "calc/train_arithmetic.h"
 #include "chart/chart_builder.h"
 #include "chart/chart_formats.h"
+#include "chart/fewest_changes.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
+#include "chart/train_changes.h"
 #include "gearset/machine_setup.h"
+#include "tests/chart/every_plan.h"
 #include "tests/chart/random_lathes.h"
+#include "tests/support/brute_force_trains.h"
 
 namespace kestrova::chart {
 namespace {
@@ -150,6 +156,133 @@ TEST(GearboxChart, OfEqualTrainsTheFewestLeverMovesWins) {
     for (const std::string& text : texts) {
       EXPECT_NE(out.str().find(text), std::string::npos) << text << " in\n" << out.str();
     }
+  }
+}
+
+// From a leadscrew of 8 TPI, 40/20 cuts 16 TPI through ratio 1 alone, set as A 1, B 2 or
+// C 1, and 20/40 cuts 1 TPI through ratio 4 alone, B 3. Setting a row's levers as they
+// come, the first row would take A 1 and the second move both levers; the plan looks ahead
+// and moves one.
+TEST(GearboxChart, ThePlanSetsTheLeversForTheRowsBelow) {
+  Lathe lathe;
+  lathe.leadscrew = 8;
+  lathe.kludgeFactor = 1;
+  lathe.leadTpi = 8;
+  lathe.maxErrorPercent = 1;
+  lathe.teeth.fill(kEmptySlot);
+  lathe.teeth[0] = 20;
+  lathe.teeth[1] = 40;
+  const Gearbox box{{{"range", {"A", "B", "C"}, {{1, 1}, {2, 1}, {1, 1}}},
+                     {"tumbler", {"1", "2", "3"}, {{1, 1}, {1, 2}, {2, 1}}}}};
+  const std::vector<ChartLine> lines = BuildChart(
+      lathe,
+      MergeRows({{"", PitchUnit::kThreadsPerInch, "16"}, {"", PitchUnit::kThreadsPerInch, "1"}}),
+      {.fewestChanges = true, .gearbox = box});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(PositionsText(box, lines[0].levers.front()), "B 2");
+  EXPECT_EQ(PositionsText(box, lines[1].levers.front()), "B 3");
+  EXPECT_EQ(lines[1].movedLevers.front(), 2u);
+}
+
+// The plan through a box whose ratios repeat, against every choice of a train within the
+// error, its arrangement and a setting of the box on each row (the nearest trains for a
+// row out of reach, which count no error): none has fewer gear changes, then fewer lever
+// moves, then smaller errors. Rows by number, so that no class rules a train out.
+TEST(GearboxChart, FewestChangesAgainstEveryPlanThroughTheBox) {
+  std::mt19937 random(1226);
+  int compared = 0;
+  int sharedRatios = 0;
+  while (compared < 60) {
+    const testing::RandomCase made = testing::MakeRandomCase(random, 4);
+    const Lathe lathe = ReadLathe(made.entries, '.');
+    const Gearbox box = RandomBox(random);
+    std::vector<LeverPositions> settings;
+    std::vector<ExactRatio> ratios;
+    for (const GearboxSetting& setting : GearboxSettings(box)) {
+      settings.push_back(setting.positions);
+      ratios.push_back(setting.ratio);
+    }
+    std::vector<WantedThread> threads(3);
+    for (WantedThread& thread : threads) {
+      thread = {"", PitchUnit::kThreadsPerInch,
+                std::to_string(std::uniform_int_distribution<int>(2, 40)(random))};
+    }
+    const std::vector<ChartRow> rows = MergeRows(threads);
+    std::vector<std::vector<PlanSetUp>> every;
+    std::size_t plans = 1;
+    for (const ChartRow& row : rows) {
+      const double least = LeastError(lathe, box, row.wantedTpi);
+      const bool within = least < lathe.maxErrorPercent;
+      std::vector<PlanSetUp> setUps;
+      for (std::size_t s = 0; s < settings.size(); ++s) {
+        const std::vector<GearTrain> trains = kestrova::testing::EveryArrangement(
+            BoxedLeadTpi(lathe.leadTpi, ratios[s]), lathe.teeth, row.wantedTpi);
+        for (const GearTrain& train : trains) {
+          if (within ? !(train.errorPercent < lathe.maxErrorPercent)
+                     : train.errorPercent != least) {
+            continue;
+          }
+          for (const ShaftSetup& setup : Arrangements(train)) {
+            setUps.push_back({TeethByPlace(setup), within ? train.errorPercent : 0,
+                              static_cast<std::uint16_t>(s)});
+          }
+        }
+      }
+      plans *= std::max<std::size_t>(setUps.size(), 1);
+      every.push_back(std::move(setUps));
+    }
+    if (plans > 200000 || every.front().empty()) continue;
+    ++compared;
+    for (auto ratio = ratios.begin(); ratio != ratios.end(); ++ratio) {
+      if (std::find(ratio + 1, ratios.end(), *ratio) != ratios.end()) {
+        ++sharedRatios;
+        break;
+      }
+    }
+    const std::vector<ChartLine> lines =
+        BuildChart(lathe, rows, {.fewestChanges = true, .gearbox = box});
+    PlanScore score;
+    for (const ChartLine& line : lines) {
+      const GearTrain& train = line.trains.front();
+      const double error = line.withinReach ? train.errorPercent : 0;
+      score.changes += PlaceCount(line.changes.front());
+      score.leverMoves += std::popcount(line.movedLevers.front());
+      score.largestError = std::max(score.largestError, error);
+      score.totalError += error;
+      // The levers the plan chose cut the train's thread.
+      EXPECT_EQ(ThreadThrough(lathe, box, line.levers.front(), train), train.tpi);
+    }
+    EXPECT_EQ(score, testing::LeastByEveryChoice(every, settings)) << compared;
+  }
+  // Boxes that set a ratio more than one way, where the plan chose among the settings.
+  EXPECT_GT(sharedRatios, 20);
+}
+
+// Every train ties within an error of 1e300 through 64 settings of different ratios: each
+// row weighs the set-ups of as many settings as the plan takes, fewer than a row may hold,
+// and says so.
+TEST(GearboxChart, RowsOfMoreSettingsThanThePlanWeighs) {
+  Lathe lathe;
+  lathe.leadscrew = 8;
+  lathe.kludgeFactor = 1;
+  lathe.leadTpi = 8;
+  lathe.maxErrorPercent = 1e300;
+  lathe.teeth.fill(kEmptySlot);
+  lathe.teeth[0] = 20;
+  lathe.teeth[1] = 40;
+  Gearbox box{{{"range", {}, {}}, {"tumbler", {}, {}}}};
+  for (std::uint64_t p = 0; p < 8; ++p) {
+    box.levers[0].positions.push_back(std::to_string(p));
+    box.levers[0].ratios.push_back({p + 1, 1});
+    box.levers[1].positions.push_back(std::to_string(p));
+    box.levers[1].ratios.push_back({1, 9 + p * 8});
+  }
+  const std::vector<ChartLine> lines = BuildChart(lathe, MergeRows(ParseThreadList("tpi:1-5")),
+                                                  {.fewestChanges = true, .gearbox = box});
+  ASSERT_EQ(lines.size(), 5u);
+  for (const ChartLine& line : lines) {
+    EXPECT_GT(line.planSetUps, 0u);
+    EXPECT_LT(line.planSetUps, kPlanSetUpsPerRow);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "chart/chart_texts.h"
+#include "chart/english_article.h"
 
 namespace kestrova::lathe {
 
@@ -66,9 +67,11 @@ void AdvisorPanel::ShowResult(const std::vector<chart::ChartRow>& rows,
   }
   summary_->setText(summary + tr(" with the gears on hand."));
   for (const chart::GearSuggestion& gear : result.rounds) {
+    const QLatin1String article(chart::IndefiniteArticle(static_cast<std::uint64_t>(gear.teeth)));
     auto* item =
-        new QTreeWidgetItem(list_, {tr("Add a %1-tooth gear: %n more row(s) within the error",
+        new QTreeWidgetItem(list_, {tr("Add %1 %2-tooth gear: %n more row(s) within the error",
                                        nullptr, static_cast<int>(gear.rowsReached.size()))
+                                        .arg(article)
                                         .arg(gear.teeth)});
     for (const std::size_t row : gear.rowsReached) {
       new QTreeWidgetItem(item, {RowText(rows[row], decimalSeparator)});

@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "chart/english_article.h"
 #include "gearset/file_write.h"
 #include "platform/exception.h"
 #include "ui/lathe/gear_painter.h"
@@ -158,7 +159,10 @@ QString FitSentence(const std::optional<FitCheck>& fit) {
 
 QString SetUpDetails(const ShaftSetup& setup, const std::optional<FitCheck>& fit) {
   if (!setup.Compound()) {
-    const QString idler = setup.idler > 0 ? QObject::tr("a %1-tooth idler").arg(setup.idler)
+    const QString idler = setup.idler > 0 ? QObject::tr("%1 %2-tooth idler")
+                                                .arg(QLatin1String(chart::IndefiniteArticle(
+                                                    static_cast<std::uint64_t>(setup.idler))))
+                                                .arg(setup.idler)
                                           : QObject::tr("an idler");
     return QObject::tr(
                "Stud %1, %2 on the middle stud, leadscrew %3. The stud and leadscrew "

@@ -406,7 +406,7 @@ class LatheWindowTest : public QObject {
     QVERIFY(advised.captured(2).toInt() > 0);
     QCOMPARE(advised.captured(1).toInt() + advised.captured(2).toInt(),
              charted.captured(1).toInt());
-    const QRegularExpression gear(QStringLiteral("^Add a (\\d+)-tooth gear"));
+    const QRegularExpression gear(QStringLiteral("^Add an? (\\d+)-tooth gear"));
     QTreeWidget* list = window.Advisor()->List();
     QVERIFY(list->topLevelItemCount() > 0);
     for (int n = 0; n < list->topLevelItemCount(); ++n) {

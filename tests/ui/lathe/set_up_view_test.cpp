@@ -74,6 +74,13 @@ class SetUpViewTest : public QObject {
     QCOMPARE(Pixels(image, QColor(chart::kBrokenRuleStroke)) > 20, outlined);
   }
 
+  // The idler named in the details takes the article of its number as spoken.
+  void detailsNameTheIdlerWithItsArticle() {
+    QVERIFY(SetUpDetails({20, 0, 0, 18, 60}, std::nullopt).contains("an 18-tooth idler"));
+    QVERIFY(SetUpDetails({20, 0, 0, 80, 60}, std::nullopt).contains("an 80-tooth idler"));
+    QVERIFY(SetUpDetails({20, 0, 0, 24, 60}, std::nullopt).contains("a 24-tooth idler"));
+  }
+
   void savesSvgAndPngWhole() {
     QTemporaryDir folder;
     SetUpView view;
