@@ -23,10 +23,20 @@ std::vector<double> SortedDistinct(std::vector<double> values) {
   return values;
 }
 
+std::vector<double> Inverses(const std::vector<double>& values) {
+  std::vector<double> inverses;
+  inverses.reserve(values.size());
+  for (const double value : values) inverses.push_back(1 / value);
+  return inverses;
+}
+
 // The least relative offset, in percent, of lead · driven / driver from the wanted thread
 // over every driven and driver of `values` (increasing): as the driven grows, so does the
-// ideal driver, and one pass finds each one's neighbours.
-double NearestPercent(const std::vector<double>& values, double lead, double requiredTpi) {
+// ideal driver, and one pass finds each one's neighbours. Each row asks it of every ratio,
+// so it multiplies by the drivers' inverses rather than divide; the floor's margin covers
+// the rounding.
+double NearestPercent(const std::vector<double>& values, const std::vector<double>& inverses,
+                      double lead, double requiredTpi) {
   double nearest = std::numeric_limits<double>::infinity();
   std::size_t above = 0;
   for (const double driven : values) {
@@ -34,7 +44,7 @@ double NearestPercent(const std::vector<double>& values, double lead, double req
     while (above < values.size() && values[above] < ideal) ++above;
     for (const std::size_t at : {above, above - 1}) {
       if (at >= values.size()) continue;  // past the end, or before the first
-      nearest = std::min(nearest, std::fabs(1 - ideal / values[at]) * 100);
+      nearest = std::min(nearest, std::fabs(1 - ideal * inverses[at]) * 100);
     }
   }
   return nearest;
@@ -67,8 +77,10 @@ DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& bo
   for (std::size_t a = 0; a < gears.size(); ++a) {
     for (std::size_t b = a + 1; b < gears.size(); ++b) products.push_back(gears[a] * gears[b]);
   }
-  teeth_ = SortedDistinct(std::move(gears));
-  products_ = SortedDistinct(std::move(products));
+  teeth_.values = SortedDistinct(std::move(gears));
+  teeth_.inverses = Inverses(teeth_.values);
+  products_.values = SortedDistinct(std::move(products));
+  products_.inverses = Inverses(products_.values);
 }
 
 std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double requiredTpi) const {
@@ -76,8 +88,9 @@ std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double required
   for (std::size_t r = 0; r < queries_.size(); ++r) {
     // A train's thread is the lead times its teeth ratio; with the same gear on both sides,
     // or a pair sharing a gear, the floor may be lower than any train's error, never higher.
-    const double nearest = std::min(NearestPercent(teeth_, leads_[r], requiredTpi),
-                                    NearestPercent(products_, leads_[r], requiredTpi));
+    const double nearest =
+        std::min(NearestPercent(teeth_.values, teeth_.inverses, leads_[r], requiredTpi),
+                 NearestPercent(products_.values, products_.inverses, leads_[r], requiredTpi));
     // A thread of 0, or of no finite ideal, leaves the floor at 0: ask every ratio.
     const double floor = std::isfinite(nearest) ? std::max(0.0, nearest - kFloorMargin) : 0;
     floors.emplace_back(floor, static_cast<std::uint16_t>(r));
@@ -86,55 +99,53 @@ std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double required
   return floors;
 }
 
-std::vector<GearTrain> DriveQuery::Gathered(double requiredTpi, std::size_t count) const {
-  std::vector<GearTrain> trains;
-  std::vector<double> errors;  // of `trains`, the count-th smallest found by selection
+BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_t count) const {
+  BestTrainQuery::RankedTrains gathered;
+  // The `count` smallest errors of the ratios' best, in a heap with the largest at the front.
+  std::vector<double> smallest;
   double countth = std::numeric_limits<double>::infinity();
+  double first = std::numeric_limits<double>::infinity();
   for (const auto& [floor, r] : Floors(requiredTpi)) {
     if (floor > countth) break;
     // Each ratio's own best and its ties with its first, once each: a ratio's floor is
     // near its best error, so that few ratios are asked.
     auto [best, ties] = queries_[r].BestWithTies(requiredTpi, count);
+    if (ties.empty()) continue;
+    // A ratio's best holds its `count` smallest errors, and its ties none smaller.
     for (const GearTrain& train : best) {
-      if (train.errorPercent != best.front().errorPercent) ties.push_back(train);
+      smallest.push_back(train.errorPercent);
+      std::push_heap(smallest.begin(), smallest.end());
+      if (smallest.size() > count) {
+        std::pop_heap(smallest.begin(), smallest.end());
+        smallest.pop_back();
+      }
     }
+    if (count > 0 && smallest.size() == count) countth = smallest.front();
+    Name(best, r);
+    gathered.best.insert(gathered.best.end(), best.begin(), best.end());
+    // A ratio's ties all have its first's error.
+    const double tied = ties.front().errorPercent;
+    if (tied > first) continue;
+    if (tied < first) gathered.tiedWithFirst.clear();
+    first = tied;
     Name(ties, r);
-    for (const GearTrain& train : ties) errors.push_back(train.errorPercent);
-    trains.insert(trains.end(), ties.begin(), ties.end());
-    if (count > 0 && errors.size() >= count) {
-      const auto at = errors.begin() + static_cast<std::ptrdiff_t>(count - 1);
-      std::nth_element(errors.begin(), at, errors.end());
-      countth = *at;
-    }
+    gathered.tiedWithFirst.insert(gathered.tiedWithFirst.end(), ties.begin(), ties.end());
   }
-  // Beyond the count-th, only its ties can matter to a caller, which orders what it keeps.
-  std::erase_if(trains, [countth](const GearTrain& train) { return train.errorPercent > countth; });
-  return trains;
+  return gathered;
 }
 
 std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) const {
   if (queries_.size() == 1) return queries_.front().Best(requiredTpi, count);
-  std::vector<GearTrain> trains = Gathered(requiredTpi, count);
+  // A train among the `count` best of all is among those of its ratio.
+  std::vector<GearTrain> trains = std::move(Gathered(requiredTpi, count).best);
   KeepFirst(trains, count);
   return trains;
 }
 
 BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi, std::size_t count) const {
   if (queries_.size() == 1) return queries_.front().BestWithTies(requiredTpi, count);
-  // Gathered keeps every train tied with the count-th, so every one tied with the first.
-  std::vector<GearTrain> trains = Gathered(requiredTpi, std::max<std::size_t>(count, 1));
-  BestTrainQuery::RankedTrains ranked;
-  if (!trains.empty()) {
-    const double first =
-        std::min_element(trains.begin(), trains.end(), [](const GearTrain& a, const GearTrain& b) {
-          return a.errorPercent < b.errorPercent;
-        })->errorPercent;
-    for (const GearTrain& train : trains) {
-      if (train.errorPercent == first) ranked.tiedWithFirst.push_back(train);
-    }
-  }
-  KeepFirst(trains, count);
-  ranked.best = std::move(trains);
+  BestTrainQuery::RankedTrains ranked = Gathered(requiredTpi, std::max<std::size_t>(count, 1));
+  KeepFirst(ranked.best, count);
   return ranked;
 }
 

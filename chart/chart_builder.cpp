@@ -47,14 +47,25 @@ class Mounting {
   // set up, the one that breaks the fewest rules.
   std::vector<SetUp> SetUpsOf(const GearTrain& train) const {
     std::vector<SetUp> setUps;
-    VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+    VisitSetUps(train, [&](const SetUp& setUp) {
       // Room for a compound train's every way at once: the plan asks for tens of thousands.
       if (setUps.empty()) setUps.reserve(kCompoundWays);
-      setUps.push_back({train, setup, fit});
+      setUps.push_back(setUp);
+    });
+    return setUps;
+  }
+
+  // Hands `visit` each of SetUpsOf in turn without gathering them: a chart with a gearbox
+  // weighs the ways of thousands of tied trains a row.
+  template <typename Visit>
+  void VisitSetUps(const GearTrain& train, Visit visit) const {
+    bool any = false;
+    VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+      any = true;
+      visit(SetUp{train, setup, fit});
       return false;
     });
-    if (setUps.empty() && geometry_ && allTrains_) setUps.push_back(Unfitting(train));
-    return setUps;
+    if (!any && geometry_ && allTrains_) visit(Unfitting(train));
   }
 
   // Stops at the first way that fits: most trains asked about do not, and those that do
@@ -139,12 +150,12 @@ std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
 // Among trains of the smallest error and their ways on: a simple train first, then one
 // that fits, then the fewest changes from the previous set-up, then the fewest lever
 // moves, then the query's order of trains, then the order of the ways.
-SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting, std::vector<GearTrain> ties,
-                 const std::optional<ShaftSetup>& previous,
+SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting,
+                 const std::vector<GearTrain>& ties, const std::optional<ShaftSetup>& previous,
                  const std::optional<LeverPositions>& previousLevers) {
-  std::sort(ties.begin(), ties.end(), RankOrder{});
   // A box's many ratios may tie a row's best by the thousand: each ratio's lever moves are
-  // counted once.
+  // counted once, and the ties are walked once in any order, the query's order deciding
+  // only between equal keys, rather than sorted.
   std::vector<int> leverMoves(query.BoxRatios().size(), -1);
   const auto movesTo = [&](const GearTrain& train) {
     int& moves = leverMoves[train.boxRatio];
@@ -154,14 +165,15 @@ SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting, std::vector<
   std::optional<SetUp> least;
   std::tuple<bool, bool, int, int> leastKey;
   for (const GearTrain& train : ties) {
-    for (const SetUp& setUp : mounting.SetUpsOf(train)) {
+    mounting.VisitSetUps(train, [&](const SetUp& setUp) {
       const auto key = std::tuple(setUp.train.kind != TrainKind::kSimple, !setUp.fit.Fits(),
                                   PlaceCount(ChangesFrom(previous, setUp.setup)), movesTo(train));
-      if (!least || key < leastKey) {
+      // Of one train's ways the earlier stays, as `train` does not rank before itself.
+      if (!least || key < leastKey || (key == leastKey && RanksBefore(train, least->train))) {
         least = setUp;
         leastKey = key;
       }
-    }
+    });
   }
   return *least;
 }
