@@ -23,31 +23,35 @@ std::vector<double> SortedDistinct(std::vector<double> values) {
   return values;
 }
 
-std::vector<double> Inverses(const std::vector<double>& values) {
-  std::vector<double> inverses;
-  inverses.reserve(values.size());
+std::vector<double> PaddedInverses(const std::vector<double>& values) {
+  const double padding = -std::numeric_limits<double>::infinity();
+  std::vector<double> inverses{padding};
+  inverses.reserve(values.size() + 2);
   for (const double value : values) inverses.push_back(1 / value);
+  inverses.push_back(padding);
   return inverses;
 }
 
 // The least relative offset, in percent, of lead · driven / driver from the wanted thread
 // over every driven and driver of `values` (increasing): as the driven grows, so does the
-// ideal driver, and one pass finds each one's neighbours. Each row asks it of every ratio,
-// so it multiplies by the drivers' inverses rather than divide; the floor's margin covers
-// the rounding.
-double NearestPercent(const std::vector<double>& values, const std::vector<double>& inverses,
+// ideal driver, and one pass finds each one's neighbours. Every row asks it of every
+// ratio: it multiplies by the drivers' inverses rather than divide, the floor's margin
+// covering the rounding, and the inverses' padding, -infinity at both ends, makes a
+// neighbour past either end infinitely far (or NaN, which std::min passes over) without
+// a branch.
+double NearestPercent(const std::vector<double>& values, const std::vector<double>& paddedInverses,
                       double lead, double requiredTpi) {
+  const double* inverses = paddedInverses.data() + 1;
+  const double perDriven = lead / requiredTpi;
   double nearest = std::numeric_limits<double>::infinity();
   std::size_t above = 0;
   for (const double driven : values) {
-    const double ideal = driven * lead / requiredTpi;
+    const double ideal = driven * perDriven;
     while (above < values.size() && values[above] < ideal) ++above;
-    for (const std::size_t at : {above, above - 1}) {
-      if (at >= values.size()) continue;  // past the end, or before the first
-      nearest = std::min(nearest, std::fabs(1 - ideal * inverses[at]) * 100);
-    }
+    nearest = std::min(nearest, std::fabs(1 - ideal * inverses[above]));
+    nearest = std::min(nearest, std::fabs(1 - ideal * (inverses + above)[-1]));
   }
-  return nearest;
+  return nearest * 100;
 }
 
 // Below any error the rounding of a ratio in double could hide, in percent: the exact errors
@@ -78,9 +82,9 @@ DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& bo
     for (std::size_t b = a + 1; b < gears.size(); ++b) products.push_back(gears[a] * gears[b]);
   }
   teeth_.values = SortedDistinct(std::move(gears));
-  teeth_.inverses = Inverses(teeth_.values);
+  teeth_.paddedInverses = PaddedInverses(teeth_.values);
   products_.values = SortedDistinct(std::move(products));
-  products_.inverses = Inverses(products_.values);
+  products_.paddedInverses = PaddedInverses(products_.values);
 }
 
 std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double requiredTpi) const {
@@ -88,9 +92,9 @@ std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double required
   for (std::size_t r = 0; r < queries_.size(); ++r) {
     // A train's thread is the lead times its teeth ratio; with the same gear on both sides,
     // or a pair sharing a gear, the floor may be lower than any train's error, never higher.
-    const double nearest =
-        std::min(NearestPercent(teeth_.values, teeth_.inverses, leads_[r], requiredTpi),
-                 NearestPercent(products_.values, products_.inverses, leads_[r], requiredTpi));
+    const double nearest = std::min(
+        NearestPercent(teeth_.values, teeth_.paddedInverses, leads_[r], requiredTpi),
+        NearestPercent(products_.values, products_.paddedInverses, leads_[r], requiredTpi));
     // A thread of 0, or of no finite ideal, leaves the floor at 0: ask every ratio.
     const double floor = std::isfinite(nearest) ? std::max(0.0, nearest - kFloorMargin) : 0;
     floors.emplace_back(floor, static_cast<std::uint16_t>(r));

@@ -45,10 +45,10 @@ class DriveQuery {
   std::vector<BestTrainQuery> queries_;
   // The distinct teeth of the gears, and the distinct products of two gears in different
   // slots, each increasing: a train's teeth ratio is one over another of the same list.
-  // Beside each list its inverses, for the floors every row asks.
+  // Beside each list its inverses, padded at both ends, for the floors every row asks.
   struct Increasing {
     std::vector<double> values;
-    std::vector<double> inverses;
+    std::vector<double> paddedInverses;
   };
   Increasing teeth_;
   Increasing products_;

@@ -147,6 +147,20 @@ std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
   return previous ? LeverMoves(*previous, query.NearestSetting(train.boxRatio, previous)) : 0;
 }
 
+// Speed: the fewest places a compound train can change from `previous`, from where its
+// gears may go at all. Every way of it (Arrangements) puts a driver on the stud and on
+// middle-out and a driven gear on middle-in and on the leadscrew, so that most of the
+// thousands of trains a box ties on a row are passed over without trying their ways.
+int FewestChangesOf(const GearTrain& train, const PlaceTeeth& previous) {
+  const auto lost = [](std::int32_t had, std::int32_t one, std::int32_t other) {
+    return had != one && had != other ? 1 : 0;
+  };
+  return lost(previous[0], train.driverC, train.driverD) +
+         lost(previous[1], train.drivenA, train.drivenB) +
+         lost(previous[2], train.driverC, train.driverD) +
+         lost(previous[3], train.drivenA, train.drivenB);
+}
+
 // Among trains of the smallest error and their ways on: a simple train first, then one
 // that fits, then the fewest changes from the previous set-up, then the fewest lever
 // moves, then the query's order of trains, then the order of the ways.
@@ -162,14 +176,26 @@ SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting,
     if (moves < 0) moves = static_cast<int>(LeverMovesTo(query, train, previousLevers));
     return moves;
   };
+  // ChangesFrom's places to count from: none filled before the first set-up.
+  const PlaceTeeth before = previous ? TeethByPlace(*previous) : PlaceTeeth{};
   std::optional<SetUp> least;
   std::tuple<bool, bool, int, int> leastKey;
+  // Whether a train whose every way has at least `key` can still be chosen.
+  const auto mayWin = [&](const GearTrain& train, const std::tuple<bool, bool, int, int>& key) {
+    return !least || key < leastKey || (key == leastKey && RanksBefore(train, least->train));
+  };
   for (const GearTrain& train : ties) {
+    const bool compound = train.kind != TrainKind::kSimple;
+    if (compound &&
+        !mayWin(train, std::tuple(true, false, FewestChangesOf(train, before), movesTo(train)))) {
+      continue;
+    }
     mounting.VisitSetUps(train, [&](const SetUp& setUp) {
-      const auto key = std::tuple(setUp.train.kind != TrainKind::kSimple, !setUp.fit.Fits(),
-                                  PlaceCount(ChangesFrom(previous, setUp.setup)), movesTo(train));
+      const auto key =
+          std::tuple(compound, !setUp.fit.Fits(),
+                     PlaceCount(ChangedPlaces(before, TeethByPlace(setUp.setup))), movesTo(train));
       // Of one train's ways the earlier stays, as `train` does not rank before itself.
-      if (!least || key < leastKey || (key == leastKey && RanksBefore(train, least->train))) {
+      if (mayWin(train, key)) {
         least = setUp;
         leastKey = key;
       }
