@@ -34,19 +34,42 @@ std::vector<double> PaddedInverses(const std::vector<double>& values) {
 
 // The least relative offset, in percent, of lead · driven / driver from the wanted thread
 // over every driven and driver of `values` (increasing): as the driven grows, so does the
-// ideal driver, and one pass finds each one's neighbours. Every row asks it of every
-// ratio: it multiplies by the drivers' inverses rather than divide, the floor's margin
-// covering the rounding, and the inverses' padding, -infinity at both ends, makes a
-// neighbour past either end infinitely far (or NaN, which std::min passes over) without
-// a branch.
+// ideal driver, and one pass finds each one's neighbours.
+//
+// Speed: every row asks this of every ratio of a box. The drivens whose ideal driver lies
+// past an end of the list lie the farther from that end the farther out they are, so only
+// the nearest one on each side is walked. It multiplies by the drivers' inverses rather
+// than divide, the floor's margin covering the rounding; the inverses' padding,
+// -infinity at both ends, makes a neighbour past either end infinitely far (or NaN,
+// which std::min passes over) without a branch.
 double NearestPercent(const std::vector<double>& values, const std::vector<double>& paddedInverses,
                       double lead, double requiredTpi) {
   const double* inverses = paddedInverses.data() + 1;
   const double perDriven = lead / requiredTpi;
+  std::size_t first = 0;
+  std::size_t end = values.size();
+  if (perDriven > 0 && !values.empty()) {
+    const auto drivensWhere = [&](auto below) {
+      return static_cast<std::size_t>(
+          std::partition_point(values.begin(), values.end(),
+                               [&](double driven) { return below(driven * perDriven); }) -
+          values.begin());
+    };
+    const std::size_t belowFirst =
+        drivensWhere([&](double ideal) { return ideal < values.front(); });
+    const std::size_t notAboveLast =
+        drivensWhere([&](double ideal) { return ideal <= values.back(); });
+    first = belowFirst > 0 ? belowFirst - 1 : 0;
+    end = std::min(notAboveLast + 1, values.size());
+  }
   double nearest = std::numeric_limits<double>::infinity();
   std::size_t above = 0;
-  for (const double driven : values) {
-    const double ideal = driven * perDriven;
+  if (first < end) {
+    above = static_cast<std::size_t>(
+        std::lower_bound(values.begin(), values.end(), values[first] * perDriven) - values.begin());
+  }
+  for (std::size_t driven = first; driven < end; ++driven) {
+    const double ideal = values[driven] * perDriven;
     while (above < values.size() && values[above] < ideal) ++above;
     nearest = std::min(nearest, std::fabs(1 - ideal * inverses[above]));
     nearest = std::min(nearest, std::fabs(1 - ideal * (inverses + above)[-1]));
@@ -109,6 +132,7 @@ BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_
   std::vector<double> smallest;
   double countth = std::numeric_limits<double>::infinity();
   double first = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<GearTrain>> tiedParts;  // the ratios' ties with the first so far
   for (const auto& [floor, r] : Floors(requiredTpi)) {
     if (floor > countth) break;
     // Each ratio's own best and its ties with its first, once each: a ratio's floor is
@@ -130,10 +154,17 @@ BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_
     // A ratio's ties all have its first's error.
     const double tied = ties.front().errorPercent;
     if (tied > first) continue;
-    if (tied < first) gathered.tiedWithFirst.clear();
+    if (tied < first) tiedParts.clear();
     first = tied;
     Name(ties, r);
-    gathered.tiedWithFirst.insert(gathered.tiedWithFirst.end(), ties.begin(), ties.end());
+    tiedParts.push_back(std::move(ties));
+  }
+  // Joined once at their full size: a box ties thousands of trains through many ratios.
+  std::size_t tiedCount = 0;
+  for (const std::vector<GearTrain>& part : tiedParts) tiedCount += part.size();
+  gathered.tiedWithFirst.reserve(tiedCount);
+  for (const std::vector<GearTrain>& part : tiedParts) {
+    gathered.tiedWithFirst.insert(gathered.tiedWithFirst.end(), part.begin(), part.end());
   }
   return gathered;
 }
