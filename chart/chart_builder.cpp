@@ -327,12 +327,23 @@ std::array<std::int32_t, 4> GearsOf(const GearTrain& train) {
   return gears;
 }
 
+// The first `count` of trains tied in error, in the query's order.
+std::vector<GearTrain> FirstOfTies(const std::vector<GearTrain>& ties, std::size_t count) {
+  std::vector<GearTrain> first = ties;
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, first.size()));
+  std::partial_sort(first.begin(), first.begin() + kept, first.end(), RankOrder{});
+  first.resize(static_cast<std::size_t>(kept));
+  return first;
+}
+
 // The first train, then up to `alternatives` of the best-ranked trains that can go on
-// whose gears differ from its and from each other's. `ranked` holds the first of them; more
-// are asked for while they repeat gears.
+// whose gears differ from its and from each other's. `ranked` holds the first of them, and
+// `ties` those tied with the first; more are asked for while they repeat gears.
 std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting& mounting,
                                         double wantedTpi, const GearTrain& first,
-                                        std::vector<GearTrain> ranked, std::size_t alternatives) {
+                                        std::vector<GearTrain> ranked,
+                                        const std::vector<GearTrain>& ties,
+                                        std::size_t alternatives) {
   std::vector<GearTrain> trains{first};
   std::vector<std::array<std::int32_t, 4>> shown{GearsOf(first)};
   std::size_t looked = 0;
@@ -347,9 +358,12 @@ std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting&
     // usually finds the rest at once.
     if (trains.size() > alternatives || looked < ranked.size() || ranked.empty()) return trains;
     const std::size_t asked = ranked.size();
-    ranked = TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
-                            std::numeric_limits<double>::infinity())
-                 .best;
+    // Speed: where the ties hold as many, they are the first trains, as TrainsThatGoOn
+    // takes them too; a box ties thousands, and asking every ratio again is spared.
+    ranked = ties.size() >= asked * 4 ? FirstOfTies(ties, asked * 4)
+                                      : TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
+                                                       std::numeric_limits<double>::infinity())
+                                            .best;
     if (ranked.size() == asked) return trains;
   }
 }
@@ -620,8 +634,9 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     line.noTrainFits = picked.noTrainFits;
     if (setUp) line.unplanned = unplanned[r];
     if (setUp) {
-      line.trains = WithAlternatives(query, mounting, wanted, setUp->train,
-                                     std::move(rowTrains[r].ranked), options.alternatives);
+      line.trains =
+          WithAlternatives(query, mounting, wanted, setUp->train, std::move(rowTrains[r].ranked),
+                           rowTrains[r].ties, options.alternatives);
       std::vector<SetUp> shown{*setUp};
       for (std::size_t n = 1; n < line.trains.size(); ++n) {
         shown.push_back(NearestSetUp(mounting, line.trains[n], previous));
