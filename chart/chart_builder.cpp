@@ -275,6 +275,15 @@ class PairsThatGoOn {
   std::size_t used_ = 0;
 };
 
+// The first `count` of trains tied in error, in the query's order.
+std::vector<GearTrain> FirstOfTies(const std::vector<GearTrain>& ties, std::size_t count) {
+  std::vector<GearTrain> first = ties;
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, first.size()));
+  std::partial_sort(first.begin(), first.begin() + kept, first.end(), RankOrder{});
+  first.resize(static_cast<std::size_t>(kept));
+  return first;
+}
+
 // The first `count` trains of a row that can go on, and `also` takes where given, and every
 // one tied with the first; fewer where the row has fewer with an error below `below`. The
 // query is asked for more while trains left out take their places.
@@ -297,8 +306,7 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
   std::vector<GearTrain> ties = query.BestWithTies(wantedTpi, 1).tiedWithFirst;
   std::erase_if(ties, [&](const GearTrain& train) { return !keeps(train); });
   if (ties.size() >= std::max<std::size_t>(count, 1)) {
-    std::sort(ties.begin(), ties.end(), RankOrder{});
-    ranked.best.assign(ties.begin(), ties.begin() + static_cast<std::ptrdiff_t>(count));
+    ranked.best = FirstOfTies(ties, count);
     ranked.tiedWithFirst = std::move(ties);
     return ranked;
   }
@@ -325,15 +333,6 @@ std::array<std::int32_t, 4> GearsOf(const GearTrain& train) {
   std::array<std::int32_t, 4> gears{train.drivenA, train.drivenB, train.driverC, train.driverD};
   std::sort(gears.begin(), gears.end());
   return gears;
-}
-
-// The first `count` of trains tied in error, in the query's order.
-std::vector<GearTrain> FirstOfTies(const std::vector<GearTrain>& ties, std::size_t count) {
-  std::vector<GearTrain> first = ties;
-  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, first.size()));
-  std::partial_sort(first.begin(), first.begin() + kept, first.end(), RankOrder{});
-  first.resize(static_cast<std::size_t>(kept));
-  return first;
 }
 
 // The first train, then up to `alternatives` of the best-ranked trains that can go on
