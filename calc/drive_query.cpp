@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace kestrova {
@@ -11,10 +12,15 @@ void Name(std::vector<GearTrain>& trains, std::uint16_t boxRatio) {
   for (GearTrain& train : trains) train.boxRatio = boxRatio;
 }
 
+// Selected, then sorted: the fewest-changes plan keeps a thousand of some thirty thousand
+// trains, where a partial sort's heap is slow.
 void KeepFirst(std::vector<GearTrain>& trains, std::size_t count) {
-  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), RankOrder{});
-  trains.resize(static_cast<std::size_t>(kept));
+  if (trains.size() > count) {
+    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
+                     trains.end(), RankOrder{});
+    trains.resize(count);
+  }
+  std::sort(trains.begin(), trains.end(), RankOrder{});
 }
 
 std::vector<double> SortedDistinct(std::vector<double> values) {
@@ -77,6 +83,33 @@ double NearestPercent(const std::vector<double>& values, const std::vector<doubl
   return nearest * 100;
 }
 
+// Speed: a ratio's `count` best in no order, and its trains tied with its first. Past a
+// few trains, as the fewest-changes plan asks a thousand of every ratio, putting each
+// ratio's in order costs more than the rest of the question: they are ordered once, all
+// together. The ties are asked apart only where the best are all tied and may leave some
+// out.
+constexpr std::size_t kFewOrdered = 16;
+BestTrainQuery::RankedTrains UnorderedBestWithTies(const BestTrainQuery& query, double requiredTpi,
+                                                   std::size_t count) {
+  BestTrainQuery::KeptTrains kept = query.BestKept(
+      requiredTpi, count, [](const GearTrain&) { return true; }, 0);
+  BestTrainQuery::RankedTrains ranked;
+  if (kept.kept.empty()) return ranked;
+  const double first = std::min_element(kept.kept.begin(), kept.kept.end(),
+                                        [](const GearTrain& left, const GearTrain& right) {
+                                          return left.errorPercent < right.errorPercent;
+                                        })
+                           ->errorPercent;
+  if (kept.looked == count && kept.last.errorPercent == first) {
+    ranked.tiedWithFirst = query.BestWithTies(requiredTpi, 1).tiedWithFirst;
+  } else {
+    std::copy_if(kept.kept.begin(), kept.kept.end(), std::back_inserter(ranked.tiedWithFirst),
+                 [first](const GearTrain& train) { return train.errorPercent == first; });
+  }
+  ranked.best = std::move(kept.kept);
+  return ranked;
+}
+
 // Below any error the rounding of a ratio in double could hide, in percent: the exact errors
 // are computed with a 64-bit significand from the same teeth.
 constexpr double kFloorMargin = 1e-9;
@@ -137,7 +170,9 @@ BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_
     if (floor > countth) break;
     // Each ratio's own best and its ties with its first, once each: a ratio's floor is
     // near its best error, so that few ratios are asked.
-    auto [best, ties] = queries_[r].BestWithTies(requiredTpi, count);
+    auto [best, ties] = count <= kFewOrdered
+                            ? queries_[r].BestWithTies(requiredTpi, count)
+                            : UnorderedBestWithTies(queries_[r], requiredTpi, count);
     if (ties.empty()) continue;
     // A ratio's best holds its `count` smallest errors, and its ties none smaller.
     for (const GearTrain& train : best) {
