@@ -12,15 +12,31 @@ void Name(std::vector<GearTrain>& trains, std::uint16_t boxRatio) {
   for (GearTrain& train : trains) train.boxRatio = boxRatio;
 }
 
-// Selected, then sorted: the fewest-changes plan keeps a thousand of some thirty thousand
-// trains, where a partial sort's heap is slow.
+// Puts the first `count` of the trains in the order of RanksBefore, the rest after them in
+// no order: selected, then sorted, as the fewest-changes plan keeps a thousand of some
+// thirty thousand trains, where a partial sort's heap is slow.
+void OrderFirst(std::vector<GearTrain>& trains, std::size_t count) {
+  const auto first = trains.begin() + static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
+  if (first != trains.end()) std::nth_element(trains.begin(), first, trains.end(), RankOrder{});
+  std::sort(trains.begin(), first, RankOrder{});
+}
+
 void KeepFirst(std::vector<GearTrain>& trains, std::size_t count) {
-  if (trains.size() > count) {
-    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
-                     trains.end(), RankOrder{});
-    trains.resize(count);
+  OrderFirst(trains, count);
+  trains.resize(std::min(count, trains.size()));
+}
+
+// The parts one after another, copied once at their full size: a box ties thousands of
+// trains through many ratios, and the plan asks thousands of each.
+std::vector<GearTrain> Joined(const std::vector<std::vector<GearTrain>>& parts) {
+  std::size_t size = 0;
+  for (const std::vector<GearTrain>& part : parts) size += part.size();
+  std::vector<GearTrain> joined;
+  joined.reserve(size);
+  for (const std::vector<GearTrain>& part : parts) {
+    joined.insert(joined.end(), part.begin(), part.end());
   }
-  std::sort(trains.begin(), trains.end(), RankOrder{});
+  return joined;
 }
 
 std::vector<double> SortedDistinct(std::vector<double> values) {
@@ -160,11 +176,11 @@ std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double required
 }
 
 BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_t count) const {
-  BestTrainQuery::RankedTrains gathered;
-  // The `count` smallest errors of the ratios' best, in a heap with the largest at the front.
+  // The `count` smallest errors of the ratios' best, once there are as many.
   std::vector<double> smallest;
   double countth = std::numeric_limits<double>::infinity();
   double first = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<GearTrain>> bestParts;
   std::vector<std::vector<GearTrain>> tiedParts;  // the ratios' ties with the first so far
   for (const auto& [floor, r] : Floors(requiredTpi)) {
     if (floor > countth) break;
@@ -175,17 +191,15 @@ BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_
                             : UnorderedBestWithTies(queries_[r], requiredTpi, count);
     if (ties.empty()) continue;
     // A ratio's best holds its `count` smallest errors, and its ties none smaller.
-    for (const GearTrain& train : best) {
-      smallest.push_back(train.errorPercent);
-      std::push_heap(smallest.begin(), smallest.end());
-      if (smallest.size() > count) {
-        std::pop_heap(smallest.begin(), smallest.end());
-        smallest.pop_back();
-      }
+    for (const GearTrain& train : best) smallest.push_back(train.errorPercent);
+    if (count > 0 && smallest.size() >= count) {
+      const auto countthAt = smallest.begin() + static_cast<std::ptrdiff_t>(count - 1);
+      std::nth_element(smallest.begin(), countthAt, smallest.end());
+      smallest.resize(count);
+      countth = smallest.back();
     }
-    if (count > 0 && smallest.size() == count) countth = smallest.front();
     Name(best, r);
-    gathered.best.insert(gathered.best.end(), best.begin(), best.end());
+    bestParts.push_back(std::move(best));
     // A ratio's ties all have its first's error.
     const double tied = ties.front().errorPercent;
     if (tied > first) continue;
@@ -194,14 +208,7 @@ BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_
     Name(ties, r);
     tiedParts.push_back(std::move(ties));
   }
-  // Joined once at their full size: a box ties thousands of trains through many ratios.
-  std::size_t tiedCount = 0;
-  for (const std::vector<GearTrain>& part : tiedParts) tiedCount += part.size();
-  gathered.tiedWithFirst.reserve(tiedCount);
-  for (const std::vector<GearTrain>& part : tiedParts) {
-    gathered.tiedWithFirst.insert(gathered.tiedWithFirst.end(), part.begin(), part.end());
-  }
-  return gathered;
+  return {Joined(bestParts), Joined(tiedParts)};
 }
 
 std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) const {
@@ -223,11 +230,20 @@ BestTrainQuery::KeptTrains DriveQuery::BestKept(double requiredTpi, std::size_t 
                                                 const std::function<bool(const GearTrain&)>& keep,
                                                 std::size_t ordered) const {
   if (queries_.size() == 1) return queries_.front().BestKept(requiredTpi, count, keep, ordered);
-  const std::vector<GearTrain> looked = Best(requiredTpi, count);
+  // The trains Best gives, put in order only as far as asked, as BestTrainQuery does: the
+  // plan asks for tens of thousands to keep a thousand.
+  std::vector<GearTrain> looked = std::move(Gathered(requiredTpi, count).best);
+  if (looked.size() > count) {
+    std::nth_element(looked.begin(), looked.begin() + static_cast<std::ptrdiff_t>(count),
+                     looked.end(), RankOrder{});
+    looked.resize(count);
+  }
   BestTrainQuery::KeptTrains kept;
   kept.looked = looked.size();
-  if (!looked.empty()) kept.last = looked.back();
-  std::copy_if(looked.begin(), looked.end(), std::back_inserter(kept.kept), keep);
+  if (!looked.empty()) kept.last = *std::max_element(looked.begin(), looked.end(), RankOrder{});
+  std::erase_if(looked, [&keep](const GearTrain& train) { return !keep(train); });
+  OrderFirst(looked, ordered);
+  kept.kept = std::move(looked);
   return kept;
 }
 

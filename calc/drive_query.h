@@ -24,7 +24,7 @@ class DriveQuery {
 
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count) const;
   BestTrainQuery::RankedTrains BestWithTies(double requiredTpi, std::size_t count) const;
-  // As BestTrainQuery::BestKept; with a box every train kept is in order.
+  // As BestTrainQuery::BestKept.
   BestTrainQuery::KeptTrains BestKept(double requiredTpi, std::size_t count,
                                       const std::function<bool(const GearTrain&)>& keep,
                                       std::size_t ordered) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -34,9 +35,9 @@ std::vector<GearTrain> AllThrough(const DriveQuery& query, const GearTeeth& teet
   return all;
 }
 
-// The first trains and those tied with the first, for counts below and above the few a
-// chart row asks, where each ratio's best are gathered in no order and a ratio tied past
-// the count is asked for its ties apart. Returns the trains tied with the first.
+// The first trains, those tied with the first and those a filter keeps, for counts below
+// and above the few a chart row asks, where each ratio's best are gathered in no order and a ratio
+// tied past the count is asked for its ties apart. Returns the trains tied with the first.
 std::vector<GearTrain> ExpectAsBruteForce(double leadTpi, const GearTeeth& teeth,
                                           const Gearbox& box, double wantedTpi) {
   const DriveQuery query(leadTpi, teeth, box);
@@ -54,6 +55,20 @@ std::vector<GearTrain> ExpectAsBruteForce(double leadTpi, const GearTeeth& teeth
     EXPECT_EQ(ranked.best, first);
     std::sort(ranked.tiedWithFirst.begin(), ranked.tiedWithFirst.end(), RanksBefore);
     EXPECT_EQ(ranked.tiedWithFirst, ties);
+    // Of those the filter keeps, only the first few asked in order.
+    const auto evenA = [](const GearTrain& train) { return train.drivenA % 2 == 0; };
+    BestTrainQuery::KeptTrains kept = query.BestKept(wantedTpi, count, evenA, 3);
+    std::vector<GearTrain> keptFirst;
+    std::copy_if(first.begin(), first.end(), std::back_inserter(keptFirst), evenA);
+    EXPECT_EQ(kept.looked, first.size());
+    if (!first.empty()) {
+      EXPECT_EQ(kept.last, first.back());
+    }
+    const auto ordered = static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, keptFirst.size()));
+    EXPECT_TRUE(kept.kept.size() >= static_cast<std::size_t>(ordered) &&
+                std::equal(keptFirst.begin(), keptFirst.begin() + ordered, kept.kept.begin()));
+    std::sort(kept.kept.begin(), kept.kept.end(), RanksBefore);
+    EXPECT_EQ(kept.kept, keptFirst);
   }
   return ties;
 }
