@@ -46,7 +46,7 @@ std::vector<GearTrain> ExpectAsBruteForce(double leadTpi, const GearTeeth& teeth
   for (const GearTrain& train : all) {
     if (train.errorPercent == all.front().errorPercent) ties.push_back(train);
   }
-  for (const std::size_t count : {1, 4, 16, 17, 60, 1000}) {
+  for (const std::size_t count : std::vector<std::size_t>{1, 4, 16, 17, 60, 1000}) {
     SCOPED_TRACE(count);
     const std::vector<GearTrain> first(
         all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())));
@@ -79,7 +79,7 @@ TEST(DriveQuery, ManyTiesThroughEachRatioAnswerAsTheBruteForce) {
   const Gearbox box{{{"range", {"A", "B"}, {{1, 1}, {2, 1}}}}};
   const std::vector<GearTrain> ties =
       ExpectAsBruteForce(8, TeethOf({20, 24, 30, 32, 40, 48, 60, 64, 80, 96}), box, 8);
-  for (const std::uint16_t ratio : {0, 1}) {
+  for (const int ratio : {0, 1}) {
     EXPECT_GT(std::count_if(ties.begin(), ties.end(),
                             [ratio](const GearTrain& train) { return train.boxRatio == ratio; }),
               17);
