@@ -1,9 +1,13 @@
 #include "calc/drive_query.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
+#include <numeric>
 
 namespace kestrova {
 namespace {
@@ -39,63 +43,55 @@ std::vector<GearTrain> Joined(const std::vector<std::vector<GearTrain>>& parts) 
   return joined;
 }
 
-std::vector<double> SortedDistinct(std::vector<double> values) {
+void SortDistinct(std::vector<double>& values) {
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
-  return values;
 }
 
-std::vector<double> PaddedInverses(const std::vector<double>& values) {
-  const double padding = -std::numeric_limits<double>::infinity();
-  std::vector<double> inverses{padding};
-  inverses.reserve(values.size() + 2);
-  for (const double value : values) inverses.push_back(1 / value);
-  inverses.push_back(padding);
-  return inverses;
+// Speed: puts positive doubles in increasing order as their bits order, by a radix sort
+// in 11-bit digits: a comparison sort of the floors' thirty thousand quotients
+// mispredicted a branch a comparison, and took most of the time the floors save.
+void SortPositive(std::vector<double>& values) {
+  constexpr int kDigitBits = 11;
+  constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+  std::vector<std::uint64_t> keys(values.size());
+  std::vector<std::uint64_t> spare(values.size());
+  std::transform(values.begin(), values.end(), keys.begin(),
+                 [](double value) { return std::bit_cast<std::uint64_t>(value); });
+  for (int shift = 0; shift < 64; shift += kDigitBits) {
+    std::array<std::size_t, (std::size_t{1} << kDigitBits) + 1> starts{};
+    for (const std::uint64_t key : keys) ++starts[((key >> shift) & kDigitMask) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (const std::uint64_t key : keys) spare[starts[(key >> shift) & kDigitMask]++] = key;
+    keys.swap(spare);
+  }
+  std::transform(keys.begin(), keys.end(), values.begin(),
+                 [](std::uint64_t key) { return std::bit_cast<double>(key); });
 }
 
-// The least relative offset, in percent, of lead · driven / driver from the wanted thread
-// over every driven and driver of `values` (increasing): as the driven grows, so does the
-// ideal driver, and one pass finds each one's neighbours.
-//
-// Speed: every row asks this of every ratio of a box. The drivens whose ideal driver lies
-// past an end of the list lie the farther from that end the farther out they are, so only
-// the nearest one on each side is walked. It multiplies by the drivers' inverses rather
-// than divide, the floor's margin covering the rounding; the inverses' padding,
-// -infinity at both ends, makes a neighbour past either end infinitely far (or NaN,
-// which std::min passes over) without a branch.
-double NearestPercent(const std::vector<double>& values, const std::vector<double>& paddedInverses,
-                      double lead, double requiredTpi) {
-  const double* inverses = paddedInverses.data() + 1;
+// Every quotient of one value over another of the same list, for each list, increasing
+// and each once.
+std::vector<double> SortedQuotients(const std::vector<const std::vector<double>*>& lists) {
+  std::vector<double> quotients;
+  for (const std::vector<double>* values : lists) {
+    for (const double driven : *values) {
+      for (const double driver : *values) quotients.push_back(driver / driven);
+    }
+  }
+  SortPositive(quotients);
+  quotients.erase(std::unique(quotients.begin(), quotients.end()), quotients.end());
+  return quotients;
+}
+
+// The least relative offset, in percent, of lead · driven / driver from the wanted thread,
+// over the quotients driver / driven (increasing): the offset |1 - k / q| falls as q
+// rises to k and rises after it, so the quotients on both sides of k decide it.
+double NearestPercent(const std::vector<double>& quotients, double lead, double requiredTpi) {
   const double perDriven = lead / requiredTpi;
-  std::size_t first = 0;
-  std::size_t end = values.size();
-  if (perDriven > 0 && !values.empty()) {
-    const auto drivensWhere = [&](auto below) {
-      return static_cast<std::size_t>(
-          std::partition_point(values.begin(), values.end(),
-                               [&](double driven) { return below(driven * perDriven); }) -
-          values.begin());
-    };
-    const std::size_t belowFirst =
-        drivensWhere([&](double ideal) { return ideal < values.front(); });
-    const std::size_t notAboveLast =
-        drivensWhere([&](double ideal) { return ideal <= values.back(); });
-    first = belowFirst > 0 ? belowFirst - 1 : 0;
-    end = std::min(notAboveLast + 1, values.size());
-  }
+  const auto above = std::lower_bound(quotients.begin(), quotients.end(), perDriven);
   double nearest = std::numeric_limits<double>::infinity();
-  std::size_t above = 0;
-  if (first < end) {
-    above = static_cast<std::size_t>(
-        std::lower_bound(values.begin(), values.end(), values[first] * perDriven) - values.begin());
-  }
-  for (std::size_t driven = first; driven < end; ++driven) {
-    const double ideal = values[driven] * perDriven;
-    while (above < values.size() && values[above] < ideal) ++above;
-    nearest = std::min(nearest, std::fabs(1 - ideal * inverses[above]));
-    nearest = std::min(nearest, std::fabs(1 - ideal * (inverses + above)[-1]));
-  }
+  if (above != quotients.end()) nearest = std::fabs(1 - perDriven / *above);
+  if (above != quotients.begin()) nearest = std::min(nearest, std::fabs(1 - perDriven / above[-1]));
   return nearest * 100;
 }
 
@@ -153,10 +149,11 @@ DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& bo
   for (std::size_t a = 0; a < gears.size(); ++a) {
     for (std::size_t b = a + 1; b < gears.size(); ++b) products.push_back(gears[a] * gears[b]);
   }
-  teeth_.values = SortedDistinct(std::move(gears));
-  teeth_.paddedInverses = PaddedInverses(teeth_.values);
-  products_.values = SortedDistinct(std::move(products));
-  products_.paddedInverses = PaddedInverses(products_.values);
+  SortDistinct(gears);
+  SortDistinct(products);
+  // Speed: once for a chart, some thirty thousand quotients, so that each row finds each
+  // ratio's floor by a search rather than a walk over every driven.
+  quotients_ = SortedQuotients({&gears, &products});
 }
 
 std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double requiredTpi) const {
@@ -164,9 +161,7 @@ std::vector<std::pair<double, std::uint16_t>> DriveQuery::Floors(double required
   for (std::size_t r = 0; r < queries_.size(); ++r) {
     // A train's thread is the lead times its teeth ratio; with the same gear on both sides,
     // or a pair sharing a gear, the floor may be lower than any train's error, never higher.
-    const double nearest = std::min(
-        NearestPercent(teeth_.values, teeth_.paddedInverses, leads_[r], requiredTpi),
-        NearestPercent(products_.values, products_.paddedInverses, leads_[r], requiredTpi));
+    const double nearest = NearestPercent(quotients_, leads_[r], requiredTpi);
     // A thread of 0, or of no finite ideal, leaves the floor at 0: ask every ratio.
     const double floor = std::isfinite(nearest) ? std::max(0.0, nearest - kFloorMargin) : 0;
     floors.emplace_back(floor, static_cast<std::uint16_t>(r));

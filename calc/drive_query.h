@@ -43,15 +43,10 @@ class DriveQuery {
   std::vector<std::vector<LeverPositions>> settings_;
   std::vector<double> leads_;
   std::vector<BestTrainQuery> queries_;
-  // The distinct teeth of the gears, and the distinct products of two gears in different
-  // slots, each increasing: a train's teeth ratio is one over another of the same list.
-  // Beside each list its inverses, padded at both ends, for the floors every row asks.
-  struct Increasing {
-    std::vector<double> values;
-    std::vector<double> paddedInverses;
-  };
-  Increasing teeth_;
-  Increasing products_;
+  // Of the distinct teeth of the gears, and of the distinct products of two gears in
+  // different slots, each one over another of the same list, increasing and each once: a
+  // train's teeth ratio is one of them.
+  std::vector<double> quotients_;
 
   // The box's ratios by the least error a train through each may have, least first, beside
   // that floor; each floor is a little below the least error, never above.
