@@ -24,7 +24,7 @@ class DriveQuery {
 
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count) const;
   BestTrainQuery::RankedTrains BestWithTies(double requiredTpi, std::size_t count) const;
-  // As BestTrainQuery::BestKept; with a box every train kept is in order.
+  // As BestTrainQuery::BestKept.
   BestTrainQuery::KeptTrains BestKept(double requiredTpi, std::size_t count,
                                       const std::function<bool(const GearTrain&)>& keep,
                                       std::size_t ordered) const;
@@ -43,17 +43,18 @@ class DriveQuery {
   std::vector<std::vector<LeverPositions>> settings_;
   std::vector<double> leads_;
   std::vector<BestTrainQuery> queries_;
-  // The distinct teeth of the gears, and the distinct products of two gears in different
-  // slots, each increasing: a train's teeth ratio is one over another of the same list.
-  std::vector<double> teeth_;
-  std::vector<double> products_;
+  // Of the distinct teeth of the gears, and of the distinct products of two gears in
+  // different slots, each one over another of the same list, increasing and each once: a
+  // train's teeth ratio is one of them.
+  std::vector<double> quotients_;
 
   // The box's ratios by the least error a train through each may have, least first, beside
   // that floor; each floor is a little below the least error, never above.
   std::vector<std::pair<double, std::uint16_t>> Floors(double requiredTpi) const;
-  // The best trains through the ratios, each train named: from each ratio in the order of
-  // Floors, those that can rank among the `count` best of what has been found so far.
-  std::vector<GearTrain> Gathered(double requiredTpi, std::size_t count) const;
+  // From each ratio in the order of Floors whose trains can rank among the `count` best of
+  // what has been found so far, its `count` best, each train named and in no order; beside
+  // them every train tied with the first of all.
+  BestTrainQuery::RankedTrains Gathered(double requiredTpi, std::size_t count) const;
 };
 
 }  // namespace kestrova

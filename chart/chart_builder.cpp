@@ -47,14 +47,25 @@ class Mounting {
   // set up, the one that breaks the fewest rules.
   std::vector<SetUp> SetUpsOf(const GearTrain& train) const {
     std::vector<SetUp> setUps;
-    VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+    VisitSetUps(train, [&](const SetUp& setUp) {
       // Room for a compound train's every way at once: the plan asks for tens of thousands.
       if (setUps.empty()) setUps.reserve(kCompoundWays);
-      setUps.push_back({train, setup, fit});
+      setUps.push_back(setUp);
+    });
+    return setUps;
+  }
+
+  // Hands `visit` each of SetUpsOf in turn without gathering them: a chart with a gearbox
+  // weighs the ways of thousands of tied trains a row.
+  template <typename Visit>
+  void VisitSetUps(const GearTrain& train, Visit visit) const {
+    bool any = false;
+    VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+      any = true;
+      visit(SetUp{train, setup, fit});
       return false;
     });
-    if (setUps.empty() && geometry_ && allTrains_) setUps.push_back(Unfitting(train));
-    return setUps;
+    if (!any && geometry_ && allTrains_) visit(Unfitting(train));
   }
 
   // Stops at the first way that fits: most trains asked about do not, and those that do
@@ -136,32 +147,59 @@ std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
   return previous ? LeverMoves(*previous, query.NearestSetting(train.boxRatio, previous)) : 0;
 }
 
+// Speed: the fewest places a compound train can change from `previous`, from where its
+// gears may go at all. Every way of it (Arrangements) puts a driver on the stud and on
+// middle-out and a driven gear on middle-in and on the leadscrew, so that most of the
+// thousands of trains a box ties on a row are passed over without trying their ways.
+int FewestChangesOf(const GearTrain& train, const PlaceTeeth& previous) {
+  const auto lost = [](std::int32_t had, std::int32_t one, std::int32_t other) {
+    return had != one && had != other ? 1 : 0;
+  };
+  return lost(previous[0], train.driverC, train.driverD) +
+         lost(previous[1], train.drivenA, train.drivenB) +
+         lost(previous[2], train.driverC, train.driverD) +
+         lost(previous[3], train.drivenA, train.drivenB);
+}
+
 // Among trains of the smallest error and their ways on: a simple train first, then one
 // that fits, then the fewest changes from the previous set-up, then the fewest lever
 // moves, then the query's order of trains, then the order of the ways.
-SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting, std::vector<GearTrain> ties,
-                 const std::optional<ShaftSetup>& previous,
+SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting,
+                 const std::vector<GearTrain>& ties, const std::optional<ShaftSetup>& previous,
                  const std::optional<LeverPositions>& previousLevers) {
-  std::sort(ties.begin(), ties.end(), RankOrder{});
   // A box's many ratios may tie a row's best by the thousand: each ratio's lever moves are
-  // counted once.
+  // counted once, and the ties are walked once in any order, the query's order deciding
+  // only between equal keys, rather than sorted.
   std::vector<int> leverMoves(query.BoxRatios().size(), -1);
   const auto movesTo = [&](const GearTrain& train) {
     int& moves = leverMoves[train.boxRatio];
     if (moves < 0) moves = static_cast<int>(LeverMovesTo(query, train, previousLevers));
     return moves;
   };
+  // ChangesFrom's places to count from: none filled before the first set-up.
+  const PlaceTeeth before = previous ? TeethByPlace(*previous) : PlaceTeeth{};
   std::optional<SetUp> least;
   std::tuple<bool, bool, int, int> leastKey;
+  // Whether a train whose every way has at least `key` can still be chosen.
+  const auto mayWin = [&](const GearTrain& train, const std::tuple<bool, bool, int, int>& key) {
+    return !least || key < leastKey || (key == leastKey && RanksBefore(train, least->train));
+  };
   for (const GearTrain& train : ties) {
-    for (const SetUp& setUp : mounting.SetUpsOf(train)) {
-      const auto key = std::tuple(setUp.train.kind != TrainKind::kSimple, !setUp.fit.Fits(),
-                                  PlaceCount(ChangesFrom(previous, setUp.setup)), movesTo(train));
-      if (!least || key < leastKey) {
+    const bool compound = train.kind != TrainKind::kSimple;
+    if (compound &&
+        !mayWin(train, std::tuple(true, false, FewestChangesOf(train, before), movesTo(train)))) {
+      continue;
+    }
+    mounting.VisitSetUps(train, [&](const SetUp& setUp) {
+      const auto key =
+          std::tuple(compound, !setUp.fit.Fits(),
+                     PlaceCount(ChangedPlaces(before, TeethByPlace(setUp.setup))), movesTo(train));
+      // Of one train's ways the earlier stays, as `train` does not rank before itself.
+      if (mayWin(train, key)) {
         least = setUp;
         leastKey = key;
       }
-    }
+    });
   }
   return *least;
 }
@@ -238,6 +276,15 @@ class PairsThatGoOn {
   std::size_t used_ = 0;
 };
 
+// The first `count` of trains tied in error, in the query's order.
+std::vector<GearTrain> FirstOfTies(const std::vector<GearTrain>& ties, std::size_t count) {
+  std::vector<GearTrain> first = ties;
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, first.size()));
+  std::partial_sort(first.begin(), first.begin() + kept, first.end(), RankOrder{});
+  first.resize(static_cast<std::size_t>(kept));
+  return first;
+}
+
 // The first `count` trains of a row that can go on, and `also` takes where given, and every
 // one tied with the first; fewer where the row has fewer with an error below `below`. The
 // query is asked for more while trains left out take their places.
@@ -260,8 +307,7 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
   std::vector<GearTrain> ties = query.BestWithTies(wantedTpi, 1).tiedWithFirst;
   std::erase_if(ties, [&](const GearTrain& train) { return !keeps(train); });
   if (ties.size() >= std::max<std::size_t>(count, 1)) {
-    std::sort(ties.begin(), ties.end(), RankOrder{});
-    ranked.best.assign(ties.begin(), ties.begin() + static_cast<std::ptrdiff_t>(count));
+    ranked.best = FirstOfTies(ties, count);
     ranked.tiedWithFirst = std::move(ties);
     return ranked;
   }
@@ -291,11 +337,13 @@ std::array<std::int32_t, 4> GearsOf(const GearTrain& train) {
 }
 
 // The first train, then up to `alternatives` of the best-ranked trains that can go on
-// whose gears differ from its and from each other's. `ranked` holds the first of them; more
-// are asked for while they repeat gears.
+// whose gears differ from its and from each other's. `ranked` holds the first of them, and
+// `ties` those tied with the first; more are asked for while they repeat gears.
 std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting& mounting,
                                         double wantedTpi, const GearTrain& first,
-                                        std::vector<GearTrain> ranked, std::size_t alternatives) {
+                                        std::vector<GearTrain> ranked,
+                                        const std::vector<GearTrain>& ties,
+                                        std::size_t alternatives) {
   std::vector<GearTrain> trains{first};
   std::vector<std::array<std::int32_t, 4>> shown{GearsOf(first)};
   std::size_t looked = 0;
@@ -310,9 +358,12 @@ std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting&
     // usually finds the rest at once.
     if (trains.size() > alternatives || looked < ranked.size() || ranked.empty()) return trains;
     const std::size_t asked = ranked.size();
-    ranked = TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
-                            std::numeric_limits<double>::infinity())
-                 .best;
+    // Speed: where the ties hold as many, they are the first trains, as TrainsThatGoOn
+    // takes them too; a box ties thousands, and asking every ratio again is spared.
+    ranked = ties.size() >= asked * 4 ? FirstOfTies(ties, asked * 4)
+                                      : TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
+                                                       std::numeric_limits<double>::infinity())
+                                            .best;
     if (ranked.size() == asked) return trains;
   }
 }
@@ -646,8 +697,9 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     line.noTrainFits = picked.noTrainFits;
     if (setUp) line.unplanned = unplanned[r];
     if (setUp) {
-      line.trains = WithAlternatives(query, mounting, wanted, setUp->train,
-                                     std::move(rowTrains[r].ranked), options.alternatives);
+      line.trains =
+          WithAlternatives(query, mounting, wanted, setUp->train, std::move(rowTrains[r].ranked),
+                           rowTrains[r].ties, options.alternatives);
       std::vector<SetUp> shown{*setUp};
       for (std::size_t n = 1; n < line.trains.size(); ++n) {
         shown.push_back(NearestSetUp(mounting, line.trains[n], previous));
