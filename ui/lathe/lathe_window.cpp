@@ -145,6 +145,8 @@ LatheWindow::LatheWindow(QWidget* parent) : QMainWindow(parent) {
   connect(machine_, &MachinePanel::edited, this, &LatheWindow::Recompute);
   connect(machine_, &MachinePanel::edited, this, [this] { setWindowModified(true); });
   connect(machine_, &MachinePanel::learnRequested, this, &LatheWindow::LearnGearbox);
+  connect(machine_->PairsChoice(), &QComboBox::activated, this,
+          [this] { document_.SetPairs(machine_->Pairs()); });
   connect(options_, &ChartOptionsPanel::changed, this, &LatheWindow::Recompute);
   connect(advisor_, &AdvisorPanel::changed, this, &LatheWindow::Recompute);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -425,6 +427,7 @@ bool LatheWindow::OpenMachine(const QString& path) {
   machine_->SetEntries(setUp.entries);
   machine_->SetGeometry(GeometryEntriesOf(setUp.geometry, setUp.diametralPitch));
   machine_->SetGearbox(setUp.gearbox);
+  machine_->SetPairs(setUp.Pairs());
   document_.Take(setUp, tolerance);
   BecomeFile(path);
   Recompute();

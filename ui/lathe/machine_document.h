@@ -33,6 +33,8 @@ class MachineDocument {
 
   const chart::ToleranceSettings& Tolerance() const { return tolerance_; }
   const std::optional<ThreadDial>& Dial() const { return dial_; }
+  // The pairs chosen in the window; a save says them from then on.
+  void SetPairs(int pairs) { pairs_ = pairs; }
 
   // `machine`, as the panel gives it, with what the document keeps; the gearset file named
   // in place of the gears while it still holds the gear entries' texts.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "calc/initial_entries.h"
+#include "calc/three_pair_search.h"
 #include "ui/lathe/lathe_reading.h"
 
 namespace kestrova::lathe {
@@ -79,6 +80,15 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   form->addRow(QString(), metric_);
   form->addRow(tr("&Kludge factor:"), kludge_);
   form->addRow(tr("Maximum &error (%):"), maxError_);
+  pairs_ = new QComboBox(lathe);
+  pairs_->addItems({tr("1: simple trains"), tr("2: simple and compound trains"),
+                    tr("3: also through a second middle stud")});
+  pairs_->setToolTip(
+      tr("The most pairs of change gears a train may have; three need a "
+         "second middle stud on the banjo"));
+  pairs_->setAccessibleName(tr("Gear pairs"));
+  SetPairs(kDefaultPairs);
+  form->addRow(tr("Gear &pairs:"), pairs_);
 
   auto* gears = new QGroupBox(tr("&Gears (teeth; 0 for an empty slot)"), this);
   auto* grid = new QGridLayout(gears);
@@ -203,10 +213,11 @@ MachinePanel::MachinePanel(QWidget* parent) : QWidget(parent) {
   }
   connect(metric_, &QCheckBox::toggled, this, &MachinePanel::edited);
   connect(sizeKind_, &QComboBox::currentIndexChanged, this, &MachinePanel::edited);
+  connect(pairs_, &QComboBox::currentIndexChanged, this, &MachinePanel::edited);
 
   // Tab order: down the lathe's entries, the gears row by row, the box, the geometry.
   QWidget* previous = leadscrew_;
-  for (QWidget* next : std::initializer_list<QWidget*>{metric_, kludge_, maxError_}) {
+  for (QWidget* next : std::initializer_list<QWidget*>{metric_, kludge_, maxError_, pairs_}) {
     setTabOrder(previous, next);
     previous = next;
   }
@@ -244,6 +255,16 @@ void MachinePanel::SetEntries(const EntryTexts& entries) {
     gears_[index]->setText(QString::fromStdString(entries.gears[index]));
   }
   metric_->setChecked(entries.metricLeadscrew);
+}
+
+// The choices are listed from kLeastPairs up.
+int MachinePanel::Pairs() const {
+  return pairs_->currentIndex() + kLeastPairs;
+}
+
+void MachinePanel::SetPairs(int pairs) {
+  const QSignalBlocker blocker(this);
+  pairs_->setCurrentIndex(pairs - kLeastPairs);
 }
 
 GeometryEntries MachinePanel::Geometry() const {

@@ -17,10 +17,9 @@
 namespace kestrova::lathe {
 
 // The lathe's entries: leadscrew (TPI, or mm with the metric switch), kludge factor,
-// maximum error, the 24 gears, the geometry and the gearbox's levers, as typed; each edit
-// is reported at once.
-// Fields are numbered as lathe_reading.h numbers them, then the geometry's from
-// kFirstGeometryField on in geometry_reading.h's order.
+// maximum error, the most pairs of gears a train may have, the 24 gears, the geometry and the
+// gearbox's levers, as typed; each edit is reported at once. Fields are numbered as lathe_reading.h
+// numbers them, then the geometry's from kFirstGeometryField on in geometry_reading.h's order.
 class MachinePanel : public QWidget {
   Q_OBJECT
 
@@ -34,6 +33,10 @@ class MachinePanel : public QWidget {
   void SetGear(int slot, const QString& text);
   GeometryEntries Geometry() const;
   QComboBox* SizeKind() const { return sizeKind_; }
+  // The most pairs of gears a train may have, 1 to 3 (calc/three_pair_search.h).
+  QComboBox* PairsChoice() const { return pairs_; }
+  int Pairs() const;
+  void SetPairs(int pairs);
   void SetGeometry(const GeometryEntries& entries);
 
   // The entry of a field (lathe_reading.h's numbering).
@@ -60,6 +63,7 @@ class MachinePanel : public QWidget {
   QCheckBox* metric_;
   QLineEdit* kludge_;
   QLineEdit* maxError_;
+  QComboBox* pairs_;
   std::array<QLineEdit*, kGearCount> gears_{};
   QComboBox* sizeKind_;  // module or diametral pitch
   std::array<QLineEdit*, kGeometryFieldCount> geometry_{};

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <fstream>
 
 #include "gearset/machine_file.h"
 #include "tests/cli/child_process.h"
@@ -492,16 +494,23 @@ class LatheWindowTest : public QObject {
     QVERIFY(FileText(saved).find("[dial]\nteeth = 16\nlines = 8\n") != std::string::npos);
   }
 
-  // The window does not chart other trains than up to two pairs yet, but a machine file's
-  // pairs are no less saved again.
-  void thePairsAreSavedAgain() {
+  // The machine file's pairs show in the panel; a choice there is what Save writes.
+  void thePairsAreShownChosenAndSaved() {
     const QString machine = settings_.filePath(QStringLiteral("pairs.toml"));
     std::ofstream(machine.toStdString()) << "[lathe]\nleadscrew = \"8\"\npairs = 3\n";
     LatheWindow window;
     QVERIFY(window.OpenMachine(machine));
+    QCOMPARE(window.Machine()->Pairs(), 3);
     const QString saved = settings_.filePath(QStringLiteral("saved-pairs.toml"));
     QVERIFY(window.SaveMachine(saved));
     QCOMPARE(ReadMachineFile(saved.toStdString()).lathe.pairs, std::optional<int>(3));
+
+    QComboBox* choice = window.Machine()->PairsChoice();
+    choice->setCurrentIndex(0);
+    emit choice->activated(0);
+    QVERIFY(window.isWindowModified());
+    QVERIFY(window.SaveMachine(saved));
+    QCOMPARE(ReadMachineFile(saved.toStdString()).lathe.pairs, std::optional<int>(1));
   }
 
   // Opened by a path from the working folder, the machine's gearset is found again by
