@@ -241,7 +241,7 @@ TwoStudFit FitTwoStuds(const TwoStudSetup& setup, const Geometry& geometry) {
   return fit;
 }
 
-std::vector<TwoStudSetup> TwoStudArrangements(const PairTrain& train) {
+std::vector<TwoStudSetup> TwoStudArrangements(const GearTrain& train) {
   // The last pair (F driving E) nearest the stud, as Arrangements puts D and B there.
   const std::array<int, 3> drivers{train.driverF, train.driverD, train.driverC};
   const std::array<int, 3> driven{train.drivenE, train.drivenB, train.drivenA};
@@ -262,7 +262,7 @@ std::vector<TwoStudSetup> TwoStudArrangements(const PairTrain& train) {
   return setups;
 }
 
-TwoStudFit FitThreePairTrain(const PairTrain& train, const Geometry& geometry) {
+TwoStudFit FitThreePairTrain(const GearTrain& train, const Geometry& geometry) {
   std::optional<TwoStudFit> chosen;
   for (const TwoStudSetup& setup : TwoStudArrangements(train)) {
     const TwoStudFit fit = FitTwoStuds(setup, geometry);

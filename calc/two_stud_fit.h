@@ -100,10 +100,10 @@ TwoStudFit FitTwoStuds(const TwoStudSetup& setup, const Geometry& geometry);
 // The distinct ways of mounting a three-pair train: the drivers C, D, F on the stud,
 // middleOut and middle2Out, the driven gears A, B, E on middleIn, middle2In and the
 // leadscrew, in every order, the drivers' order varying slowest. Repeats left out.
-std::vector<TwoStudSetup> TwoStudArrangements(const PairTrain& train);
+std::vector<TwoStudSetup> TwoStudArrangements(const GearTrain& train);
 
 // The first arrangement that fits, or when none does the one whose check got furthest.
-TwoStudFit FitThreePairTrain(const PairTrain& train, const Geometry& geometry);
+TwoStudFit FitThreePairTrain(const GearTrain& train, const Geometry& geometry);
 
 // "fits", or why not in a few words naming the gear, e.g. "the 80 on the second middle
 // stud hits the stud".
