@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -512,7 +513,10 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
     throw Exception(*tooMany);
   }
-  const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox);
+  if (options.pairs != 1 && options.pairs != kDefaultPairs) {
+    throw std::invalid_argument("a chart sets up trains of one or two pairs");
+  }
+  const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox, options.pairs);
   const Mounting mounting(lathe, options);
   std::vector<std::vector<NamedTolerance>> tolerances;
   std::vector<RowReach> reaches;
