@@ -178,7 +178,8 @@ using TrainFilter = std::function<bool(const GearTrain&)>;
 
 // Four teeth counts, by place or by a train's positions.
 struct TeethHash {
-  std::size_t operator()(const std::array<std::int32_t, 4>& teeth) const {
+  template <std::size_t kCount>
+  std::size_t operator()(const std::array<std::int32_t, kCount>& teeth) const {
     std::size_t hash = 0;
     for (const std::int32_t count : teeth) hash = hash * 1000003u ^ static_cast<std::size_t>(count);
     return hash;

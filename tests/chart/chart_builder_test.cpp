@@ -227,6 +227,12 @@ TEST(Chart, ChangesCountedByShaft) {
   const ShaftSetup simple{.stud = 48, .leadscrew = 60};
   const ShaftSetup otherSimple{.stud = 20, .leadscrew = 127};
   const ShaftSetup withIdler{.stud = 48, .idler = 44, .leadscrew = 60};
+  const ShaftSetup threePairs{.stud = 48,
+                              .middleIn = 44,
+                              .middleOut = 50,
+                              .leadscrew = 60,
+                              .middle2In = 30,
+                              .middle2Out = 40};
   struct Case {
     ShaftSetup before, after;
     std::string changes;
@@ -241,6 +247,18 @@ TEST(Chart, ChangesCountedByShaft) {
       {compound, withIdler, "middle-out leadscrew"},
       {withIdler, compound, "middle-out leadscrew"},
       {withIdler, {.stud = 48, .idler = 45, .leadscrew = 60}, "middle-in"},
+      // A three-pair train's leadscrew gear runs in the stud gear's plane, as a simple
+      // train's does.
+      {compound, threePairs, "middle2-in middle2-out leadscrew"},
+      {threePairs, simple, "middle-in middle-out middle2-in middle2-out"},
+      {threePairs,
+       {.stud = 48,
+        .middleIn = 44,
+        .middleOut = 50,
+        .leadscrew = 60,
+        .middle2In = 40,
+        .middle2Out = 30},
+       "middle2-in middle2-out"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceNames(ChangedPlaces(c.before, c.after)), c.changes);
@@ -249,6 +267,8 @@ TEST(Chart, ChangesCountedByShaft) {
   EXPECT_EQ(PlaceNames(FilledPlaces(compound)), "stud middle-in middle-out leadscrew");
   EXPECT_EQ(PlaceNameList(kStudPlace | kLeadscrewPlace),
             (std::vector<std::string>{"stud", "leadscrew"}));
+  EXPECT_EQ(PlaceInitials(FilledPlaces(threePairs)), "S Mi Mo M2i M2o L");
+  EXPECT_EQ(PlaceInitials(FilledPlaces(compound)), "S Mi Mo L");
 }
 
 // On the window's initial lathe 4 mm is the simple 48 60 and 4.5 mm the compound

@@ -36,17 +36,23 @@ PlanScore LeastByEveryChoice(const std::vector<std::vector<PlanSetUp>>& rows) {
   return *least;
 }
 
-PlanSetUp RandomSetUp(std::mt19937& random) {
+// A simple, two-pair or (with `threePairs`) three-pair set-up at random.
+PlanSetUp RandomSetUp(std::mt19937& random, bool threePairs) {
   // Few teeth counts and few errors, so that set-ups share gears and plans tie often.
   const std::int32_t teeth[] = {20, 30, 40};
   const double errors[] = {0, 0.25, 0.5, 0.75};
   const auto gear = [&] { return teeth[std::uniform_int_distribution<int>(0, 2)(random)]; };
   const double error = errors[std::uniform_int_distribution<int>(0, 3)(random)];
-  if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
-    // A simple train's leadscrew gear in its own plane, as TeethByPlace tells it apart.
-    return {{gear(), kUnnamedIdler, 0, -gear()}, error};
+  switch (std::uniform_int_distribution<int>(0, threePairs ? 5 : 3)(random)) {
+    case 0:
+      // A simple train's leadscrew gear in its own plane, as TeethByPlace tells it apart.
+      return {{gear(), kUnnamedIdler, 0, 0, 0, -gear()}, error};
+    case 4:
+    case 5:
+      return {{gear(), gear(), gear(), gear(), gear(), -gear()}, error};
+    default:
+      return {{gear(), gear(), gear(), 0, 0, gear()}, error};
   }
-  return {{gear(), gear(), gear(), gear()}, error};
 }
 
 TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
@@ -56,7 +62,8 @@ TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
         std::uniform_int_distribution<std::size_t>(1, 6)(random));
     for (auto& row : rows) {
       row.resize(std::uniform_int_distribution<std::size_t>(1, 4)(random));
-      for (PlanSetUp& setUp : row) setUp = RandomSetUp(random);
+      // Without three pairs the second middle stud's places never change.
+      for (PlanSetUp& setUp : row) setUp = RandomSetUp(random, round % 2 == 1);
     }
     const std::vector<std::size_t> plan = FewestChangesPlan(rows);
     ASSERT_EQ(plan.size(), rows.size());
@@ -68,8 +75,8 @@ TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
 // Each tie rule decides once the ones before it tie; greedy row by row would take the
 // first row's cheaper set-up and pay for it later.
 TEST(FewestChanges, TieRulesInTheirOrder) {
-  const PlaceTeeth a{20, 40, 30, 30};
-  const PlaceTeeth b{40, 20, 30, 30};
+  const PlaceTeeth a{20, 40, 30, 0, 0, 30};
+  const PlaceTeeth b{40, 20, 30, 0, 0, 30};
   struct Case {
     const char* name;
     std::vector<std::vector<PlanSetUp>> rows;
