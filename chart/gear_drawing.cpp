@@ -47,8 +47,9 @@ ShaftPositions InLine(const DrawnTeeth& teeth) {
 
 // A three-pair train's shafts where the two-stud fit finds them room on a banjo of module
 // 1 that reaches anywhere and keeps nothing out, the stud a fraction of the chain's length
-// above the leadscrew: the fit's rules keep the gears of one plane apart. Where no fraction
-// gives room, the shafts in a line.
+// above the leadscrew: the fit's rules keep the gears of one plane apart, and the picture
+// reads as a banjo. Where no fraction gives room, the shafts in a line, which holds the
+// gears that do not mesh as far apart as any arrangement can.
 ShaftPositions ZigZag(const DrawnTeeth& teeth) {
   const TwoStudSetup setup{teeth.stud,      teeth.middleIn,   teeth.middleOut,
                            teeth.middle2In, teeth.middle2Out, teeth.leadscrew};
