@@ -70,16 +70,16 @@ BENCHMARK_CAPTURE(UpToPairs, Without127_ThreePairs, kWithout127, 3)->Unit(benchm
 // Each row's best three-pair train of the lathe without a 127, put on two middle studs.
 void FitBestThreePairTrains(benchmark::State& state) {
   const kestrova::PairTrainQuery query(kLeadTpi, kWithout127);
-  std::vector<kestrova::PairTrain> trains;
+  std::vector<kestrova::GearTrain> trains;
   for (const double thread : BuiltInThreads()) {
-    for (const kestrova::PairTrain& train : query.Best(thread, 1, 3)) {
-      if (train.pairs == 3) trains.push_back(train);
+    for (const kestrova::GearTrain& train : query.Best(thread, 1, 3)) {
+      if (train.kind == kestrova::TrainKind::kThreePair) trains.push_back(train);
     }
   }
   std::size_t fitted = 0;
   for (auto _ : state) {
     fitted = 0;
-    for (const kestrova::PairTrain& train : trains) {
+    for (const kestrova::GearTrain& train : trains) {
       fitted +=
           kestrova::FitThreePairTrain(train, kestrova::testing::kExampleBanjo).check.Fits() ? 1 : 0;
     }

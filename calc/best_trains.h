@@ -15,10 +15,17 @@
 
 namespace kestrova {
 
-enum class TrainKind { kCompound, kSimple };
+enum class TrainKind { kCompound, kSimple, kThreePair };
 
-// One setup of the gears. Teeth by position: driven A and B, driver C and D. A simple
-// train uses positions A and D only; B and C hold 0.
+// The pairs of gears a train of the kind has: a simple train one, a compound train two.
+constexpr int PairsOf(TrainKind kind) {
+  return kind == TrainKind::kSimple ? 1 : kind == TrainKind::kCompound ? 2 : 3;
+}
+
+// One setup of the gears, a chain of one to three pairs. Teeth by position: driven A, B and
+// E, driver C, D and F; the thread cut is the leadscrew's times (A·B·E) / (C·D·F) over the
+// gears the train has. A simple train uses positions A and D only, a compound train A to D;
+// the others hold 0.
 struct GearTrain {
   TrainKind kind = TrainKind::kCompound;
   std::int32_t drivenA = 0;
@@ -30,6 +37,9 @@ struct GearTrain {
   // Which of the gearbox's distinct ratios drives the leadscrew after the train (an index
   // into DriveQuery::BoxRatios); 0 on a lathe without a box.
   std::uint16_t boxRatio = 0;
+  // The third pair, last so that the teeth of fewer pairs keep their places in a list.
+  std::int32_t drivenE = 0;
+  std::int32_t driverF = 0;
 
   friend bool operator==(const GearTrain&, const GearTrain&) = default;
 };
@@ -122,12 +132,14 @@ class BestTrainQuery {
   ValuePlaces productPlaces_;  // of the space's products
 };
 
-// Orders trains as Best lists them. Inline: charts sort thousands of tied trains.
+// Orders trains as Best lists them: by error; on equal error fewer pairs first, then by
+// teeth A, B, C, D, the box's ratio, then E and F. Inline: charts sort thousands of tied
+// trains.
 inline bool RanksBefore(const GearTrain& left, const GearTrain& right) {
   if (left.errorPercent != right.errorPercent) return left.errorPercent < right.errorPercent;
   const auto key = [](const GearTrain& train) {
-    return std::tuple(train.kind != TrainKind::kSimple, train.drivenA, train.drivenB, train.driverC,
-                      train.driverD, train.boxRatio);
+    return std::tuple(PairsOf(train.kind), train.drivenA, train.drivenB, train.driverC,
+                      train.driverD, train.boxRatio, train.drivenE, train.driverF);
   };
   return key(left) < key(right);
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <numeric>
+#include <stdexcept>
 
 namespace kestrova {
 namespace {
@@ -128,7 +129,11 @@ constexpr double kFloorMargin = 1e-9;
 
 }  // namespace
 
-DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box) {
+DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box, int pairs)
+    : pairs_(pairs) {
+  if (pairs < kLeastPairs || pairs > kMostPairs) {
+    throw std::invalid_argument("a train has 1, 2 or 3 pairs");
+  }
   for (const GearboxSetting& setting : GearboxSettings(box)) {
     const auto same = std::find(ratios_.begin(), ratios_.end(), setting.ratio);
     if (same != ratios_.end()) {
@@ -138,9 +143,13 @@ DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& bo
     ratios_.push_back(setting.ratio);
     settings_.push_back({setting.positions});
     leads_.push_back(BoxedLeadTpi(leadTpi, setting.ratio));
-    queries_.emplace_back(leads_.back(), teeth);
+    if (pairs_ == kDefaultPairs) {
+      queries_.emplace_back(leads_.back(), teeth);
+    } else {
+      pairQueries_.emplace_back(leads_.back(), teeth);
+    }
   }
-  if (queries_.size() == 1) return;
+  if (ratios_.size() == 1 || pairs_ != kDefaultPairs) return;
   std::vector<double> gears;
   for (const std::int32_t count : teeth) {
     if (count != kEmptySlot) gears.push_back(count);
@@ -206,7 +215,53 @@ BestTrainQuery::RankedTrains DriveQuery::Gathered(double requiredTpi, std::size_
   return {Joined(bestParts), Joined(tiedParts)};
 }
 
+std::vector<GearTrain> DriveQuery::PairsGathered(double requiredTpi, std::size_t count) const {
+  // No floor bounds a ratio's trains of three pairs here: every ratio is asked.
+  std::vector<GearTrain> trains;
+  for (std::size_t r = 0; r < pairQueries_.size(); ++r) {
+    auto [best, ties] = pairQueries_[r].BestWithTies(requiredTpi, count, pairs_);
+    // The ties are those of the first's error and pairs; the best may hold others of its
+    // error with more pairs.
+    for (const GearTrain& train : best) {
+      if (train.errorPercent != best.front().errorPercent || train.kind != best.front().kind) {
+        ties.push_back(train);
+      }
+    }
+    Name(ties, static_cast<std::uint16_t>(r));
+    trains.insert(trains.end(), ties.begin(), ties.end());
+  }
+  return trains;
+}
+
+BestTrainQuery::RankedTrains DriveQuery::PairsBestWithTies(double requiredTpi,
+                                                           std::size_t count) const {
+  if (pairQueries_.size() == 1) {
+    return pairQueries_.front().BestWithTies(requiredTpi, count, pairs_);
+  }
+  // PairsGathered holds every tie of each ratio's first, so every one of the first's over
+  // all; ties keep to the first's number of pairs, as a train query's do.
+  std::vector<GearTrain> trains = PairsGathered(requiredTpi, std::max<std::size_t>(count, 1));
+  BestTrainQuery::RankedTrains ranked;
+  if (!trains.empty()) {
+    const GearTrain first = *std::min_element(trains.begin(), trains.end(), RankOrder{});
+    for (const GearTrain& train : trains) {
+      if (train.errorPercent == first.errorPercent && PairsOf(train.kind) == PairsOf(first.kind)) {
+        ranked.tiedWithFirst.push_back(train);
+      }
+    }
+  }
+  KeepFirst(trains, count);
+  ranked.best = std::move(trains);
+  return ranked;
+}
+
 std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) const {
+  if (pairs_ != kDefaultPairs) {
+    if (pairQueries_.size() == 1) return pairQueries_.front().Best(requiredTpi, count, pairs_);
+    std::vector<GearTrain> trains = PairsGathered(requiredTpi, count);
+    KeepFirst(trains, count);
+    return trains;
+  }
   if (queries_.size() == 1) return queries_.front().Best(requiredTpi, count);
   // A train among the `count` best of all is among those of its ratio.
   std::vector<GearTrain> trains = std::move(Gathered(requiredTpi, count).best);
@@ -215,6 +270,7 @@ std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) c
 }
 
 BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi, std::size_t count) const {
+  if (pairs_ != kDefaultPairs) return PairsBestWithTies(requiredTpi, count);
   if (queries_.size() == 1) return queries_.front().BestWithTies(requiredTpi, count);
   BestTrainQuery::RankedTrains ranked = Gathered(requiredTpi, std::max<std::size_t>(count, 1));
   KeepFirst(ranked.best, count);
@@ -224,14 +280,21 @@ BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi, std::s
 BestTrainQuery::KeptTrains DriveQuery::BestKept(double requiredTpi, std::size_t count,
                                                 const std::function<bool(const GearTrain&)>& keep,
                                                 std::size_t ordered) const {
-  if (queries_.size() == 1) return queries_.front().BestKept(requiredTpi, count, keep, ordered);
-  // The trains Best gives, put in order only as far as asked, as BestTrainQuery does: the
-  // plan asks for tens of thousands to keep a thousand.
-  std::vector<GearTrain> looked = std::move(Gathered(requiredTpi, count).best);
-  if (looked.size() > count) {
-    std::nth_element(looked.begin(), looked.begin() + static_cast<std::ptrdiff_t>(count),
-                     looked.end(), RankOrder{});
-    looked.resize(count);
+  if (pairs_ == kDefaultPairs && queries_.size() == 1) {
+    return queries_.front().BestKept(requiredTpi, count, keep, ordered);
+  }
+  std::vector<GearTrain> looked;
+  if (pairs_ != kDefaultPairs) {
+    looked = Best(requiredTpi, count);
+  } else {
+    // The trains Best gives, put in order only as far as asked, as BestTrainQuery does: the
+    // plan asks for tens of thousands to keep a thousand.
+    looked = std::move(Gathered(requiredTpi, count).best);
+    if (looked.size() > count) {
+      std::nth_element(looked.begin(), looked.begin() + static_cast<std::ptrdiff_t>(count),
+                       looked.end(), RankOrder{});
+      looked.resize(count);
+    }
   }
   BestTrainQuery::KeptTrains kept;
   kept.looked = looked.size();
@@ -243,8 +306,17 @@ BestTrainQuery::KeptTrains DriveQuery::BestKept(double requiredTpi, std::size_t 
 }
 
 std::vector<GearTrain> DriveQuery::Within(double requiredTpi, double maxErrorPercent) const {
-  if (queries_.size() == 1) return queries_.front().Within(requiredTpi, maxErrorPercent);
   std::vector<GearTrain> trains;
+  if (pairs_ != kDefaultPairs) {
+    for (std::size_t r = 0; r < pairQueries_.size(); ++r) {
+      std::vector<GearTrain> within = pairQueries_[r].Within(requiredTpi, maxErrorPercent, pairs_);
+      Name(within, static_cast<std::uint16_t>(r));
+      trains.insert(trains.end(), within.begin(), within.end());
+    }
+    std::sort(trains.begin(), trains.end(), RankOrder{});
+    return trains;
+  }
+  if (queries_.size() == 1) return queries_.front().Within(requiredTpi, maxErrorPercent);
   for (const auto& [floor, r] : Floors(requiredTpi)) {
     if (!(floor < maxErrorPercent)) break;
     std::vector<GearTrain> within = queries_[r].Within(requiredTpi, maxErrorPercent);

@@ -7,6 +7,7 @@
 
 #include "calc/best_trains.h"
 #include "calc/gearbox.h"
+#include "calc/three_pair_search.h"
 
 namespace kestrova {
 
@@ -16,11 +17,15 @@ namespace kestrova {
 // the lead through the box as the window would read it for a leadscrew, and merges their
 // answers in the order of RanksBefore; each train names its ratio. Settings that share a
 // ratio cut alike, so they are one ratio here, and a chart picks among them by the levers.
+// A lathe whose trains have one pair, or up to three, asks a PairTrainQuery per ratio
+// instead, with its number of pairs.
 class DriveQuery {
  public:
   // A box without a fault (GearboxFault); one without levers asks exactly as
   // BestTrainQuery does.
-  DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box = {});
+  // `pairs` is the most pairs a train may have, 1 to 3.
+  DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box = {},
+             int pairs = kDefaultPairs);
 
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count) const;
   BestTrainQuery::RankedTrains BestWithTies(double requiredTpi, std::size_t count) const;
@@ -55,6 +60,15 @@ class DriveQuery {
   // what has been found so far, its `count` best, each train named and in no order; beside
   // them every train tied with the first of all.
   BestTrainQuery::RankedTrains Gathered(double requiredTpi, std::size_t count) const;
+
+  // Trains of one pair, or of up to three: the most pairs, and a query per ratio in place of
+  // queries_.
+  int pairs_ = kDefaultPairs;
+  std::vector<PairTrainQuery> pairQueries_;
+  // The best trains through every ratio, each train named, with every tie of each ratio's
+  // first.
+  std::vector<GearTrain> PairsGathered(double requiredTpi, std::size_t count) const;
+  BestTrainQuery::RankedTrains PairsBestWithTies(double requiredTpi, std::size_t count) const;
 };
 
 }  // namespace kestrova

@@ -41,39 +41,26 @@ bool StoresAlike(long double thread) {
   return std::fabs(thread - boundary) > std::fabs(thread) * kThreadDrift;
 }
 
-constexpr auto ranksBefore = [](const PairTrain& left, const PairTrain& right) {
-  if (left.errorPercent != right.errorPercent) return left.errorPercent < right.errorPercent;
-  return std::tie(left.pairs, left.drivenA, left.drivenB, left.drivenE, left.driverC, left.driverD,
-                  left.driverF) < std::tie(right.pairs, right.drivenA, right.drivenB, right.drivenE,
-                                           right.driverC, right.driverD, right.driverF);
-};
+// A three-pair train of driven gears A, B, E and drivers C, D, F.
+GearTrain ThreePairTrain(const std::array<std::int32_t, 3>& driven,
+                         const std::array<std::int32_t, 3>& drivers, double tpi, double error) {
+  return {.kind = TrainKind::kThreePair,
+          .drivenA = driven[0],
+          .drivenB = driven[1],
+          .driverC = drivers[0],
+          .driverD = drivers[1],
+          .tpi = tpi,
+          .errorPercent = error,
+          .drivenE = driven[2],
+          .driverF = drivers[2]};
+}
+
+void CheckPairs(int pairs) {
+  if (pairs < kLeastPairs || pairs > kMostPairs)
+    throw std::invalid_argument("a train has 1, 2 or 3 pairs");
+}
 
 }  // namespace
-
-PairTrain ToPairTrain(const GearTrain& train) {
-  PairTrain paired{.pairs = train.kind == TrainKind::kSimple ? 1 : 2,
-                   .drivenA = train.drivenA,
-                   .drivenB = train.drivenB,
-                   .driverC = train.driverC,
-                   .driverD = train.driverD,
-                   .tpi = train.tpi,
-                   .errorPercent = train.errorPercent};
-  return paired;
-}
-
-GearTrain ToGearTrain(const PairTrain& train) {
-  return {train.pairs == 1 ? TrainKind::kSimple : TrainKind::kCompound,
-          train.drivenA,
-          train.drivenB,
-          train.driverC,
-          train.driverD,
-          train.tpi,
-          train.errorPercent};
-}
-
-bool PairTrainRanksBefore(const PairTrain& left, const PairTrain& right) {
-  return ranksBefore(left, right);
-}
 
 PairTrainQuery::PairTrainQuery(double leadTpi, const GearTeeth& teeth)
     : twoPairs_(leadTpi, teeth), space_(leadTpi, teeth) {
@@ -118,14 +105,14 @@ PairTrainQuery::PairTrainQuery(double leadTpi, const GearTeeth& teeth)
   for (const double product : tripleProducts_) tripleInverses_.push_back(1 / product);
 }
 
-std::vector<PairTrain> PairTrainQuery::SimpleTrains(double requiredTpi) const {
+std::vector<GearTrain> PairTrainQuery::SimpleTrains(double requiredTpi) const {
   const std::vector<std::int32_t>& teeth = space_.DistinctTeeth();
-  std::vector<PairTrain> trains;
+  std::vector<GearTrain> trains;
   for (const std::int32_t a : teeth) {
     for (const std::int32_t d : teeth) {
       if (a == d) continue;
       const double tpi = SimpleTpi(space_.LeadTpi(), a, d);
-      trains.push_back({.pairs = 1,
+      trains.push_back({.kind = TrainKind::kSimple,
                         .drivenA = a,
                         .driverD = d,
                         .tpi = tpi,
@@ -136,7 +123,7 @@ std::vector<PairTrain> PairTrainQuery::SimpleTrains(double requiredTpi) const {
 }
 
 void PairTrainQuery::AddThreePairTrains(std::size_t driven, std::size_t driver, double requiredTpi,
-                                        ErrorLimit limit, std::vector<PairTrain>& trains) const {
+                                        ErrorLimit limit, std::vector<GearTrain>& trains) const {
   const std::vector<std::int32_t>& teeth = space_.DistinctTeeth();
   const auto group = [&](std::size_t n) {
     return std::span<const std::array<std::uint16_t, 3>>(triples_).subspan(
@@ -164,8 +151,9 @@ void PairTrainQuery::AddThreePairTrains(std::size_t driven, std::size_t driver, 
     for (const std::array<std::uint16_t, 3>& ins : group(driven)) {
       for (const std::array<std::uint16_t, 3>& outs : group(driver)) {
         if (!onHand(ins, outs)) continue;
-        trains.push_back({3, teeth[ins[0]], teeth[ins[1]], teeth[ins[2]], teeth[outs[0]],
-                          teeth[outs[1]], teeth[outs[2]], tpi, error});
+        trains.push_back(ThreePairTrain({teeth[ins[0]], teeth[ins[1]], teeth[ins[2]]},
+                                        {teeth[outs[0]], teeth[outs[1]], teeth[outs[2]]}, tpi,
+                                        error));
       }
     }
     return;
@@ -199,13 +187,14 @@ void PairTrainQuery::AddThreePairTrains(std::size_t driven, std::size_t driver, 
         lastError = ThreadErrorPercent(requiredTpi, tpi);
         lastTpi = tpi;
       }
-      if (limit.Keeps(lastError)) trains.push_back({3, a, b, e, c, d, f, tpi, lastError});
+      if (limit.Keeps(lastError))
+        trains.push_back(ThreePairTrain({a, b, e}, {c, d, f}, tpi, lastError));
     }
   }
 }
 
-std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
-    double requiredTpi, std::size_t count, const std::vector<PairTrain>& fewer) const {
+std::vector<GearTrain> PairTrainQuery::ThreePairContenders(
+    double requiredTpi, std::size_t count, const std::vector<GearTrain>& fewer) const {
   // A three-pair train ranks after every train of fewer pairs with its error: with `count`
   // of those, only a smaller error than the last of them can count.
   const double infinity = std::numeric_limits<double>::infinity();
@@ -253,7 +242,7 @@ std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
 
   // Their trains, until they make `count`, bound the count-th error together with the
   // trains of fewer pairs. They are kept: the sweep below leaves their ratios out.
-  std::vector<PairTrain> trains;
+  std::vector<GearTrain> trains;
   std::size_t computed = 0;
   for (; computed < nearest.size() && trains.size() < count; ++computed) {
     AddThreePairTrains(nearest[computed].driven, nearest[computed].driver, requiredTpi,
@@ -261,15 +250,15 @@ std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
   }
   std::vector<double> errors;
   errors.reserve(fewer.size() + trains.size());
-  for (const PairTrain& train : fewer) errors.push_back(train.errorPercent);
-  for (const PairTrain& train : trains) errors.push_back(train.errorPercent);
+  for (const GearTrain& train : fewer) errors.push_back(train.errorPercent);
+  for (const GearTrain& train : trains) errors.push_back(train.errorPercent);
   double countth = infinity;
   if (errors.size() >= count) {
     const auto place = errors.begin() + static_cast<std::ptrdiff_t>(count - 1);
     std::nth_element(errors.begin(), place, errors.end());
     countth = *place;
   }
-  std::erase_if(trains, [&](const PairTrain& train) { return train.errorPercent > countth; });
+  std::erase_if(trains, [&](const GearTrain& train) { return train.errorPercent > countth; });
 
   const ErrorLimit limit{countth, below};
   const RatioRange ratios =
@@ -285,36 +274,37 @@ std::vector<PairTrain> PairTrainQuery::ThreePairContenders(
 
 PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, std::size_t count,
                                                           int pairs) const {
-  if (pairs < kLeastPairs || pairs > kMostPairs)
-    throw std::invalid_argument("a train has 1, 2 or 3 pairs");
-  std::vector<PairTrain> contenders;
-  std::vector<PairTrain> tiedFewer;
+  CheckPairs(pairs);
+  std::vector<GearTrain> contenders;
+  std::vector<GearTrain> tiedFewer;
   if (pairs == 1) {
     contenders = SimpleTrains(requiredTpi);
   } else {
-    const BestTrainQuery::RankedTrains fewer = twoPairs_.BestWithTies(requiredTpi, count);
-    for (const GearTrain& train : fewer.best) contenders.push_back(ToPairTrain(train));
-    for (const GearTrain& train : fewer.tiedWithFirst) tiedFewer.push_back(ToPairTrain(train));
+    BestTrainQuery::RankedTrains fewer = twoPairs_.BestWithTies(requiredTpi, count);
+    contenders = std::move(fewer.best);
+    tiedFewer = std::move(fewer.tiedWithFirst);
     if (pairs == 3) {
-      const std::vector<PairTrain> three = ThreePairContenders(requiredTpi, count, contenders);
+      const std::vector<GearTrain> three = ThreePairContenders(requiredTpi, count, contenders);
       contenders.insert(contenders.end(), three.begin(), three.end());
     }
   }
   RankedTrains ranked;
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, contenders.size()));
-  std::partial_sort(contenders.begin(), contenders.begin() + kept, contenders.end(), ranksBefore);
+  std::partial_sort(contenders.begin(), contenders.begin() + kept, contenders.end(), RankOrder{});
   if (kept == 0) return ranked;
   const double firstError = contenders.front().errorPercent;
-  const int firstPairs = contenders.front().pairs;
-  const auto tied = [&](const PairTrain& train) {
-    return train.errorPercent == firstError && train.pairs == firstPairs;
+  const TrainKind firstKind = contenders.front().kind;
+  const auto tied = [&](const GearTrain& train) {
+    return train.errorPercent == firstError && PairsOf(train.kind) == PairsOf(firstKind);
   };
   // Trains of fewer pairs tied with the first are all in tiedFewer; the contenders hold
   // only those of them that made the best.
-  for (const PairTrain& train : contenders) {
-    if (tied(train) && (pairs == 1 || train.pairs == 3)) ranked.tiedWithFirst.push_back(train);
+  for (const GearTrain& train : contenders) {
+    if (tied(train) && (pairs == 1 || train.kind == TrainKind::kThreePair)) {
+      ranked.tiedWithFirst.push_back(train);
+    }
   }
-  for (const PairTrain& train : tiedFewer) {
+  for (const GearTrain& train : tiedFewer) {
     if (tied(train)) ranked.tiedWithFirst.push_back(train);
   }
   contenders.resize(static_cast<std::size_t>(kept));
@@ -322,9 +312,33 @@ PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, st
   return ranked;
 }
 
-std::vector<PairTrain> PairTrainQuery::Best(double requiredTpi, std::size_t count,
+std::vector<GearTrain> PairTrainQuery::Best(double requiredTpi, std::size_t count,
                                             int pairs) const {
   return BestWithTies(requiredTpi, count, pairs).best;
+}
+
+std::vector<GearTrain> PairTrainQuery::Within(double requiredTpi, double maxErrorPercent,
+                                              int pairs) const {
+  CheckPairs(pairs);
+  std::vector<GearTrain> trains;
+  if (pairs == 1) {
+    trains = SimpleTrains(requiredTpi);
+    std::erase_if(trains,
+                  [&](const GearTrain& train) { return !(train.errorPercent < maxErrorPercent); });
+  } else {
+    trains = twoPairs_.Within(requiredTpi, maxErrorPercent);
+  }
+  if (pairs == 3 && requiredTpi != 0 && !tripleProducts_.empty() && maxErrorPercent > 0) {
+    if (!TrainsCannotFault(space_.LeadTpi(), requiredTpi, space_.Slots(), 3)) throw EOverflow();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const ErrorLimit limit{infinity, maxErrorPercent};
+    VisitRatios(tripleProducts_, space_.RatiosWithin(requiredTpi, maxErrorPercent),
+                [&](std::size_t driven, std::size_t driver) {
+                  AddThreePairTrains(driven, driver, requiredTpi, limit, trains);
+                });
+  }
+  std::sort(trains.begin(), trains.end(), RankOrder{});
+  return trains;
 }
 
 }  // namespace kestrova

@@ -17,31 +17,6 @@ inline constexpr int kLeastPairs = 1;
 inline constexpr int kMostPairs = 3;
 inline constexpr int kDefaultPairs = 2;
 
-// A train of one to three pairs. The thread cut is the leadscrew's times
-// (A·B·E) / (C·D·F) over the gears it has: a simple train A and D, two pairs A, B, C and D,
-// three pairs all six; the others hold 0.
-struct PairTrain {
-  int pairs = 0;  // 1, 2 or 3
-  std::int32_t drivenA = 0;
-  std::int32_t drivenB = 0;
-  std::int32_t drivenE = 0;
-  std::int32_t driverC = 0;
-  std::int32_t driverD = 0;
-  std::int32_t driverF = 0;
-  double tpi = 0;           // computed as train_arithmetic.h computes it
-  double errorPercent = 0;  // against the wanted thread
-
-  friend bool operator==(const PairTrain&, const PairTrain&) = default;
-};
-
-// A simple or two-pair train as a train of pairs, and back (only for one or two pairs).
-PairTrain ToPairTrain(const GearTrain& train);
-GearTrain ToGearTrain(const PairTrain& train);
-
-// Orders trains as PairTrainQuery lists them: by error; on equal error fewer gears first,
-// then as RanksBefore orders simple and two-pair trains, then by teeth A, B, E, C, D, F.
-bool PairTrainRanksBefore(const PairTrain& left, const PairTrain& right);
-
 // The best trains of up to one, two or three pairs. A three-pair train takes six different
 // slots (two slots with the same teeth are two gears); trains with the same teeth in the
 // same places are one train. One and two pairs are BestTrainQuery's trains, unchanged.
@@ -60,30 +35,31 @@ class PairTrainQuery {
   PairTrainQuery(double leadTpi, const GearTeeth& teeth);
 
   // The `count` trains of up to `pairs` pairs (1 to 3) with the smallest error for the
-  // wanted thread, in the order of PairTrainRanksBefore. Throws the window's EMathError
+  // wanted thread, in the order of RanksBefore. Throws the window's EMathError
   // where a train's values fault: for two pairs as BestTrainQuery does, for one the first
   // simple train's; with three, also EOverflow where a six-gear train's values could leave
   // a double (a lead or thread far beyond any lathe's); std::invalid_argument for `pairs`
   // outside 1 to 3.
-  std::vector<PairTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
+  std::vector<GearTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
 
   // The trains Best gives, and beside them every train of up to `pairs` pairs whose error
   // and number of pairs equal the first one's (that one included), in no particular order:
   // a caller choosing among equal trains by its own rule keeps to the fewest gears.
-  struct RankedTrains {
-    std::vector<PairTrain> best;
-    std::vector<PairTrain> tiedWithFirst;
-  };
+  using RankedTrains = BestTrainQuery::RankedTrains;
   RankedTrains BestWithTies(double requiredTpi, std::size_t count, int pairs) const;
+
+  // Every train of up to `pairs` pairs whose error is strictly below maxErrorPercent, in the
+  // order of Best; faults as Best's.
+  std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent, int pairs) const;
 
  private:
   // Every simple train, with its values.
-  std::vector<PairTrain> SimpleTrains(double requiredTpi) const;
+  std::vector<GearTrain> SimpleTrains(double requiredTpi) const;
   // Every three-pair train that can rank among the `count` best of all trains, given
   // `fewer`, the best trains of fewer pairs: all whose error is at most the count-th
   // smallest, so all ties with the first.
-  std::vector<PairTrain> ThreePairContenders(double requiredTpi, std::size_t count,
-                                             const std::vector<PairTrain>& fewer) const;
+  std::vector<GearTrain> ThreePairContenders(double requiredTpi, std::size_t count,
+                                             const std::vector<GearTrain>& fewer) const;
   struct ErrorLimit {
     double atMost;
     double below;
@@ -92,7 +68,7 @@ class PairTrainQuery {
   // Appends the trains whose driven gears have the driven-th product and whose drivers the
   // driver-th, with an error the limit keeps.
   void AddThreePairTrains(std::size_t driven, std::size_t driver, double requiredTpi,
-                          ErrorLimit limit, std::vector<PairTrain>& trains) const;
+                          ErrorLimit limit, std::vector<GearTrain>& trains) const;
 
   BestTrainQuery twoPairs_;
   TrainSpace space_;

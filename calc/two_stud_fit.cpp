@@ -241,28 +241,22 @@ TwoStudFit FitTwoStuds(const TwoStudSetup& setup, const Geometry& geometry) {
   return fit;
 }
 
-std::vector<TwoStudSetup> TwoStudArrangements(const PairTrain& train) {
-  // The last pair (F driving E) nearest the stud, as Arrangements puts D and B there.
-  const std::array<int, 3> drivers{train.driverF, train.driverD, train.driverC};
-  const std::array<int, 3> driven{train.drivenE, train.drivenB, train.drivenA};
-  std::array<std::size_t, 3> out{0, 1, 2};
+TwoStudSetup TwoStudSetupOf(const ShaftSetup& setup) {
+  return {.stud = setup.stud,
+          .middleIn = setup.middleIn,
+          .middleOut = setup.middleOut,
+          .middle2In = setup.middle2In,
+          .middle2Out = setup.middle2Out,
+          .leadscrew = setup.leadscrew};
+}
+
+std::vector<TwoStudSetup> TwoStudArrangements(const GearTrain& train) {
   std::vector<TwoStudSetup> setups;
-  do {
-    std::array<std::size_t, 3> in{0, 1, 2};
-    do {
-      const TwoStudSetup setup{.stud = drivers[out[0]],
-                               .middleIn = driven[in[0]],
-                               .middleOut = drivers[out[1]],
-                               .middle2In = driven[in[1]],
-                               .middle2Out = drivers[out[2]],
-                               .leadscrew = driven[in[2]]};
-      if (std::find(setups.begin(), setups.end(), setup) == setups.end()) setups.push_back(setup);
-    } while (std::next_permutation(in.begin(), in.end()));
-  } while (std::next_permutation(out.begin(), out.end()));
+  for (const ShaftSetup& setup : Arrangements(train)) setups.push_back(TwoStudSetupOf(setup));
   return setups;
 }
 
-TwoStudFit FitThreePairTrain(const PairTrain& train, const Geometry& geometry) {
+TwoStudFit FitThreePairTrain(const GearTrain& train, const Geometry& geometry) {
   std::optional<TwoStudFit> chosen;
   for (const TwoStudSetup& setup : TwoStudArrangements(train)) {
     const TwoStudFit fit = FitTwoStuds(setup, geometry);

@@ -6,6 +6,7 @@
 
 #include "calc/fit.h"
 #include "calc/geometry.h"
+#include "calc/shaft_setup.h"
 #include "calc/three_pair_search.h"
 
 namespace kestrova {
@@ -26,6 +27,9 @@ struct TwoStudSetup {
 
   friend bool operator==(const TwoStudSetup&, const TwoStudSetup&) = default;
 };
+
+// A three-pair ShaftSetup's gears on the banjo with two middle studs.
+TwoStudSetup TwoStudSetupOf(const ShaftSetup& setup);
 
 // The six places, in the order a set-up lists them.
 enum class SixPlace { kStud, kMiddleIn, kMiddleOut, kMiddle2In, kMiddle2Out, kLeadscrew };
@@ -97,13 +101,11 @@ struct TwoStudFit {
 };
 TwoStudFit FitTwoStuds(const TwoStudSetup& setup, const Geometry& geometry);
 
-// The distinct ways of mounting a three-pair train: the drivers C, D, F on the stud,
-// middleOut and middle2Out, the driven gears A, B, E on middleIn, middle2In and the
-// leadscrew, in every order, the drivers' order varying slowest. Repeats left out.
-std::vector<TwoStudSetup> TwoStudArrangements(const PairTrain& train);
+// The distinct ways of mounting a three-pair train, as Arrangements gives them.
+std::vector<TwoStudSetup> TwoStudArrangements(const GearTrain& train);
 
 // The first arrangement that fits, or when none does the one whose check got furthest.
-TwoStudFit FitThreePairTrain(const PairTrain& train, const Geometry& geometry);
+TwoStudFit FitThreePairTrain(const GearTrain& train, const Geometry& geometry);
 
 // "fits", or why not in a few words naming the gear, e.g. "the 80 on the second middle
 // stud hits the stud".

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <unordered_set>
@@ -147,18 +148,29 @@ std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
   return previous ? LeverMoves(*previous, query.NearestSetting(train.boxRatio, previous)) : 0;
 }
 
-// Speed: the fewest places a compound train can change from `previous`, from where its
-// gears may go at all. Every way of it (Arrangements) puts a driver on the stud and on
-// middle-out and a driven gear on middle-in and on the leadscrew, so that most of the
-// thousands of trains a box ties on a row are passed over without trying their ways.
+// Speed: the fewest places a compound or three-pair train can change from `previous`, from
+// where its gears may go at all. Every way of it (Arrangements) puts its drivers on the
+// stud and the middle studs' out places and its driven gears on their in places and the
+// leadscrew, so that most of the thousands of trains a box ties on a row are passed over
+// without trying their ways. A three-pair train's leadscrew gear is counted in the stud's
+// plane, as TeethByPlace counts it.
 int FewestChangesOf(const GearTrain& train, const PlaceTeeth& previous) {
-  const auto lost = [](std::int32_t had, std::int32_t one, std::int32_t other) {
-    return had != one && had != other ? 1 : 0;
+  const bool three = train.kind == TrainKind::kThreePair;
+  const std::size_t count = three ? 3 : 2;
+  const std::array<std::int32_t, 3> drivers{train.driverC, train.driverD, train.driverF};
+  const std::array<std::int32_t, 3> driven{train.drivenA, train.drivenB, train.drivenE};
+  const auto lost = [count](std::int32_t had, const std::array<std::int32_t, 3>& gears,
+                            std::int32_t sign) {
+    return std::none_of(gears.begin(), gears.begin() + static_cast<std::ptrdiff_t>(count),
+                        [&](std::int32_t gear) { return had == sign * gear; })
+               ? 1
+               : 0;
   };
-  return lost(previous[0], train.driverC, train.driverD) +
-         lost(previous[1], train.drivenA, train.drivenB) +
-         lost(previous[2], train.driverC, train.driverD) +
-         lost(previous[3], train.drivenA, train.drivenB);
+  // Without a second middle stud its places hold nothing.
+  const int middle2 = three ? lost(previous[3], driven, 1) + lost(previous[4], drivers, 1)
+                            : (previous[3] != 0 ? 1 : 0) + (previous[4] != 0 ? 1 : 0);
+  return lost(previous[0], drivers, 1) + lost(previous[1], driven, 1) +
+         lost(previous[2], drivers, 1) + middle2 + lost(previous[5], driven, three ? -1 : 1);
 }
 
 // Among trains of the smallest error and their ways on: a simple train first, then one
@@ -405,7 +417,10 @@ PlanSettings SettingsOfRatios(const DriveQuery& query, const Gearbox& box) {
 // A set-up's places and its setting, each weighed once on a row.
 std::array<std::int32_t, kPlaceCount + 1> PlannedKey(const PlaceTeeth& places,
                                                      std::uint16_t setting) {
-  return {places[0], places[1], places[2], places[3], setting};
+  std::array<std::int32_t, kPlaceCount + 1> key{};
+  std::copy(places.begin(), places.end(), key.begin());
+  key.back() = setting;
+  return key;
 }
 
 // What the fewest-changes plan weighs for each row it plans: its set-ups within reach, or
@@ -625,7 +640,10 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
     throw Exception(*tooMany);
   }
-  const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox);
+  if (options.pairs != 1 && options.pairs != kDefaultPairs) {
+    throw std::invalid_argument("a chart sets up trains of one or two pairs");
+  }
+  const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox, options.pairs);
   const Mounting mounting(lathe, options);
   std::vector<std::vector<NamedTolerance>> tolerances;
   std::vector<RowReach> reaches;

@@ -29,6 +29,9 @@ struct ChartOptions {
   // The quick-change box after the change gears; a row takes the train and the box's
   // setting together. No levers: no box.
   Gearbox gearbox = {};
+  // The most pairs of gears a train may have: 1 sets up simple trains alone, 2 simple and
+  // two-pair trains together.
+  int pairs = kDefaultPairs;
 };
 
 // One row of the chart with its trains: the train to set up first, then the alternatives,
@@ -90,9 +93,9 @@ inline constexpr std::size_t kPlanSettingsPerRatio = 16;
 inline constexpr std::size_t kPlanSettingsPerRow = 32;
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
-// are within. Throws the window's EMathError where computing a train's values faults, and
-// an Exception naming the limit, before any work, for a chart that would show more trains
-// than kMostShownTrains (chart/shown_trains.h).
+// are within. Throws std::invalid_argument for options.pairs other than 1 or 2; throws the window's
+// EMathError where computing a train's values faults, and an Exception naming the limit, before any
+// work, for a chart that would show more trains than kMostShownTrains (chart/shown_trains.h).
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,
                                   const ChartOptions& options,
                                   const ToleranceSettings& tolerance = {});

@@ -19,10 +19,27 @@ using Codes = std::array<std::uint8_t, kPlaceCount>;
 using Bases = std::array<std::uint32_t, kPlaceCount>;
 
 // The places in each subset, as a table: the plan asks it for every entry it touches.
-constexpr std::array<int, kSubsets> kSubsetSizes = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+constexpr std::array<int, kSubsets> kSubsetSizes = [] {
+  std::array<int, kSubsets> sizes{};
+  for (unsigned subset = 0; subset < kSubsets; ++subset) {
+    for (int place = 0; place < kPlaceCount; ++place) {
+      sizes[subset] += static_cast<int>((subset >> place) & 1u);
+    }
+  }
+  return sizes;
+}();
 
-constexpr std::array<unsigned, kSubsets> kSubsetsByFallingSize = {15, 7,  11, 13, 14, 3, 5, 6,
-                                                                  9,  10, 12, 1,  2,  4, 8, 0};
+// The subsets from the most places down, in increasing order among those of one size.
+constexpr std::array<unsigned, kSubsets> kSubsetsByFallingSize = [] {
+  std::array<unsigned, kSubsets> subsets{};
+  std::size_t next = 0;
+  for (int size = kPlaceCount; size >= 0; --size) {
+    for (unsigned subset = 0; subset < kSubsets; ++subset) {
+      if (kSubsetSizes[subset] == size) subsets[next++] = subset;
+    }
+  }
+  return subsets;
+}();
 
 // A plan's score so far on one of its two passes: the changes, the lever moves, then a
 // measure of the errors (the largest, or the total).
@@ -123,39 +140,58 @@ std::vector<std::vector<Codes>> CodeRows(const std::vector<std::vector<PlanSetUp
 // The least value of the previous row's set-ups plus the changes from each to a set-up of
 // the next row, for all of the next row at once. A set-up that agrees with the next one
 // on a subset of the places changes at most the others, and exactly those for the subset
-// of all the places they agree on; so the least over the 16 subsets, each looked up by
+// of all the places they agree on; so the least over the subsets, each looked up by
 // the next set-up's teeth on it, is exact. Each subset's entry keeps the earliest set-up
 // of the least value. A subset of one or two places has few keys: its entries sit in a
 // table indexed by them. The others live in a small open-addressed table sized for the
 // row's keys, probed by its keys alone. Keeping them in cache is most of the plan's time.
+// A place that holds one teeth count over the whole chart (the second middle stud's on a
+// chart of up to two pairs) never changes: the subsets are those of the other places.
 class LeastChanges {
  public:
   // A subset's key (indexed or hashed) is its offset plus each place's code times the
   // place's multiplier, 0 for the places left out: no branch on the subset.
   LeastChanges(const Bases& bases, std::size_t largestRow) {
+    unsigned changing = 0;
+    for (int place = 0; place < kPlaceCount; ++place) {
+      // One teeth count, and the code for the place left out.
+      if (bases[static_cast<std::size_t>(place)] > 2) changing |= 1u << place;
+    }
+    changingPlaces_ = kSubsetSizes[changing];
+    for (const unsigned subset : kSubsetsByFallingSize) {
+      if ((subset & ~changing) == 0) byFallingSize_.push_back(subset);
+    }
     std::uint32_t indexedSize = 0;
     for (unsigned subset = 0; subset < kSubsets; ++subset) {
+      if ((subset & ~changing) != 0) continue;
+      subsets_.push_back(subset);
       Weights& weights = weights_[subset];
-      std::uint32_t power = 1;
+      std::uint64_t power = 1;
       if (kSubsetSizes[subset] <= kIndexedPlaces) {
         weights.offset = indexedSize;
         for (int place = 0; place < kPlaceCount; ++place) {
           if ((subset & (1u << place)) == 0) continue;
-          weights.multipliers[static_cast<std::size_t>(place)] = power;
+          weights.multipliers[static_cast<std::size_t>(place)] = static_cast<std::uint32_t>(power);
           power *= bases[static_cast<std::size_t>(place)];
         }
-        indexedSize += power;
+        indexedSize += static_cast<std::uint32_t>(power);
         continue;
       }
+      ++hashedSubsets_;
       // A place's last code stands for the place left out.
       for (int place = 0; place < kPlaceCount; ++place) {
+        if ((changing & (1u << place)) == 0) continue;
         const std::uint32_t base = bases[static_cast<std::size_t>(place)];
         if ((subset & (1u << place)) != 0) {
-          weights.multipliers[static_cast<std::size_t>(place)] = power;
+          weights.multipliers[static_cast<std::size_t>(place)] = static_cast<std::uint32_t>(power);
         } else {
-          weights.offset += (base - 1) * power;
+          weights.offset += (base - 1) * static_cast<std::uint32_t>(power);
         }
         power *= base;
+      }
+      // Six places of many teeth counts each could make more keys than 32 bits hold.
+      if (power >= kFreeKey) {
+        throw std::length_error("the fewest-changes plan takes too many teeth counts");
       }
     }
     indexed_.resize(indexedSize);
@@ -177,7 +213,7 @@ class LeastChanges {
   // fewer places than it has changes more than that, a set-up gives more changes than
   // the best set-up gives through no place at all: it is not offered there.
   void Offer(const Codes& codes, const Value& value, std::uint32_t index, int fewest) {
-    for (unsigned subset = 0; subset < kSubsets; ++subset) {
+    for (const unsigned subset : subsets_) {
       if (value.changes - fewest > kSubsetSizes[subset]) continue;
       Entry& entry = Claim(codes, subset);
       if (entry.changes == kUnreached || value < Value{entry.changes, entry.moves, entry.measure}) {
@@ -195,15 +231,15 @@ class LeastChanges {
   // where fewer places cannot give as few changes.
   Least For(const Codes& codes, int fewest, int reached = kUnreached) const {
     Least least;
-    int size = kPlaceCount;
-    for (const unsigned subset : kSubsetsByFallingSize) {
+    int size = changingPlaces_;
+    for (const unsigned subset : byFallingSize_) {
       if (kSubsetSizes[subset] != size) {
         size = kSubsetSizes[subset];
-        if (std::min(least.value.changes, reached) < fewest + kPlaceCount - size) break;
+        if (std::min(least.value.changes, reached) < fewest + changingPlaces_ - size) break;
       }
       const Entry* entry = Find(codes, subset);
       if (entry == nullptr) continue;
-      const Value value{entry->changes + kPlaceCount - size, entry->moves, entry->measure};
+      const Value value{entry->changes + changingPlaces_ - size, entry->moves, entry->measure};
       if (value < least.value || (!(least.value < value) && entry->from < least.from)) {
         least = {value, entry->from};
       }
@@ -214,8 +250,7 @@ class LeastChanges {
  private:
   // Subsets of at most this many places are indexed by their keys.
   static constexpr int kIndexedPlaces = 2;
-  static constexpr std::size_t kHashedSubsets = 5;  // of three and of four places
-  // No key reaches it: a key has four places of at most 64 codes.
+  // No key reaches it: the constructor checks.
   static constexpr std::uint32_t kFreeKey = std::numeric_limits<std::uint32_t>::max();
 
   // Free while changes is kUnreached.
@@ -232,9 +267,9 @@ class LeastChanges {
   };
 
   // At most half full with every key of `setUps` set-ups.
-  static std::size_t HashedCapacity(std::size_t setUps) {
+  std::size_t HashedCapacity(std::size_t setUps) const {
     std::size_t capacity = 64;
-    while (capacity < 2 * kHashedSubsets * setUps) capacity *= 2;
+    while (capacity < 2 * hashedSubsets_ * setUps) capacity *= 2;
     return capacity;
   }
 
@@ -279,6 +314,12 @@ class LeastChanges {
     return hashed_[slot];
   }
 
+  // The subsets of the places that change, in increasing order and from the most places
+  // down; how many places change, and how many subsets are hashed.
+  std::vector<unsigned> subsets_;
+  std::vector<unsigned> byFallingSize_;
+  int changingPlaces_ = 0;
+  std::size_t hashedSubsets_ = 0;
   std::array<Weights, kSubsets> weights_{};
   std::vector<Entry> indexed_;
   std::vector<std::uint32_t> hashedKeys_;

@@ -19,6 +19,8 @@ struct DrawnTeeth {
   std::int32_t middleIn = 0;
   std::int32_t middleOut = 0;
   std::int32_t leadscrew = 0;
+  std::int32_t middle2In = 0;  // 0 but in a train of three pairs
+  std::int32_t middle2Out = 0;
 };
 
 DrawnTeeth ByPlace(const ShaftSetup& setup) {
@@ -27,7 +29,8 @@ DrawnTeeth ByPlace(const ShaftSetup& setup) {
     const std::int32_t idler = unsized ? std::min(setup.stud, setup.leadscrew) : setup.idler;
     return {true, unsized, setup.stud, idler, 0, setup.leadscrew};
   }
-  return {false, false, setup.stud, setup.middleIn, setup.middleOut, setup.leadscrew};
+  return {false,           false,           setup.stud,      setup.middleIn,
+          setup.middleOut, setup.leadscrew, setup.middle2In, setup.middle2Out};
 }
 
 // The shafts in a line, the stud on top, the middle stud swung in line between it and the
@@ -40,6 +43,67 @@ ShaftPositions InLine(const DrawnTeeth& teeth) {
   line.stud = {0, toMiddle + toLeadscrew};
   line.middle = {0, toLeadscrew};
   return line;
+}
+
+// A three-pair train's shafts where the two-stud fit finds them room on a banjo of module
+// 1 that reaches anywhere and keeps nothing out, the stud a fraction of the chain's length
+// above the leadscrew: the fit's rules keep the gears of one plane apart, and the picture
+// reads as a banjo. Where no fraction gives room, the shafts in a line, which holds the
+// gears that do not mesh as far apart as any arrangement can.
+ShaftPositions ZigZag(const DrawnTeeth& teeth) {
+  const TwoStudSetup setup{teeth.stud,      teeth.middleIn,   teeth.middleOut,
+                           teeth.middle2In, teeth.middle2Out, teeth.leadscrew};
+  const double toMiddle = (teeth.stud + teeth.middleIn) / 2.0;
+  const double toMiddle2 = (teeth.middleOut + teeth.middle2In) / 2.0;
+  const double toLeadscrew = (teeth.middle2Out + teeth.leadscrew) / 2.0;
+  const double chain = toMiddle + toMiddle2 + toLeadscrew;
+  ShaftPositions at;
+  for (const double fraction : {0.7, 0.55, 0.85, 0.4}) {
+    const Geometry anywhere{.module = 1,
+                            .studToLeadscrew = fraction * chain,
+                            .reachMax = chain,
+                            .largestGear = std::numeric_limits<int>::max()};
+    const TwoStudFit fit = FitTwoStuds(setup, anywhere);
+    if (!fit.check.Fits()) continue;
+    at.stud = {0, anywhere.studToLeadscrew};
+    at.middle = fit.middle;
+    at.middle2 = fit.middle2;
+    return at;
+  }
+  at.stud = {0, chain};
+  at.middle = {0, toMiddle2 + toLeadscrew};
+  at.middle2 = {0, toLeadscrew};
+  return at;
+}
+
+ShaftPositions Unplaced(const DrawnTeeth& teeth) {
+  return teeth.middle2Out != 0 ? ZigZag(teeth) : InLine(teeth);
+}
+
+// The places of the gears a broken rule of the two-stud fit is about: a gear's own, or
+// both gears of the middle stud that stands out of reach or has no place.
+PlaceSet BrokenPlaces(const TwoStudCheck& check) {
+  static constexpr std::array<PlaceSet, kPlaceCount> kBySixPlace{kStudPlace,       kMiddleInPlace,
+                                                                 kMiddleOutPlace,  kMiddle2InPlace,
+                                                                 kMiddle2OutPlace, kLeadscrewPlace};
+  const auto bit = [](SixPlace place) { return kBySixPlace.at(static_cast<std::size_t>(place)); };
+  switch (check.rule) {
+    case TwoStudRule::kFits:
+      return 0;
+    case TwoStudRule::kGearTooLarge:
+    case TwoStudRule::kGearTooSmall:
+    case TwoStudRule::kGearHitsStud:
+    case TwoStudRule::kGearHitsLeadscrew:
+      return bit(check.place);
+    case TwoStudRule::kGearsTouch:
+      return bit(check.place) | bit(check.other);
+    case TwoStudRule::kBanjoReach:
+    case TwoStudRule::kNoCrossing:
+      return check.place == SixPlace::kMiddle2In || check.place == SixPlace::kMiddle2Out
+                 ? kMiddle2InPlace | kMiddle2OutPlace
+                 : kMiddleInPlace | kMiddleOutPlace;
+  }
+  return 0;
 }
 
 // The places of the gears a broken rule is about.
@@ -133,13 +197,19 @@ struct MachineShapes {
 };
 
 // The banjo's reach: the band between the least and greatest distance from the leadscrew,
-// on the middle stud's side, from a little below level to a little past the stud.
-std::vector<Point> ReachOutline(const ShaftPositions& at) {
+// on the middle studs' side, from a little below level to a little past the stud.
+std::vector<Point> ReachOutline(const ShaftPositions& at, bool threePairs) {
   if (at.reachMax <= 0 || at.reachMax < at.reachMin) return {};
-  const double middle = std::atan2(at.middle.y - at.leadscrew.y, at.middle.x - at.leadscrew.x);
+  const auto bearing = [&at](Point middle) {
+    return std::atan2(middle.y - at.leadscrew.y, middle.x - at.leadscrew.x);
+  };
   const double degree = std::numbers::pi / 180;
-  const double from = std::min(-20 * degree, middle - 15 * degree);
-  const double to = std::max(105 * degree, middle + 15 * degree);
+  double from = std::min(-20 * degree, bearing(at.middle) - 15 * degree);
+  double to = std::max(105 * degree, bearing(at.middle) + 15 * degree);
+  if (threePairs) {
+    from = std::min(from, bearing(at.middle2) - 15 * degree);
+    to = std::max(to, bearing(at.middle2) + 15 * degree);
+  }
   constexpr int kSteps = 48;
   std::vector<Point> outline;
   for (int n = 0; n <= kSteps; ++n) {
@@ -155,7 +225,7 @@ std::vector<Point> ReachOutline(const ShaftPositions& at) {
 
 MachineShapes Shapes(const SetUpPicture& picture, bool detailed) {
   const DrawnTeeth teeth = ByPlace(picture.setup);
-  const ShaftPositions at = picture.positions.value_or(InLine(teeth));
+  const ShaftPositions at = picture.positions ? *picture.positions : Unplaced(teeth);
   const auto tip = [&at](std::int32_t count) { return at.module * (count + 2) / 2.0; };
   MachineShapes shapes;
   const auto add = [&](unsigned place, std::int32_t count, Point centre) {
@@ -166,6 +236,11 @@ MachineShapes Shapes(const SetUpPicture& picture, bool detailed) {
   add(kStudPlace, teeth.stud, at.stud);
   add(kMiddleInPlace, teeth.middleIn, at.middle);
   if (!teeth.simple) add(kMiddleOutPlace, teeth.middleOut, at.middle);
+  const bool threePairs = teeth.middle2Out != 0;
+  if (threePairs) {
+    add(kMiddle2InPlace, teeth.middle2In, at.middle2);
+    add(kMiddle2OutPlace, teeth.middle2Out, at.middle2);
+  }
   add(kLeadscrewPlace, teeth.leadscrew, at.leadscrew);
   // The back plane first, so that the front covers it; in each a larger gear under a
   // smaller one, which stays visible on top of it.
@@ -174,11 +249,12 @@ MachineShapes Shapes(const SetUpPicture& picture, bool detailed) {
                      if (a.plane != b.plane) return a.plane == Plane::kBack;
                      return a.tipRadius > b.tipRadius;
                    });
-  shapes.shafts = {at.stud, at.middle, at.leadscrew};
+  shapes.shafts = threePairs ? std::vector<Point>{at.stud, at.middle, at.middle2, at.leadscrew}
+                             : std::vector<Point>{at.stud, at.middle, at.leadscrew};
   if (detailed) {
     if (at.studKeepOut > 0) shapes.keepOuts.push_back({at.stud, at.studKeepOut});
     if (at.leadscrewKeepOut > 0) shapes.keepOuts.push_back({at.leadscrew, at.leadscrewKeepOut});
-    shapes.reach = ReachOutline(at);
+    shapes.reach = ReachOutline(at, threePairs);
   }
   return shapes;
 }
@@ -187,11 +263,11 @@ std::string Teeth(std::int32_t count) {
   return std::to_string(count);
 }
 
-// A shaft's label: the place initials of the chart's Changes column and the teeth; the
-// middle stud's two gears on two lines, front plane first.
+// A shaft's label: the place initials of the chart's Changes column and the teeth; a
+// middle stud's two gears on two lines, in the order the train runs.
 struct LabelBlock {
   std::vector<std::string> lines;
-  unsigned anchor = kStudPlace;  // the gear it stands beside: the middle stud's larger
+  unsigned anchor = kStudPlace;  // the gear it stands beside: a middle stud's larger
 };
 
 std::vector<LabelBlock> LabelBlocks(const ShaftSetup& setup) {
@@ -200,6 +276,10 @@ std::vector<LabelBlock> LabelBlocks(const ShaftSetup& setup) {
   if (setup.Compound()) {
     blocks.push_back({{"Mi " + Teeth(setup.middleIn), "Mo " + Teeth(setup.middleOut)},
                       setup.middleIn >= setup.middleOut ? kMiddleInPlace : kMiddleOutPlace});
+    if (setup.ThreePairs()) {
+      blocks.push_back({{"M2i " + Teeth(setup.middle2In), "M2o " + Teeth(setup.middle2Out)},
+                        setup.middle2In >= setup.middle2Out ? kMiddle2InPlace : kMiddle2OutPlace});
+    }
   } else {
     blocks.push_back({{setup.idler > 0 ? "idler " + Teeth(setup.idler) : "idler"}, kMiddleInPlace});
   }
@@ -223,8 +303,9 @@ class Layout {
     }
     if (box_.labelCharWidth <= 0) return true;
     std::vector<Rect> taken;
-    const Point centroid =
-        Times(1.0 / 3, Plus(Plus(drawing.shafts[0], drawing.shafts[1]), drawing.shafts[2]));
+    Point sum{0, 0};
+    for (const Point& shaft : drawing.shafts) sum = Plus(sum, shaft);
+    const Point centroid = Times(1.0 / static_cast<double>(drawing.shafts.size()), sum);
     for (const LabelBlock& block : LabelBlocks(picture_.setup)) {
       if (!PlaceBlock(block, centroid, drawing, taken)) return false;
     }
@@ -379,6 +460,9 @@ class Layout {
 
 Plane PlaneOf(unsigned place, const ShaftSetup& setup) {
   if (!setup.Compound()) return Plane::kFront;
+  if (setup.ThreePairs()) {
+    return place == kMiddleOutPlace || place == kMiddle2InPlace ? Plane::kBack : Plane::kFront;
+  }
   return place == kMiddleOutPlace || place == kLeadscrewPlace ? Plane::kBack : Plane::kFront;
 }
 
@@ -396,7 +480,28 @@ SetUpPicture PlacedPicture(const ShaftSetup& setup, const FitCheck& check,
                                        geometry.studKeepOut,
                                        geometry.leadscrewKeepOut,
                                        geometry.reachMin,
-                                       geometry.reachMax};
+                                       geometry.reachMax,
+                                       {}};
+  }
+  return picture;
+}
+
+SetUpPicture PlacedPicture(const TwoStudFit& fit, const Geometry& geometry) {
+  const TwoStudSetup& gears = fit.setup;
+  SetUpPicture picture{{.stud = gears.stud,
+                        .middleIn = gears.middleIn,
+                        .middleOut = gears.middleOut,
+                        .leadscrew = gears.leadscrew,
+                        .middle2In = gears.middle2In,
+                        .middle2Out = gears.middle2Out},
+                       std::nullopt,
+                       BrokenPlaces(fit.check)};
+  if (fit.check.Fits()) {
+    // The fit already stands the leadscrew at the origin and the stud above it.
+    picture.positions = ShaftPositions{
+        geometry.module,      {0, geometry.studToLeadscrew}, fit.middle,        {0, 0},
+        geometry.studKeepOut, geometry.leadscrewKeepOut,     geometry.reachMin, geometry.reachMax,
+        fit.middle2};
   }
   return picture;
 }

@@ -8,6 +8,7 @@
 #include "calc/fit.h"
 #include "calc/geometry.h"
 #include "calc/shaft_setup.h"
+#include "calc/two_stud_fit.h"
 #include "chart/train_changes.h"
 
 namespace kestrova::chart {
@@ -19,6 +20,7 @@ namespace kestrova::chart {
 
 // Where the shafts stand on the machine in mm, the leadscrew at the origin and the stud at
 // (0, stud to leadscrew) above it, y upwards; and what the machine keeps clear around them.
+// The second middle stud stands only in a train of three pairs.
 struct ShaftPositions {
   double module = 1;
   Point stud;
@@ -28,14 +30,17 @@ struct ShaftPositions {
   double leadscrewKeepOut = 0;
   double reachMin = 0;  // the banjo's reach about the leadscrew; 0 to 0: not drawn
   double reachMax = 0;
+  Point middle2;
 };
 
 // What to draw: the set-up, and once the machine's geometry is known, where its shafts
 // stand and the gears that break a rule of the fit.
 struct SetUpPicture {
   ShaftSetup setup;
-  std::optional<ShaftPositions> positions;  // without: the shafts in a line, module 1
-  PlaceSet brokenRules = 0;                 // places of gears outlined as not fitting
+  // Without: module 1, two pairs' shafts in a line, three pairs' in a zig-zag that keeps
+  // the gears of one plane apart where it can.
+  std::optional<ShaftPositions> positions;
+  PlaceSet brokenRules = 0;  // places of gears outlined as not fitting
 };
 
 // The picture of a set-up checked against the machine: the middle stud where the fit puts
@@ -43,6 +48,11 @@ struct SetUpPicture {
 // keeps the shafts in a line.
 SetUpPicture PlacedPicture(const ShaftSetup& setup, const FitCheck& check,
                            const Geometry& geometry);
+
+// A train of three pairs as the two-stud fit leaves it: where it fits, both middle studs
+// where the fit puts them; where not, the gears the failed rule is about outlined and the
+// shafts in the default zig-zag, as no angle gives them a place.
+SetUpPicture PlacedPicture(const TwoStudFit& fit, const Geometry& geometry);
 
 // The room for the picture. With labels, each shaft's gears are named beside them and the
 // planes in a legend, and the keep-outs and the banjo's reach are drawn; without, as in a
@@ -55,7 +65,8 @@ struct DrawingBox {
 };
 
 // The two planes the gears run in: the stud gear's, and behind it the plane of a compound
-// train's middle-out and leadscrew gears. A simple train runs wholly in the front plane.
+// train's middle-out and leadscrew gears, or of a three-pair train's middle-out and
+// middle2-in. A simple train runs wholly in the front plane.
 enum class Plane { kFront, kBack };
 Plane PlaneOf(unsigned place, const ShaftSetup& setup);
 
@@ -94,7 +105,7 @@ struct GearDrawing {
   std::vector<Point> reach;           // the banjo's reach as a closed outline; empty: none
   std::vector<DrawnGear> gears;       // in painting order: the back plane, then the front
   std::vector<DrawnCircle> keepOuts;  // around stud and leadscrew
-  std::vector<Point> shafts;          // stud, middle stud, leadscrew
+  std::vector<Point> shafts;          // stud, middle stud(s), leadscrew
   double shaftRadius = 0;
   std::vector<DrawnLabel> labels;
   std::vector<LegendLine> legend;  // for a compound train, whose gears run in both planes

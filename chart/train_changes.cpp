@@ -5,8 +5,12 @@
 namespace kestrova::chart {
 
 PlaceTeeth TeethByPlace(const ShaftSetup& setup) {
-  if (setup.Compound()) return {setup.stud, setup.middleIn, setup.middleOut, setup.leadscrew};
-  return {setup.stud, setup.idler == 0 ? kUnnamedIdler : setup.idler, 0, -setup.leadscrew};
+  if (setup.ThreePairs()) {
+    return {setup.stud,      setup.middleIn,   setup.middleOut,
+            setup.middle2In, setup.middle2Out, -setup.leadscrew};
+  }
+  if (setup.Compound()) return {setup.stud, setup.middleIn, setup.middleOut, 0, 0, setup.leadscrew};
+  return {setup.stud, setup.idler == 0 ? kUnnamedIdler : setup.idler, 0, 0, 0, -setup.leadscrew};
 }
 
 PlaceSet ChangedPlaces(const PlaceTeeth& previous, const PlaceTeeth& next) {
@@ -25,10 +29,12 @@ PlaceSet FilledPlaces(const ShaftSetup& setup) {
   return ChangedPlaces(PlaceTeeth{}, TeethByPlace(setup));
 }
 
-// Four places, added up: std::popcount is a library call on the baseline x86-64 target,
+// The places, added up: std::popcount is a library call on the baseline x86-64 target,
 // and the chart counts changes for every tied set-up.
 int PlaceCount(PlaceSet places) {
-  return static_cast<int>((places & 1) + (places >> 1 & 1) + (places >> 2 & 1) + (places >> 3 & 1));
+  static_assert(kPlaceCount == 6);
+  return static_cast<int>((places & 1) + (places >> 1 & 1) + (places >> 2 & 1) + (places >> 3 & 1) +
+                          (places >> 4 & 1) + (places >> 5 & 1));
 }
 
 namespace {
@@ -37,8 +43,12 @@ struct PlaceName {
   const char* name;
   const char* initial;
 };
-constexpr std::array<PlaceName, kPlaceCount> kPlaceNames{
-    {{"stud", "S"}, {"middle-in", "Mi"}, {"middle-out", "Mo"}, {"leadscrew", "L"}}};
+constexpr std::array<PlaceName, kPlaceCount> kPlaceNames{{{"stud", "S"},
+                                                          {"middle-in", "Mi"},
+                                                          {"middle-out", "Mo"},
+                                                          {"middle2-in", "M2i"},
+                                                          {"middle2-out", "M2o"},
+                                                          {"leadscrew", "L"}}};
 
 std::vector<std::string> Named(PlaceSet places, const char* PlaceName::*form) {
   std::vector<std::string> names;

@@ -9,13 +9,16 @@
 
 namespace kestrova::chart {
 
-// The four places a change of gears is counted on, as bits of a set, in the order they are
-// named. A simple train's idler stands in middle-in.
+// The six places a change of gears is counted on, as bits of a set, in the order they are
+// named. A simple train's idler stands in middle-in; the second middle stud's two places
+// hold gears only in a train of three pairs.
 inline constexpr unsigned kStudPlace = 1;
 inline constexpr unsigned kMiddleInPlace = 2;
 inline constexpr unsigned kMiddleOutPlace = 4;
-inline constexpr unsigned kLeadscrewPlace = 8;
-inline constexpr int kPlaceCount = 4;
+inline constexpr unsigned kMiddle2InPlace = 8;
+inline constexpr unsigned kMiddle2OutPlace = 16;
+inline constexpr unsigned kLeadscrewPlace = 32;
+inline constexpr int kPlaceCount = 6;
 using PlaceSet = unsigned;
 
 // Teeth by place, 0 where a place is empty. An idler whose teeth are not chosen (a chart
@@ -23,7 +26,7 @@ using PlaceSet = unsigned;
 // A simple train runs in the stud gear's plane, where a compound train's leadscrew gear
 // runs in the middle-out gear's: its leadscrew teeth are negated, so that a leadscrew gear
 // kept from one kind of train to the other, which moves plane with its spacer, counts as a
-// change.
+// change. A three-pair train's leadscrew gear runs in the stud gear's plane too.
 inline constexpr std::int32_t kUnnamedIdler = -1;
 using PlaceTeeth = std::array<std::int32_t, kPlaceCount>;
 PlaceTeeth TeethByPlace(const ShaftSetup& setup);
@@ -36,11 +39,13 @@ PlaceSet FilledPlaces(const ShaftSetup& setup);
 
 int PlaceCount(PlaceSet places);
 
-// "stud", "middle-in", "middle-out", "leadscrew", for the places in the set.
+// "stud", "middle-in", "middle-out", "middle2-in", "middle2-out", "leadscrew", for the
+// places in the set.
 std::vector<std::string> PlaceNameList(PlaceSet places);
 // The same names separated by spaces; "" for none.
 std::string PlaceNames(PlaceSet places);
-// Their initials for a narrow column, "S Mi Mo L"; kPlaceInitialsLegend spells them out.
+// Their initials for a narrow column, "S Mi Mo M2i M2o L"; kPlaceInitialsLegend spells out
+// those of trains of up to two pairs.
 std::string PlaceInitials(PlaceSet places);
 inline constexpr const char* kPlaceInitialsLegend =
     "S stud, Mi middle-in, Mo middle-out, L leadscrew";

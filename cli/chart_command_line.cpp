@@ -83,17 +83,25 @@ double LengthMm(const std::string& text) {
   return value;
 }
 
-// The chart sets up simple and two-pair trains together; until it sets up others, a lathe
-// that allows other trains is refused rather than charted as if it allowed two pairs.
+// The chart sets up simple trains alone, or simple and two-pair trains together; until it
+// sets up three pairs, a lathe that allows them is refused rather than charted as if it
+// allowed two. Suggestions weigh simple and two-pair trains together only.
 constexpr std::string_view kUnbuiltPairs =
-    "the chart sets up trains of up to two pairs only: charts of simple trains alone and "
-    "three-pair charts are not yet built; kestrova-calc --pairs 1 or --pairs 3 lists them";
+    "the chart sets up trains of one or two pairs only: three-pair charts are not yet built; "
+    "kestrova-calc --pairs 3 lists them";
+constexpr std::string_view kSuggestedPairs =
+    "--suggest weighs simple and two-pair trains together: it takes 2 pairs only";
 
-void RefuseUnbuiltPairs(const LatheSetUp& setUp) {
-  if (setUp.Pairs() == kDefaultPairs) return;
+// The pairs a chart cannot take, or with `suggest` suggestions.
+bool UnbuiltPairs(int pairs, bool suggest) {
+  return suggest ? pairs != kDefaultPairs : pairs == kMostPairs;
+}
+
+void RefuseUnbuiltPairs(const LatheSetUp& setUp, bool suggest) {
+  if (!UnbuiltPairs(setUp.Pairs(), suggest)) return;
   const std::string place = setUp.places.Of("pairs");
   throw Exception((place.empty() ? "--pairs " + std::to_string(setUp.Pairs()) + ": " : place) +
-                  std::string(kUnbuiltPairs));
+                  std::string(suggest ? kSuggestedPairs : kUnbuiltPairs));
 }
 
 }  // namespace
@@ -154,9 +162,10 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
       command.action == ChartCommandLine::Action::kVersion) {
     return command;
   }
-  if (command.lathe.pairs && *command.lathe.pairs != kDefaultPairs) {
+  const bool suggest = command.action == ChartCommandLine::Action::kSuggest;
+  if (command.lathe.pairs && UnbuiltPairs(*command.lathe.pairs, suggest)) {
     throw UsageError{"--pairs " + std::to_string(*command.lathe.pairs) + ": " +
-                     std::string(kUnbuiltPairs)};
+                     std::string(suggest ? kSuggestedPairs : kUnbuiltPairs)};
   }
   if (teethGiven && command.action != ChartCommandLine::Action::kSuggest) {
     throw UsageError{"--teeth needs --suggest"};
@@ -191,9 +200,10 @@ brackets).
   --gearset FILE        take the 24 gears from a gearset file; --gears then
                         replaces only the leading gears it names
   --max-error TEXT      allowed pitch error in percent  [1]
-  --pairs N             the most pairs of gears a train may have; the chart
-                        takes 2 only, simple and two-pair trains together:
-                        kestrova-calc --pairs 1 or 3 lists the others  [2]
+  --pairs N             the most pairs of gears a train may have: 1 charts
+                        simple trains alone, 2 simple and two-pair trains
+                        together; kestrova-calc --pairs 3 lists three-pair
+                        trains  [2]
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(The chart:
@@ -250,7 +260,7 @@ malformed command line.
 
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
-  RefuseUnbuiltPairs(setUp);
+  RefuseUnbuiltPairs(setUp, command.action == ChartCommandLine::Action::kSuggest);
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
@@ -261,7 +271,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
-  RefuseUnbuiltPairs(setUp);
+  RefuseUnbuiltPairs(setUp, false);
   const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));
@@ -270,7 +280,8 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                                            .fewestChanges = command.fewestChanges,
                                                            .geometry = setUp.geometry,
                                                            .allTrains = command.allTrains,
-                                                           .gearbox = setUp.gearbox},
+                                                           .gearbox = setUp.gearbox,
+                                                           .pairs = setUp.Pairs()},
                                                           tolerance);
   return {lathe,
           std::move(lines),

@@ -30,7 +30,7 @@ void ListPairTrains(const kestrova::LatheSetUp& setUp, const kestrova::EntryText
   kestrova::RequiredThread thread;
   const kestrova::Lathe lathe =
       kestrova::ReadLathe(kestrova::EntryTextsSource(entries), separator, &thread);
-  for (const kestrova::PairTrain& train :
+  for (const kestrova::GearTrain& train :
        kestrova::ListedPairTrains(lathe, thread, setUp.Pairs())) {
     std::cout << kestrova::PairTrainLine(train, thread.metric, separator);
   }

@@ -18,7 +18,7 @@ constexpr std::size_t kOrdersOfOneSelection = 36;
 // The driven and the driver gears of a train, each in increasing order: the same for every
 // order of one selection.
 using Selection = std::array<std::int32_t, 6>;
-Selection SelectionOf(const PairTrain& train) {
+Selection SelectionOf(const GearTrain& train) {
   Selection gears = {train.drivenA, train.drivenB, train.drivenE,
                      train.driverC, train.driverD, train.driverF};
   std::sort(gears.begin(), gears.begin() + 3);
@@ -30,12 +30,12 @@ constexpr std::array<const char*, 3> kPairsWords = {"simple     ", "two pairs  "
 
 }  // namespace
 
-std::vector<PairTrain> ListedPairTrains(const Lathe& lathe, const RequiredThread& thread,
+std::vector<GearTrain> ListedPairTrains(const Lathe& lathe, const RequiredThread& thread,
                                         int pairs) {
   const PairTrainQuery query(lathe.leadTpi, lathe.teeth);
-  std::vector<PairTrain> listed;
+  std::vector<GearTrain> listed;
   std::set<Selection> seen;
-  for (const PairTrain& train :
+  for (const GearTrain& train :
        query.Best(thread.tpi, kListedPairTrains * kOrdersOfOneSelection, pairs)) {
     // Below the maximum, as the window lists a train.
     if (!(train.errorPercent < lathe.maxErrorPercent)) break;
@@ -46,7 +46,7 @@ std::vector<PairTrain> ListedPairTrains(const Lathe& lathe, const RequiredThread
   return listed;
 }
 
-std::string PairTrainLine(const PairTrain& train, bool metricThread, char decimalSeparator) {
+std::string PairTrainLine(const GearTrain& train, bool metricThread, char decimalSeparator) {
   std::string gears;
   const auto add = [&gears](std::int32_t teeth) {
     if (teeth != 0)
@@ -62,8 +62,9 @@ std::string PairTrainLine(const PairTrain& train, bool metricThread, char decima
   const std::string cut =
       metricThread ? ValueText5(Divide(kMillimetresPerInch, train.tpi), decimalSeparator) + " mm"
                    : ValueText5(train.tpi, decimalSeparator) + " TPI";
-  return std::string(kPairsWords.at(static_cast<std::size_t>(train.pairs - 1))) + "  " + gears +
-         "  cuts " + cut + "  error " + ValueText5(train.errorPercent, decimalSeparator) + " %\n";
+  return std::string(kPairsWords.at(static_cast<std::size_t>(PairsOf(train.kind) - 1))) + "  " +
+         gears + "  cuts " + cut + "  error " + ValueText5(train.errorPercent, decimalSeparator) +
+         " %\n";
 }
 
 }  // namespace kestrova

@@ -122,16 +122,16 @@ void AddFits(std::string& report, const GearTrain& train, const GearTeeth& onHan
   for (const ShaftSetup& setup : Arrangements(train)) add(setup, CheckFit(setup, geometry));
 }
 
-PairTrain ThreePairTrainOf(const std::vector<int>& teeth, double leadTpi) {
-  return {.pairs = 3,
+GearTrain ThreePairTrainOf(const std::vector<int>& teeth, double leadTpi) {
+  return {.kind = TrainKind::kThreePair,
           .drivenA = teeth[0],
           .drivenB = teeth[1],
-          .drivenE = teeth[2],
           .driverC = teeth[3],
           .driverD = teeth[4],
-          .driverF = teeth[5],
           .tpi = ThreePairTpi(leadTpi, teeth[0], teeth[1], teeth[2], teeth[3], teeth[4], teeth[5]),
-          .errorPercent = 0};
+          .errorPercent = 0,
+          .drivenE = teeth[2],
+          .driverF = teeth[5]};
 }
 
 std::string PointText(Point point, char decimalSeparator) {
@@ -145,7 +145,7 @@ std::string PointText(Point point, char decimalSeparator) {
 
 // The one arrangement FitThreePairTrain chooses: where it fits, the angle and where both
 // middle studs stand; else the rule the arrangement that got furthest breaks.
-void AddTwoStudFit(std::string& report, const PairTrain& train, const Geometry& geometry,
+void AddTwoStudFit(std::string& report, const GearTrain& train, const Geometry& geometry,
                    char decimalSeparator) {
   const TwoStudFit fit = FitThreePairTrain(train, geometry);
   const TwoStudSetup& setup = fit.setup;
@@ -177,7 +177,7 @@ std::string CheckTrain(const Lathe& lathe, const std::optional<Geometry>& geomet
                        const std::vector<int>& teeth, char decimalSeparator,
                        const chart::ToleranceSettings& tolerance) {
   const bool threePairs = teeth.size() == 6;
-  const PairTrain sixGears = threePairs ? ThreePairTrainOf(teeth, lathe.leadTpi) : PairTrain{};
+  const GearTrain sixGears = threePairs ? ThreePairTrainOf(teeth, lathe.leadTpi) : GearTrain{};
   const GearTrain train = threePairs ? GearTrain{} : TrainOf(teeth, lathe.leadTpi);
   const double tpi = threePairs ? sixGears.tpi : train.tpi;
   std::string report = "Train";

@@ -271,6 +271,51 @@ TEST(Fit, ArrangementsLeaveOutRepeats) {
   }
 }
 
+// A three-pair train's drivers go on the stud and both middle studs' second places, its
+// driven gears on their first places and the leadscrew, in every order (each cuts the same
+// thread), the drivers F, D, C slowest; repeats left out.
+TEST(Fit, ThreePairArrangementsInEveryOrder) {
+  const auto three = [](int a, int b, int e, int c, int d, int f) {
+    return GearTrain{.kind = TrainKind::kThreePair,
+                     .drivenA = a,
+                     .drivenB = b,
+                     .driverC = c,
+                     .driverD = d,
+                     .drivenE = e,
+                     .driverF = f};
+  };
+  // Stud, middle-in, middle-out, middle2-in, middle2-out, leadscrew.
+  const auto way = [](int s, int mi, int mo, int m2i, int m2o, int l) {
+    return ShaftSetup{.stud = s,
+                      .middleIn = mi,
+                      .middleOut = mo,
+                      .leadscrew = l,
+                      .middle2In = m2i,
+                      .middle2Out = m2o};
+  };
+  const struct {
+    GearTrain train;
+    std::vector<ShaftSetup> ways;
+  } cases[] = {
+      {three(20, 20, 20, 50, 50, 50), {way(50, 20, 50, 20, 50, 20)}},
+      {three(20, 20, 30, 50, 50, 50),
+       {way(50, 30, 50, 20, 50, 20), way(50, 20, 50, 30, 50, 20), way(50, 20, 50, 20, 50, 30)}},
+      {three(20, 20, 20, 40, 50, 50),
+       {way(50, 20, 50, 20, 40, 20), way(50, 20, 40, 20, 50, 20), way(40, 20, 50, 20, 50, 20)}},
+      {three(20, 30, 30, 40, 40, 50),
+       {way(50, 30, 40, 30, 40, 20), way(50, 30, 40, 20, 40, 30), way(50, 20, 40, 30, 40, 30),
+        way(40, 30, 50, 30, 40, 20), way(40, 30, 50, 20, 40, 30), way(40, 20, 50, 30, 40, 30),
+        way(40, 30, 40, 30, 50, 20), way(40, 30, 40, 20, 50, 30), way(40, 20, 40, 30, 50, 30)}},
+  };
+  for (const auto& [train, ways] : cases) {
+    const Arrangements arrangements(train);
+    EXPECT_EQ(std::vector<ShaftSetup>(arrangements.begin(), arrangements.end()), ways)
+        << train.drivenA << " " << train.drivenB << " " << train.drivenE << " / " << train.driverC
+        << " " << train.driverD << " " << train.driverF;
+  }
+  EXPECT_EQ(Arrangements(three(20, 30, 40, 50, 60, 70)).size(), 36u);
+}
+
 // With several gears of one size, one may be the idler, but the gears the train uses may not.
 TEST(Fit, IdlerComesFromTheGearsLeft) {
   const Geometry geometry = With(&Geometry::studToLeadscrew, 70);

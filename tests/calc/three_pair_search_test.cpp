@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/train_arithmetic.h"
+#include "tests/support/brute_force_trains.h"
 
 namespace kestrova {
 namespace {
@@ -23,84 +24,35 @@ GearTeeth TeethOf(const std::vector<std::int32_t>& gears) {
   return teeth;
 }
 
-bool Before(const PairTrain& left, const PairTrain& right) {
-  return std::tuple(left.errorPercent, left.pairs, left.drivenA, left.drivenB, left.drivenE,
-                    left.driverC, left.driverD, left.driverF) <
-         std::tuple(right.errorPercent, right.pairs, right.drivenA, right.drivenB, right.drivenE,
-                    right.driverC, right.driverD, right.driverF);
-}
-
-// Every selection of two, four or six different slots, in every order, as trains of one
-// (driven and driver of different teeth), two or three pairs; equal teeth in equal places
-// kept once; in the order the query lists.
-std::vector<PairTrain> EveryTrain(double lead, const std::vector<std::int32_t>& gears,
-                                  double required, int pairs) {
-  std::vector<PairTrain> trains;
-  const int size = static_cast<int>(gears.size());
-  std::vector<int> chosen;
-  std::vector<bool> used(gears.size(), false);
-  const auto add = [&]() {
-    const auto t = [&](std::size_t n) { return gears[static_cast<std::size_t>(chosen[n])]; };
-    PairTrain train;
-    if (chosen.size() == 2) {
-      if (t(0) == t(1)) return;
-      train = {.pairs = 1, .drivenA = t(0), .driverD = t(1), .tpi = SimpleTpi(lead, t(0), t(1))};
-    } else if (chosen.size() == 4) {
-      train = {.pairs = 2,
-               .drivenA = t(0),
-               .drivenB = t(1),
-               .driverC = t(2),
-               .driverD = t(3),
-               .tpi = CompoundTpi(lead, t(0), t(1), t(2), t(3))};
-    } else {
-      train = {3,    t(0), t(1), t(2),
-               t(3), t(4), t(5), ThreePairTpi(lead, t(0), t(1), t(2), t(3), t(4), t(5))};
-    }
-    train.errorPercent = ThreadErrorPercent(required, train.tpi);
-    trains.push_back(train);
-  };
-  const auto choose = [&](auto& self, std::size_t length) -> void {
-    if (chosen.size() == length) {
-      add();
-      return;
-    }
-    for (int slot = 0; slot < size; ++slot) {
-      if (used[static_cast<std::size_t>(slot)]) continue;
-      used[static_cast<std::size_t>(slot)] = true;
-      chosen.push_back(slot);
-      self(self, length);
-      chosen.pop_back();
-      used[static_cast<std::size_t>(slot)] = false;
-    }
-  };
-  for (int n = 1; n <= pairs; ++n) choose(choose, 2 * static_cast<std::size_t>(n));
-  std::sort(trains.begin(), trains.end(), Before);
-  trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
-  return trains;
-}
+using testing::EveryTrainOfUpTo;
 
 // Checks every count and every number of pairs against the brute force.
 void ExpectAgrees(double lead, const std::vector<std::int32_t>& gears, double required) {
   const PairTrainQuery query(lead, TeethOf(gears));
   for (int pairs = 1; pairs <= 3; ++pairs) {
-    const std::vector<PairTrain> every = EveryTrain(lead, gears, required, pairs);
+    const std::vector<GearTrain> every = EveryTrainOfUpTo(pairs, lead, gears, required);
     for (const std::size_t count : {1, 3, 8}) {
       SCOPED_TRACE(::testing::Message() << "lead " << lead << " thread " << required << " pairs "
                                         << pairs << " count " << count);
       PairTrainQuery::RankedTrains ranked = query.BestWithTies(required, count, pairs);
-      const std::vector<PairTrain> best(
+      const std::vector<GearTrain> best(
           every.begin(),
           every.begin() + static_cast<std::ptrdiff_t>(std::min(count, every.size())));
       ASSERT_EQ(ranked.best, best);
-      std::vector<PairTrain> ties;
-      for (const PairTrain& train : every) {
-        if (train.errorPercent == every.front().errorPercent &&
-            train.pairs == every.front().pairs) {
+      std::vector<GearTrain> ties;
+      for (const GearTrain& train : every) {
+        if (train.errorPercent == every.front().errorPercent && train.kind == every.front().kind) {
           ties.push_back(train);
         }
       }
-      std::sort(ranked.tiedWithFirst.begin(), ranked.tiedWithFirst.end(), Before);
+      std::sort(ranked.tiedWithFirst.begin(), ranked.tiedWithFirst.end(), RanksBefore);
       EXPECT_EQ(ranked.tiedWithFirst, ties);
+      // Within is every train below an error, in Best's order.
+      const double cut = every[std::min(every.size(), 2 * count) - 1].errorPercent;
+      std::vector<GearTrain> below;
+      std::copy_if(every.begin(), every.end(), std::back_inserter(below),
+                   [&](const GearTrain& train) { return train.errorPercent < cut; });
+      EXPECT_EQ(query.Within(required, cut, pairs), below);
     }
   }
 }
@@ -170,16 +122,18 @@ TEST(ThreePairSearch, TellsApartTrainsOfOneRatioStoredApart) {
 
 TEST(ThreePairSearch, NoTrainsWithoutSixGears) {
   const PairTrainQuery query(8, TeethOf({20, 30, 40, 50, 60}));
-  const std::vector<PairTrain> best = query.Best(12, 500, 3);
-  EXPECT_EQ(best.size(), EveryTrain(8, {20, 30, 40, 50, 60}, 12, 2).size());
-  EXPECT_TRUE(std::none_of(best.begin(), best.end(),
-                           [](const PairTrain& train) { return train.pairs == 3; }));
+  const std::vector<GearTrain> best = query.Best(12, 500, 3);
+  EXPECT_EQ(best.size(), EveryTrainOfUpTo(2, 8, {20, 30, 40, 50, 60}, 12).size());
+  EXPECT_TRUE(std::none_of(best.begin(), best.end(), [](const GearTrain& train) {
+    return train.kind == TrainKind::kThreePair;
+  }));
 }
 
 TEST(ThreePairSearch, RefusesOtherCountsOfPairs) {
   const PairTrainQuery query(8, TeethOf({20, 30, 40, 50, 60, 70}));
   for (const int pairs : {0, 4}) {
     EXPECT_THROW(static_cast<void>(query.Best(12, 1, pairs)), std::invalid_argument);
+    EXPECT_THROW(static_cast<void>(query.Within(12, 1, pairs)), std::invalid_argument);
   }
 }
 

@@ -273,14 +273,24 @@ TEST(TwoStudFit, AngleSearchAgreesWithAFinerGrid) {
   EXPECT_GT(refused, 15);
 }
 
+GearTrain ThreePairs(int a, int b, int e, int c, int d, int f) {
+  return {.kind = TrainKind::kThreePair,
+          .drivenA = a,
+          .drivenB = b,
+          .driverC = c,
+          .driverD = d,
+          .drivenE = e,
+          .driverF = f};
+}
+
 TEST(TwoStudFit, ArrangementsLeaveOutRepeats) {
   const struct {
-    PairTrain train;
+    GearTrain train;
     std::size_t count;
   } cases[] = {
-      {{3, 20, 30, 40, 50, 60, 70, 0, 0}, 36},
-      {{3, 20, 20, 40, 50, 60, 70, 0, 0}, 18},
-      {{3, 20, 20, 20, 50, 50, 70, 0, 0}, 3},
+      {ThreePairs(20, 30, 40, 50, 60, 70), 36},
+      {ThreePairs(20, 20, 40, 50, 60, 70), 18},
+      {ThreePairs(20, 20, 20, 50, 50, 70), 3},
   };
   for (const auto& test : cases) {
     const std::vector<TwoStudSetup> setups = TwoStudArrangements(test.train);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <tuple>
 
 #include "calc/gear_search.h"
@@ -178,11 +179,60 @@ TEST(Chart, SetUpAmongEqualErrorsAgainstBruteForce) {
 // when a compound train was on before. A leadscrew gear kept from a compound train to a
 // simple one, or back, moves plane with its spacer: a change. The changes name the places
 // in a fixed order.
+// A chart of simple trains alone: each row sets up the simple train of the least error,
+// among equal ones the one of the fewest changes from the row before, then the first in
+// the query's order; its alternatives are the best-ranked simple trains of other gears.
+TEST(Chart, SimpleTrainsAloneAgainstBruteForce) {
+  std::mt19937 random(20261218);
+  for (int round = 0; round < 25; ++round) {
+    const auto made = testing::MakeRandomCase(random, 7);
+    const Lathe lathe = ReadLathe(made.entries, '.');
+    const auto alternatives = static_cast<std::size_t>(round % 3);
+    const auto lines = BuildChart(lathe, made.rows, {.alternatives = alternatives, .pairs = 1});
+    std::optional<ShaftSetup> previous;
+    for (const ChartLine& line : lines) {
+      SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
+      std::vector<GearTrain> simple =
+          kestrova::testing::AllTrainsRanked(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
+      std::erase_if(simple,
+                    [](const GearTrain& train) { return train.kind != TrainKind::kSimple; });
+      ASSERT_FALSE(line.trains.empty());
+      std::optional<GearTrain> expected;
+      const auto changes = [&](const GearTrain& train) {
+        return PlaceCount(ChangesFrom(previous, Arrangements(train)[0]));
+      };
+      for (const GearTrain& train : simple) {
+        if (train.errorPercent != simple.front().errorPercent) break;
+        if (!expected || changes(train) < changes(*expected)) expected = train;
+      }
+      std::vector<GearTrain> shown{*expected};
+      for (const GearTrain& train : simple) {
+        if (shown.size() > alternatives) break;
+        if (std::none_of(shown.begin(), shown.end(),
+                         [&](const GearTrain& other) { return SameGears(other, train); })) {
+          shown.push_back(train);
+        }
+      }
+      EXPECT_EQ(line.trains, shown);
+      previous = line.setups.front();
+    }
+  }
+  EXPECT_THROW(static_cast<void>(BuildChart(
+                   ReadLathe(testing::MakeRandomCase(random, 7).entries, '.'), {}, {.pairs = 3})),
+               std::invalid_argument);
+}
+
 TEST(Chart, ChangesCountedByShaft) {
   const ShaftSetup compound{.stud = 48, .middleIn = 44, .middleOut = 50, .leadscrew = 60};
   const ShaftSetup simple{.stud = 48, .leadscrew = 60};
   const ShaftSetup otherSimple{.stud = 20, .leadscrew = 127};
   const ShaftSetup withIdler{.stud = 48, .idler = 44, .leadscrew = 60};
+  const ShaftSetup threePairs{.stud = 48,
+                              .middleIn = 44,
+                              .middleOut = 50,
+                              .leadscrew = 60,
+                              .middle2In = 30,
+                              .middle2Out = 40};
   struct Case {
     ShaftSetup before, after;
     std::string changes;
@@ -197,6 +247,18 @@ TEST(Chart, ChangesCountedByShaft) {
       {compound, withIdler, "middle-out leadscrew"},
       {withIdler, compound, "middle-out leadscrew"},
       {withIdler, {.stud = 48, .idler = 45, .leadscrew = 60}, "middle-in"},
+      // A three-pair train's leadscrew gear runs in the stud gear's plane, as a simple
+      // train's does.
+      {compound, threePairs, "middle2-in middle2-out leadscrew"},
+      {threePairs, simple, "middle-in middle-out middle2-in middle2-out"},
+      {threePairs,
+       {.stud = 48,
+        .middleIn = 44,
+        .middleOut = 50,
+        .leadscrew = 60,
+        .middle2In = 40,
+        .middle2Out = 30},
+       "middle2-in middle2-out"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceNames(ChangedPlaces(c.before, c.after)), c.changes);
@@ -205,6 +267,8 @@ TEST(Chart, ChangesCountedByShaft) {
   EXPECT_EQ(PlaceNames(FilledPlaces(compound)), "stud middle-in middle-out leadscrew");
   EXPECT_EQ(PlaceNameList(kStudPlace | kLeadscrewPlace),
             (std::vector<std::string>{"stud", "leadscrew"}));
+  EXPECT_EQ(PlaceInitials(FilledPlaces(threePairs)), "S Mi Mo M2i M2o L");
+  EXPECT_EQ(PlaceInitials(FilledPlaces(compound)), "S Mi Mo L");
 }
 
 // On the window's initial lathe 4 mm is the simple 48 60 and 4.5 mm the compound

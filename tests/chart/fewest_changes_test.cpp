@@ -23,17 +23,23 @@ namespace {
 
 using testing::LeastByEveryChoice;
 
-PlanSetUp RandomSetUp(std::mt19937& random) {
+// A simple, two-pair or (with `threePairs`) three-pair set-up at random.
+PlanSetUp RandomSetUp(std::mt19937& random, bool threePairs) {
   // Few teeth counts and few errors, so that set-ups share gears and plans tie often.
   const std::int32_t teeth[] = {20, 30, 40};
   const double errors[] = {0, 0.25, 0.5, 0.75};
   const auto gear = [&] { return teeth[std::uniform_int_distribution<int>(0, 2)(random)]; };
   const double error = errors[std::uniform_int_distribution<int>(0, 3)(random)];
-  if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
-    // A simple train's leadscrew gear in its own plane, as TeethByPlace tells it apart.
-    return {{gear(), kUnnamedIdler, 0, -gear()}, error};
+  switch (std::uniform_int_distribution<int>(0, threePairs ? 5 : 3)(random)) {
+    case 0:
+      // A simple train's leadscrew gear in its own plane, as TeethByPlace tells it apart.
+      return {{gear(), kUnnamedIdler, 0, 0, 0, -gear()}, error};
+    case 4:
+    case 5:
+      return {{gear(), gear(), gear(), gear(), gear(), -gear()}, error};
+    default:
+      return {{gear(), gear(), gear(), 0, 0, gear()}, error};
   }
-  return {{gear(), gear(), gear(), gear()}, error};
 }
 
 // Every other round with a box of two levers, whose settings the set-ups share often: the
@@ -48,8 +54,9 @@ TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
         std::uniform_int_distribution<std::size_t>(1, 6)(random));
     for (auto& row : rows) {
       row.resize(std::uniform_int_distribution<std::size_t>(1, 4)(random));
+      // Without three pairs the second middle stud's places never change.
       for (PlanSetUp& setUp : row) {
-        setUp = RandomSetUp(random);
+        setUp = RandomSetUp(random, round % 4 >= 2);
         if (settings.empty()) continue;
         setUp.setting = static_cast<std::uint16_t>(
             std::uniform_int_distribution<std::size_t>(0, settings.size() - 1)(random));
@@ -65,8 +72,8 @@ TEST(FewestChanges, MatchesEveryChoiceOnMadeUpRows) {
 // Each tie rule decides once the ones before it tie; greedy row by row would take the
 // first row's cheaper set-up and pay for it later.
 TEST(FewestChanges, TieRulesInTheirOrder) {
-  const PlaceTeeth a{20, 40, 30, 30};
-  const PlaceTeeth b{40, 20, 30, 30};
+  const PlaceTeeth a{20, 40, 30, 0, 0, 30};
+  const PlaceTeeth b{40, 20, 30, 0, 0, 30};
   // One lever of three positions; two levers, of which the first row's settings differ on
   // the second only.
   const std::vector<LeverPositions> one = {{0}, {1}, {2}};

@@ -25,6 +25,14 @@ ShaftSetup Compound(int stud, int middleIn, int middleOut, int leadscrew) {
 ShaftSetup Simple(int stud, int idler, int leadscrew) {
   return {stud, 0, 0, idler, leadscrew};
 }
+TwoStudSetup ThreePairs(int stud, int middleIn, int middleOut, int middle2In, int middle2Out,
+                        int leadscrew) {
+  return {stud, middleIn, middleOut, middle2In, middle2Out, leadscrew};
+}
+ShaftSetup OnShafts(const TwoStudSetup& gears) {
+  return {gears.stud,      gears.middleIn,  gears.middleOut, 0,
+          gears.leadscrew, gears.middle2In, gears.middle2Out};
+}
 
 const DrawnGear& At(const GearDrawing& drawing, unsigned place) {
   for (const DrawnGear& gear : drawing.gears) {
@@ -62,6 +70,9 @@ double DistanceToSegment(Point p, Point a, Point b) {
 SetUpPicture OnLathe(const ShaftSetup& setup, const Geometry& geometry) {
   return PlacedPicture(setup, CheckFit(setup, geometry), geometry);
 }
+SetUpPicture OnLathe(const TwoStudSetup& setup, const Geometry& geometry) {
+  return PlacedPicture(FitTwoStuds(setup, geometry), geometry);
+}
 
 struct DrawingCase {
   const char* name;
@@ -97,10 +108,10 @@ TEST_P(SetUpDrawing, StandsAsOnTheLatheWithLabelsBesideTheGears) {
   EXPECT_TRUE(std::all_of(front, drawing.gears.end(),
                           [](const DrawnGear& g) { return g.plane == Plane::kFront; }));
 
-  // The stud straight above the leadscrew.
-  ASSERT_EQ(drawing.shafts.size(), 3u);
-  EXPECT_NEAR(drawing.shafts[0].x, drawing.shafts[2].x, 1e-9);
-  EXPECT_LT(drawing.shafts[0].y, drawing.shafts[2].y);
+  // The stud straight above the leadscrew, a middle stud for each pair past the first.
+  ASSERT_EQ(drawing.shafts.size(), test.picture.setup.ThreePairs() ? 4u : 3u);
+  EXPECT_NEAR(drawing.shafts.front().x, drawing.shafts.back().x, 1e-9);
+  EXPECT_LT(drawing.shafts.front().y, drawing.shafts.back().y);
 
   std::vector<std::string> texts;
   for (const DrawnLabel& label : drawing.labels) texts.push_back(label.text);
@@ -192,7 +203,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    {kMiddleInPlace, {20, Plane::kFront}},
                                    {kMiddleOutPlace, {80, Plane::kBack}},
                                    {kLeadscrewPlace, {20, Plane::kBack}}},
-                                  {"S 80", "Mi 20", "Mo 80", "L 20"}}),
+                                  {"S 80", "Mi 20", "Mo 80", "L 20"}},
+                      DrawingCase{"ThreePairsWithoutGeometry",
+                                  {OnShafts(ThreePairs(20, 40, 30, 50, 25, 60)), std::nullopt, 0},
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {40, Plane::kFront}},
+                                   {kMiddleOutPlace, {30, Plane::kBack}},
+                                   {kMiddle2InPlace, {50, Plane::kBack}},
+                                   {kMiddle2OutPlace, {25, Plane::kFront}},
+                                   {kLeadscrewPlace, {60, Plane::kFront}}},
+                                  {"S 20", "Mi 40", "Mo 30", "M2i 50", "M2o 25", "L 60"}},
+                      DrawingCase{"ThreePairsOnTheExampleLathe",
+                                  OnLathe(ThreePairs(20, 40, 30, 50, 25, 60), kExampleLathe),
+                                  {{kStudPlace, {20, Plane::kFront}},
+                                   {kMiddleInPlace, {40, Plane::kFront}},
+                                   {kMiddleOutPlace, {30, Plane::kBack}},
+                                   {kMiddle2InPlace, {50, Plane::kBack}},
+                                   {kMiddle2OutPlace, {25, Plane::kFront}},
+                                   {kLeadscrewPlace, {60, Plane::kFront}}},
+                                  {"S 20", "Mi 40", "Mo 30", "M2i 50", "M2o 25", "L 60"}},
+                      DrawingCase{"ThreePairsOfLargeGearsOnTheMiniLathe",
+                                  OnLathe(ThreePairs(60, 20, 60, 30, 60, 20), kMiniLathe),
+                                  {{kStudPlace, {60, Plane::kFront}},
+                                   {kMiddleInPlace, {20, Plane::kFront}},
+                                   {kMiddleOutPlace, {60, Plane::kBack}},
+                                   {kMiddle2InPlace, {30, Plane::kBack}},
+                                   {kMiddle2OutPlace, {60, Plane::kFront}},
+                                   {kLeadscrewPlace, {20, Plane::kFront}}},
+                                  {"S 60", "Mi 20", "Mo 60", "M2i 30", "M2o 60", "L 20"}}),
     [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
 // The shafts stand where the fit puts them, at one scale for lengths and gears, with the
@@ -232,6 +270,117 @@ TEST(SetUpDrawingOnTheLathe, KeepsTheFitsDistances) {
           << radius;
     }
   }
+}
+
+// Six gears where they stand: the meshing gears touch at their pitch circles, the gears of
+// one plane that do not mesh stay apart, and on the lathe both middle studs stand where the
+// two-stud fit puts them, with the reach drawn about them both.
+TEST(ThreePairDrawing, MeshesAtPitchCirclesAndKeepsOnePlanesGearsApart) {
+  struct Case {
+    TwoStudSetup setup;
+    std::optional<Geometry> geometry;  // none: the default zig-zag, module 1
+  };
+  for (const Case& test : {Case{ThreePairs(20, 40, 30, 50, 25, 60), kExampleLathe},
+                           Case{ThreePairs(60, 20, 60, 30, 60, 20), kMiniLathe},
+                           Case{ThreePairs(20, 40, 30, 50, 25, 60), std::nullopt},
+                           Case{ThreePairs(80, 20, 80, 30, 60, 20), std::nullopt},
+                           Case{ThreePairs(20, 60, 40, 60, 20, 60), std::nullopt}}) {
+    const TwoStudSetup& gears = test.setup;
+    std::optional<TwoStudFit> fit;
+    if (test.geometry) {
+      fit = FitTwoStuds(gears, *test.geometry);
+      ASSERT_TRUE(fit->check.Fits()) << TwoStudFitText(fit->check);
+    }
+    const SetUpPicture picture =
+        fit ? PlacedPicture(*fit, *test.geometry) : SetUpPicture{OnShafts(gears), std::nullopt, 0};
+    EXPECT_EQ(picture.brokenRules, 0u);
+    const GearDrawing drawing = DescribeSetUp(picture, kWindowBox);
+    ASSERT_EQ(drawing.gears.size(), 6u);
+    ASSERT_EQ(drawing.shafts.size(), 4u);
+    const Point stud = drawing.shafts[0];
+    const Point middle = drawing.shafts[1];
+    const Point middle2 = drawing.shafts[2];
+    const Point leadscrew = drawing.shafts[3];
+    const double module = test.geometry ? test.geometry->module : 1;
+    const double scale = At(drawing, kStudPlace).tipRadius / (module * (gears.stud + 2) / 2);
+    const auto pitch = [&](int first, int second) { return scale * module * (first + second) / 2; };
+    EXPECT_NEAR(stud.x, leadscrew.x, 1e-9);
+    EXPECT_LT(stud.y, leadscrew.y);
+    EXPECT_NEAR(Distance(stud, middle), pitch(gears.stud, gears.middleIn), 1e-9);
+    EXPECT_NEAR(Distance(middle, middle2), pitch(gears.middleOut, gears.middle2In), 1e-9);
+    EXPECT_NEAR(Distance(middle2, leadscrew), pitch(gears.middle2Out, gears.leadscrew), 1e-9);
+    for (const auto& [place, shaft] : std::map<unsigned, Point>{{kStudPlace, stud},
+                                                                {kMiddleInPlace, middle},
+                                                                {kMiddleOutPlace, middle},
+                                                                {kMiddle2InPlace, middle2},
+                                                                {kMiddle2OutPlace, middle2},
+                                                                {kLeadscrewPlace, leadscrew}}) {
+      EXPECT_NEAR(Distance(At(drawing, place).centre, shaft), 0, 1e-9) << place;
+    }
+    // In front, the stud's pair and the leadscrew's pair clear each other, tip to tip.
+    for (const unsigned upper : {kStudPlace, kMiddleInPlace}) {
+      for (const unsigned lower : {kMiddle2OutPlace, kLeadscrewPlace}) {
+        const DrawnGear& a = At(drawing, upper);
+        const DrawnGear& b = At(drawing, lower);
+        EXPECT_GE(Distance(a.centre, b.centre), a.tipRadius + b.tipRadius - 1e-9)
+            << upper << " and " << lower;
+      }
+    }
+    if (!fit) continue;
+    // The fit's positions, y upwards from the leadscrew.
+    const auto onMachine = [&](Point page) {
+      return Point{(page.x - leadscrew.x) / scale, (leadscrew.y - page.y) / scale};
+    };
+    EXPECT_NEAR(Distance(onMachine(middle), fit->middle), 0, 1e-9);
+    EXPECT_NEAR(Distance(onMachine(middle2), fit->middle2), 0, 1e-9);
+    EXPECT_NEAR(Distance(onMachine(stud), {0, test.geometry->studToLeadscrew}), 0, 1e-9);
+    ASSERT_EQ(drawing.keepOuts.size(), 2u);
+    ASSERT_FALSE(drawing.reach.empty());
+  }
+}
+
+// Each rule of the two-stud fit outlines the gears it is about: a gear's own, both that
+// touch, both on a middle stud the banjo cannot reach or place.
+TEST(ThreePairDrawing, OutlinesTheGearsOfTheBrokenRule) {
+  using enum SixPlace;
+  using enum TwoStudRule;
+  struct Case {
+    TwoStudRule rule;
+    SixPlace place;
+    SixPlace other;
+    PlaceSet outlined;
+  };
+  const TwoStudSetup gears = ThreePairs(20, 40, 30, 50, 25, 60);
+  for (const Case& test : {
+           Case{kFits, kStud, kStud, 0},
+           Case{kGearTooLarge, kMiddle2In, kStud, kMiddle2InPlace},
+           Case{kGearTooSmall, kLeadscrew, kStud, kLeadscrewPlace},
+           Case{kBanjoReach, kMiddle2In, kStud, kMiddle2InPlace | kMiddle2OutPlace},
+           Case{kBanjoReach, kMiddleIn, kStud, kMiddleInPlace | kMiddleOutPlace},
+           Case{kGearHitsStud, kMiddle2Out, kMiddle2Out, kMiddle2OutPlace},
+           Case{kGearHitsLeadscrew, kMiddleOut, kMiddleOut, kMiddleOutPlace},
+           Case{kGearsTouch, kMiddleIn, kMiddle2Out, kMiddleInPlace | kMiddle2OutPlace},
+           Case{kGearsTouch, kStud, kLeadscrew, kStudPlace | kLeadscrewPlace},
+           Case{kNoCrossing, kMiddleIn, kStud, kMiddleInPlace | kMiddleOutPlace},
+       }) {
+    TwoStudFit fit;
+    fit.setup = gears;
+    fit.check.rule = test.rule;
+    fit.check.place = test.place;
+    fit.check.other = test.other;
+    const SetUpPicture picture = PlacedPicture(fit, kExampleLathe);
+    EXPECT_EQ(picture.brokenRules, test.outlined) << TwoStudFitText(fit.check);
+    // No angle gave the middle studs a place: they stand in the default zig-zag.
+    EXPECT_EQ(picture.positions.has_value(), test.rule == kFits);
+    const GearDrawing drawing = DescribeSetUp(picture, kWindowBox);
+    for (const DrawnGear& gear : drawing.gears) {
+      EXPECT_EQ(gear.breaksRule, (test.outlined & gear.place) != 0) << gear.place;
+    }
+  }
+  // A set-up the fit finds too large for the mini lathe, as the fit reports it.
+  const TwoStudFit tooLarge = FitTwoStuds(ThreePairs(20, 90, 30, 50, 25, 60), kMiniLathe);
+  ASSERT_EQ(tooLarge.check.rule, kGearTooLarge);
+  EXPECT_EQ(PlacedPicture(tooLarge, kMiniLathe).brokenRules, kMiddleInPlace);
 }
 
 TEST(SetUpDrawingOnTheLathe, OutlinesTheGearThatBreaksTheRule) {

@@ -184,10 +184,10 @@ TEST_F(MachineOptions, PairsFromTheOptionElseTheFile) {
             (std::vector<int>{20, 30, 40, 50, 60, 70}));
 }
 
-// A chart of other trains than up to two pairs is refused, naming where the pairs came from,
-// until the chart sets them up.
+// A three-pair chart is refused, naming where the pairs came from, until the chart sets
+// them up; one pair charts simple trains alone. Suggestions take two pairs only.
 TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
-  std::ofstream(path_) << "[lathe]\ngears = [32, 48]\npairs = 3\n";
+  std::ofstream(path_) << "[lathe]\ngears = [32, 48, 40, 60]\npairs = 3\n";
   const auto chart = [this](std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--machine", path_, "--threads", "12tpi"});
     return CommandChartDocument(ParseChartCommandLine(arguments), '.', "today");
@@ -196,13 +196,21 @@ TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
     chart({});
     ADD_FAILURE() << "a three-pair chart was built as a two-pair one";
   } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(),
-              path_ +
-                  ":3: [lathe] pairs: the chart sets up trains of up to two pairs "
-                  "only: charts of simple trains alone and three-pair charts are "
-                  "not yet built; kestrova-calc --pairs 1 or --pairs 3 lists them");
+    EXPECT_EQ(error.Message(), path_ +
+                                   ":3: [lathe] pairs: the chart sets up trains of one or two "
+                                   "pairs only: three-pair charts are not yet built; "
+                                   "kestrova-calc --pairs 3 lists them");
   }
   EXPECT_EQ(chart({"--pairs", "2"}).lines.size(), 1u);
+  // Four gears make compound trains too; with one pair every train shown is simple.
+  const chart::ChartLine one = chart({"--pairs", "1", "--alternatives", "3"}).lines.at(0);
+  ASSERT_FALSE(one.trains.empty());
+  for (const GearTrain& train : one.trains) EXPECT_EQ(train.kind, TrainKind::kSimple);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--suggest", "1", "--pairs", "1"},
+        std::vector<std::string>{"--pairs", "3"}}) {
+    EXPECT_THROW(static_cast<void>(ParseChartCommandLine(arguments)), UsageError);
+  }
 }
 
 // Only a gearset that filled every box on its own is named as the gears' source.

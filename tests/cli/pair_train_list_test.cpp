@@ -20,7 +20,7 @@ Lathe LatheOf(const std::vector<std::string>& gears, const std::string& maxError
   return ReadLathe(entries, '.');
 }
 
-std::array<std::int32_t, 6> Selection(const PairTrain& train) {
+std::array<std::int32_t, 6> Selection(const GearTrain& train) {
   std::array<std::int32_t, 6> gears = {train.drivenA, train.drivenB, train.drivenE,
                                        train.driverC, train.driverD, train.driverF};
   std::sort(gears.begin(), gears.begin() + 3);
@@ -39,19 +39,19 @@ TEST(PairTrainList, TheQuerysBestOnePerSelection) {
         std::tuple{1, "5", 11.0}, std::tuple{3, "0.0001", 13.0}}) {
     SCOPED_TRACE(std::to_string(pairs) + " pairs, max " + maxError);
     const Lathe lathe = LatheOf(gears, maxError);
-    const std::vector<PairTrain> listed = ListedPairTrains(lathe, {thread, false}, pairs);
+    const std::vector<GearTrain> listed = ListedPairTrains(lathe, {thread, false}, pairs);
     ASSERT_LE(listed.size(), kListedPairTrains);
     std::set<std::array<std::int32_t, 6>> selections;
-    for (const PairTrain& train : listed) {
+    for (const GearTrain& train : listed) {
       EXPECT_LT(train.errorPercent, lathe.maxErrorPercent);
-      EXPECT_LE(train.pairs, pairs);
+      EXPECT_LE(PairsOf(train.kind), pairs);
       EXPECT_TRUE(selections.insert(Selection(train)).second) << "a selection listed twice";
     }
-    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), PairTrainRanksBefore));
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), RanksBefore));
     const PairTrainQuery query(lathe.leadTpi, lathe.teeth);
-    const std::vector<PairTrain> best = query.Best(thread, 2000, pairs);
-    for (const PairTrain& train : best) {
-      const bool before = listed.empty() || PairTrainRanksBefore(train, listed.back());
+    const std::vector<GearTrain> best = query.Best(thread, 2000, pairs);
+    for (const GearTrain& train : best) {
+      const bool before = listed.empty() || RanksBefore(train, listed.back());
       const bool within = train.errorPercent < lathe.maxErrorPercent;
       if (within && (before || listed.size() < kListedPairTrains)) {
         EXPECT_TRUE(selections.contains(Selection(train)))
@@ -63,13 +63,21 @@ TEST(PairTrainList, TheQuerysBestOnePerSelection) {
 }
 
 TEST(PairTrainList, OneLinePerTrainInCheckOrder) {
-  PairTrain three{3, 25, 50, 80, 30, 35, 45, 16.931216931216931, 0.0122};
+  const GearTrain three{.kind = TrainKind::kThreePair,
+                        .drivenA = 25,
+                        .drivenB = 50,
+                        .driverC = 30,
+                        .driverD = 35,
+                        .tpi = 16.931216931216931,
+                        .errorPercent = 0.0122,
+                        .drivenE = 80,
+                        .driverF = 45};
   EXPECT_EQ(PairTrainLine(three, true, ','),
             "three pairs  25 50 80 / 30 35 45  cuts 1,500 mm  error 0,012 %\n");
-  PairTrain two{2, 50, 55, 0, 20, 65, 0, 16.923, 0.0601};
+  const GearTrain two{TrainKind::kCompound, 50, 55, 20, 65, 16.923, 0.0601};
   EXPECT_EQ(PairTrainLine(two, false, '.'),
             "two pairs    50 55 / 20 65  cuts 16.92 TPI  error 0.060 %\n");
-  PairTrain simple{1, 48, 0, 0, 0, 32, 0, 12, 0};
+  const GearTrain simple{TrainKind::kSimple, 48, 0, 0, 32, 12, 0};
   EXPECT_EQ(PairTrainLine(simple, false, '.'), "simple       48 / 32  cuts 12 TPI  error 0 %\n");
 }
 

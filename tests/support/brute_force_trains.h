@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -56,6 +58,64 @@ inline std::vector<GearTrain> AllTrainsRanked(double leadTpi, const GearTeeth& t
     }
   }
   std::sort(trains.begin(), trains.end(), RanksBefore);
+  return trains;
+}
+
+// Every selection of two, four or six different gears of `gears`, in every order, as trains
+// of one (driven and driver of different teeth), two or three pairs up to `pairs`; equal
+// teeth in equal places kept once; in the order of RanksBefore.
+inline std::vector<GearTrain> EveryTrainOfUpTo(int pairs, double leadTpi,
+                                               const std::vector<std::int32_t>& gears,
+                                               double wantedTpi) {
+  std::vector<GearTrain> trains;
+  std::vector<std::size_t> chosen;
+  std::vector<bool> used(gears.size(), false);
+  const auto add = [&]() {
+    const auto t = [&](std::size_t n) { return gears[chosen[n]]; };
+    GearTrain train;
+    if (chosen.size() == 2) {
+      if (t(0) == t(1)) return;
+      train = {.kind = TrainKind::kSimple,
+               .drivenA = t(0),
+               .driverD = t(1),
+               .tpi = SimpleTpi(leadTpi, t(0), t(1))};
+    } else if (chosen.size() == 4) {
+      train = {.kind = TrainKind::kCompound,
+               .drivenA = t(0),
+               .drivenB = t(1),
+               .driverC = t(2),
+               .driverD = t(3),
+               .tpi = CompoundTpi(leadTpi, t(0), t(1), t(2), t(3))};
+    } else {
+      train = {.kind = TrainKind::kThreePair,
+               .drivenA = t(0),
+               .drivenB = t(1),
+               .driverC = t(3),
+               .driverD = t(4),
+               .tpi = ThreePairTpi(leadTpi, t(0), t(1), t(2), t(3), t(4), t(5)),
+               .drivenE = t(2),
+               .driverF = t(5)};
+    }
+    train.errorPercent = ThreadErrorPercent(wantedTpi, train.tpi);
+    trains.push_back(train);
+  };
+  const auto choose = [&](auto& self, std::size_t length) -> void {
+    if (chosen.size() == length) {
+      add();
+      return;
+    }
+    for (std::size_t slot = 0; slot < gears.size(); ++slot) {
+      if (used[slot]) continue;
+      used[slot] = true;
+      chosen.push_back(slot);
+      self(self, length);
+      chosen.pop_back();
+      used[slot] = false;
+    }
+  };
+  for (int n = 1; n <= pairs; ++n) choose(choose, 2 * static_cast<std::size_t>(n));
+  std::sort(trains.begin(), trains.end(), RanksBefore);
+  trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
   return trains;
 }
 

@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <cmath>
 
+#include "calc/two_stud_fit.h"
+
 Q_DECLARE_METATYPE(kestrova::chart::SetUpPicture)
 
 namespace kestrova::lathe {
@@ -53,6 +55,15 @@ class SetUpViewTest : public QObject {
     QTest::newRow("does not fit") << OnLathe({20, 24, 80, 0, 44}) << true;
     QTest::newRow("no geometry") << chart::SetUpPicture{{20, 0, 0, 0, 60}, std::nullopt, 0}
                                  << false;
+    QTest::newRow("three pairs") << chart::PlacedPicture(
+                                        FitTwoStuds({20, 40, 30, 50, 25, 60}, kExampleLathe),
+                                        kExampleLathe)
+                                 << false;
+    // The 130 is larger than the lathe takes.
+    QTest::newRow("three pairs, does not fit")
+        << chart::PlacedPicture(FitTwoStuds({20, 130, 30, 50, 25, 60}, kExampleLathe),
+                                kExampleLathe)
+        << true;
   }
 
   void drawsEachKindOfSetUp() {
