@@ -186,12 +186,18 @@ struct TeethHash {
   }
 };
 
-// A train's gears as the ways it goes on see them: the driven pair and the driver pair,
-// each smallest first. A compound train with either pair swapped goes on the same ways, as
-// four trains of one error; a simple train's B and C are 0, which no compound train's are.
-std::array<std::int32_t, 4> MountedPairs(const GearTrain& train) {
-  return {std::min(train.drivenA, train.drivenB), std::max(train.drivenA, train.drivenB),
-          std::min(train.driverC, train.driverD), std::max(train.driverC, train.driverD)};
+// A train's gears as the ways it goes on see them: the driven gears and the drivers, each
+// smallest first. A compound train with either pair swapped goes on the same ways, as four
+// trains of one error, and a three-pair train in any order of either three; a simple
+// train's B and C are 0, which no compound train's are, and only a three-pair train's E
+// and F are not 0.
+using MountedGears = std::array<std::int32_t, 6>;
+MountedGears MountedPairs(const GearTrain& train) {
+  MountedGears gears{train.drivenA, train.drivenB, train.drivenE,
+                     train.driverC, train.driverD, train.driverF};
+  std::sort(gears.begin(), gears.begin() + 3);
+  std::sort(gears.begin() + 3, gears.end());
+  return gears;
 }
 
 // Mounting::GoesOn remembered by MountedPairs, in an open-addressed table kept at most half
@@ -201,7 +207,7 @@ class PairsThatGoOn {
   explicit PairsThatGoOn(const Mounting& mounting) : mounting_(mounting), slots_(64) {}
 
   bool Ask(const GearTrain& train) {
-    const std::array<std::int32_t, 4> pairs = MountedPairs(train);
+    const MountedGears pairs = MountedPairs(train);
     Slot& slot = slots_[Find(pairs)];
     if (slot.used) return slot.goesOn;
     const bool goesOn = mounting_.GoesOn(train);
@@ -213,12 +219,12 @@ class PairsThatGoOn {
 
  private:
   struct Slot {
-    std::array<std::int32_t, 4> pairs{};
+    MountedGears pairs{};
     bool goesOn = false;
     bool used = false;
   };
 
-  std::size_t Find(const std::array<std::int32_t, 4>& pairs) const {
+  std::size_t Find(const MountedGears& pairs) const {
     const std::size_t mask = slots_.size() - 1;
     const std::uint64_t spread = TeethHash{}(pairs)*std::uint64_t{0x9E3779B97F4A7C15u};
     std::size_t index = static_cast<std::size_t>(spread >> 20) & mask;
@@ -285,8 +291,9 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
 }
 
 // The teeth of a train's gears, smallest first, whatever their places.
-std::array<std::int32_t, 4> GearsOf(const GearTrain& train) {
-  std::array<std::int32_t, 4> gears{train.drivenA, train.drivenB, train.driverC, train.driverD};
+std::array<std::int32_t, 6> GearsOf(const GearTrain& train) {
+  std::array<std::int32_t, 6> gears{train.drivenA, train.drivenB, train.drivenE,
+                                    train.driverC, train.driverD, train.driverF};
   std::sort(gears.begin(), gears.end());
   return gears;
 }
@@ -298,7 +305,7 @@ std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting&
                                         double wantedTpi, const GearTrain& first,
                                         std::vector<GearTrain> ranked, std::size_t alternatives) {
   std::vector<GearTrain> trains{first};
-  std::vector<std::array<std::int32_t, 4>> shown{GearsOf(first)};
+  std::vector<std::array<std::int32_t, 6>> shown{GearsOf(first)};
   std::size_t looked = 0;
   while (true) {
     for (; looked < ranked.size() && trains.size() <= alternatives; ++looked) {
@@ -394,7 +401,7 @@ PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
     std::unordered_set<PlaceTeeth, TeethHash> seen;
     seen.reserve(std::min(trains.size(), perRow) * 2);
     // A train whose pairs an earlier one shares has every way seen already.
-    std::unordered_set<std::array<std::int32_t, 4>, TeethHash> pairsSeen;
+    std::unordered_set<MountedGears, TeethHash> pairsSeen;
     pairsSeen.reserve(std::min(trains.size(), perRow));
     for (const GearTrain& train : trains) {
       // A row already cut and full gains nothing from the trains left.
@@ -514,8 +521,10 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
     throw Exception(*tooMany);
   }
-  if (options.pairs != 1 && options.pairs != kDefaultPairs) {
-    throw std::invalid_argument("a chart sets up trains of one or two pairs");
+  if (options.pairs < kLeastPairs || options.pairs > kMostPairs ||
+      (options.pairs == kMostPairs && options.geometry)) {
+    throw std::invalid_argument(
+        "a chart sets up trains of one to three pairs, of three without geometry");
   }
   const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox, options.pairs);
   const Mounting mounting(lathe, options);
