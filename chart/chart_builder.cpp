@@ -193,11 +193,16 @@ struct TeethHash {
 // and F are not 0.
 using MountedGears = std::array<std::int32_t, 6>;
 MountedGears MountedPairs(const GearTrain& train) {
-  MountedGears gears{train.drivenA, train.drivenB, train.drivenE,
-                     train.driverC, train.driverD, train.driverF};
-  std::sort(gears.begin(), gears.begin() + 3);
-  std::sort(gears.begin() + 3, gears.end());
-  return gears;
+  // Asked of every train a chart weighs: three swaps, not a sort.
+  const auto ordered = [](std::int32_t x, std::int32_t y, std::int32_t z) {
+    if (x > y) std::swap(x, y);
+    if (y > z) std::swap(y, z);
+    if (x > y) std::swap(x, y);
+    return std::array{x, y, z};
+  };
+  const auto driven = ordered(train.drivenE, train.drivenA, train.drivenB);
+  const auto drivers = ordered(train.driverF, train.driverC, train.driverD);
+  return {driven[0], driven[1], driven[2], drivers[0], drivers[1], drivers[2]};
 }
 
 // Mounting::GoesOn remembered by MountedPairs, in an open-addressed table kept at most half
@@ -292,9 +297,10 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
 
 // The teeth of a train's gears, smallest first, whatever their places.
 std::array<std::int32_t, 6> GearsOf(const GearTrain& train) {
-  std::array<std::int32_t, 6> gears{train.drivenA, train.drivenB, train.drivenE,
-                                    train.driverC, train.driverD, train.driverF};
-  std::sort(gears.begin(), gears.end());
+  std::array<std::int32_t, 6> gears{train.drivenE, train.driverF, train.drivenA,
+                                    train.drivenB, train.driverC, train.driverD};
+  // E and F are 0 but in three pairs, and stay first.
+  std::sort(gears.begin() + (train.kind == TrainKind::kThreePair ? 0 : 2), gears.end());
   return gears;
 }
 
