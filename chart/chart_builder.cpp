@@ -528,7 +528,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     throw Exception(*tooMany);
   }
   if (options.pairs < kLeastPairs || options.pairs > kMostPairs ||
-      (options.pairs == kMostPairs && options.geometry)) {
+      (options.pairs == kMostPairs && (options.geometry || options.fewestChanges))) {
     throw std::invalid_argument(
         "a chart sets up trains of one to three pairs, of three without geometry");
   }

@@ -240,6 +240,8 @@ TEST(Chart, OneOrThreePairsAgainstEverySelection) {
   }
   EXPECT_THROW(static_cast<void>(BuildChart(lathe, {}, {.geometry = Geometry{}, .pairs = 3})),
                std::invalid_argument);
+  EXPECT_THROW(static_cast<void>(BuildChart(lathe, {}, {.fewestChanges = true, .pairs = 3})),
+               std::invalid_argument);
 }
 
 TEST(Chart, ChangesCountedByShaft) {

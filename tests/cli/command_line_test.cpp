@@ -213,6 +213,7 @@ TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
   const chart::ChartLine three = chart({}).lines.at(0);
   ASSERT_FALSE(three.trains.empty());
   EXPECT_EQ(three.trains.front().kind, TrainKind::kThreePair);
+  EXPECT_THROW(static_cast<void>(chart({"--fewest-changes"})), Exception);
   // The gears make compound trains too; with one pair every train shown is simple.
   const chart::ChartLine one = chart({"--pairs", "1", "--alternatives", "3"}).lines.at(0);
   ASSERT_FALSE(one.trains.empty());
