@@ -235,12 +235,24 @@ struct TeethHash {
   }
 };
 
-// A train's gears as the ways it goes on see them: the driven pair and the driver pair,
-// each smallest first. A compound train with either pair swapped goes on the same ways, as
-// four trains of one error; a simple train's B and C are 0, which no compound train's are.
-std::array<std::int32_t, 4> MountedPairs(const GearTrain& train) {
-  return {std::min(train.drivenA, train.drivenB), std::max(train.drivenA, train.drivenB),
-          std::min(train.driverC, train.driverD), std::max(train.driverC, train.driverD)};
+// A train's gears as the ways it goes on see them: the driven gears and the drivers, each
+// smallest first. A compound train with either pair swapped goes on the same ways, as four
+// trains of one error, and a three-pair train in any order of either three; a simple
+// train's B and C are 0, which no compound train's are, and only a three-pair train's E
+// and F are not 0.
+inline constexpr std::size_t kMountedGears = 6;
+using MountedGears = std::array<std::int32_t, kMountedGears>;
+MountedGears MountedPairs(const GearTrain& train) {
+  // Asked of every train a chart weighs: three swaps, not a sort.
+  const auto ordered = [](std::int32_t x, std::int32_t y, std::int32_t z) {
+    if (x > y) std::swap(x, y);
+    if (y > z) std::swap(y, z);
+    if (x > y) std::swap(x, y);
+    return std::array{x, y, z};
+  };
+  const auto driven = ordered(train.drivenE, train.drivenA, train.drivenB);
+  const auto drivers = ordered(train.driverF, train.driverC, train.driverD);
+  return {driven[0], driven[1], driven[2], drivers[0], drivers[1], drivers[2]};
 }
 
 // Mounting::GoesOn remembered by MountedPairs, in an open-addressed table kept at most half
@@ -250,7 +262,7 @@ class PairsThatGoOn {
   explicit PairsThatGoOn(const Mounting& mounting) : mounting_(mounting), slots_(64) {}
 
   bool Ask(const GearTrain& train) {
-    const std::array<std::int32_t, 4> pairs = MountedPairs(train);
+    const MountedGears pairs = MountedPairs(train);
     Slot& slot = slots_[Find(pairs)];
     if (slot.used) return slot.goesOn;
     const bool goesOn = mounting_.GoesOn(train);
@@ -262,12 +274,12 @@ class PairsThatGoOn {
 
  private:
   struct Slot {
-    std::array<std::int32_t, 4> pairs{};
+    MountedGears pairs{};
     bool goesOn = false;
     bool used = false;
   };
 
-  std::size_t Find(const std::array<std::int32_t, 4>& pairs) const {
+  std::size_t Find(const MountedGears& pairs) const {
     const std::size_t mask = slots_.size() - 1;
     const std::uint64_t spread = TeethHash{}(pairs)*std::uint64_t{0x9E3779B97F4A7C15u};
     std::size_t index = static_cast<std::size_t>(spread >> 20) & mask;
@@ -342,9 +354,11 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
 }
 
 // The teeth of a train's gears, smallest first, whatever their places.
-std::array<std::int32_t, 4> GearsOf(const GearTrain& train) {
-  std::array<std::int32_t, 4> gears{train.drivenA, train.drivenB, train.driverC, train.driverD};
-  std::sort(gears.begin(), gears.end());
+std::array<std::int32_t, 6> GearsOf(const GearTrain& train) {
+  std::array<std::int32_t, 6> gears{train.drivenE, train.driverF, train.drivenA,
+                                    train.drivenB, train.driverC, train.driverD};
+  // E and F are 0 but in three pairs, and stay first.
+  std::sort(gears.begin() + (train.kind == TrainKind::kThreePair ? 0 : 2), gears.end());
   return gears;
 }
 
@@ -357,7 +371,7 @@ std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting&
                                         const std::vector<GearTrain>& ties,
                                         std::size_t alternatives) {
   std::vector<GearTrain> trains{first};
-  std::vector<std::array<std::int32_t, 4>> shown{GearsOf(first)};
+  std::vector<std::array<std::int32_t, 6>> shown{GearsOf(first)};
   std::size_t looked = 0;
   while (true) {
     for (; looked < ranked.size() && trains.size() <= alternatives; ++looked) {
@@ -496,15 +510,17 @@ PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
     seen.reserve(std::min(trains.size(), perRow) * 2);
     // A train whose pairs and box ratio an earlier one shares has every way seen already;
     // through another ratio its ways go with other settings.
-    std::unordered_set<std::array<std::int32_t, kPlaceCount + 1>, TeethHash> pairsSeen;
+    std::unordered_set<std::array<std::int32_t, kMountedGears + 1>, TeethHash> pairsSeen;
     pairsSeen.reserve(std::min(trains.size(), perRow));
     for (const GearTrain& train : trains) {
       // A row already cut and full gains nothing from the trains left.
       if (cutAt != 0 && setUps.size() == perRow) break;
-      const std::array<std::int32_t, 4> pairs = MountedPairs(train);
-      if (mounting.PairsShareWays() &&
-          !pairsSeen.insert({pairs[0], pairs[1], pairs[2], pairs[3], train.boxRatio}).second) {
-        continue;
+      if (mounting.PairsShareWays()) {
+        std::array<std::int32_t, kMountedGears + 1> key{};
+        const MountedGears pairs = MountedPairs(train);
+        std::copy(pairs.begin(), pairs.end(), key.begin());
+        key.back() = train.boxRatio;
+        if (!pairsSeen.insert(key).second) continue;
       }
       // The plan's time grows with the settings of a row times its set-ups: a train that
       // would bring more settings ends the row.
@@ -640,8 +656,10 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
     throw Exception(*tooMany);
   }
-  if (options.pairs != 1 && options.pairs != kDefaultPairs) {
-    throw std::invalid_argument("a chart sets up trains of one or two pairs");
+  if (options.pairs < kLeastPairs || options.pairs > kMostPairs ||
+      (options.pairs == kMostPairs && (options.geometry || options.fewestChanges))) {
+    throw std::invalid_argument(
+        "a chart sets up trains of one to three pairs, of three without geometry");
   }
   const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox, options.pairs);
   const Mounting mounting(lathe, options);

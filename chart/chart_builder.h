@@ -30,7 +30,8 @@ struct ChartOptions {
   // setting together. No levers: no box.
   Gearbox gearbox = {};
   // The most pairs of gears a train may have: 1 sets up simple trains alone, 2 simple and
-  // two-pair trains together.
+  // two-pair trains together, 3 trains of up to three pairs (without geometry or the
+  // fewest-changes plan).
   int pairs = kDefaultPairs;
 };
 
@@ -93,7 +94,8 @@ inline constexpr std::size_t kPlanSettingsPerRatio = 16;
 inline constexpr std::size_t kPlanSettingsPerRow = 32;
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
-// are within. Throws std::invalid_argument for options.pairs other than 1 or 2; throws the window's
+// are within. Throws std::invalid_argument for options.pairs outside 1 to 3, or 3 with
+// geometry or fewestChanges; throws the window's
 // EMathError where computing a train's values faults, and an Exception naming the limit, before any
 // work, for a chart that would show more trains than kMostShownTrains (chart/shown_trains.h).
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,

@@ -171,11 +171,12 @@ std::int32_t GearTeeth(const ColumnCell& cell) {
 }
 
 template <auto Gear>
-ChartColumn GearColumn(const char* header, int place, const char* field) {
+ChartColumn GearColumn(const char* header, int place, const char* field,
+                       ShownWith shownWith = ShownWith::kAlways) {
   return {header,
           true,
           place,
-          ShownWith::kAlways,
+          shownWith,
           "teeth",
           {field},
           [](const ColumnCell& cell) {
@@ -266,8 +267,10 @@ std::vector<ChartColumn> MakeColumns() {
        }},
       GearColumn<&GearTrain::drivenA>("A", 2, "driven_a"),
       GearColumn<&GearTrain::drivenB>("B", 3, "driven_b"),
+      GearColumn<&GearTrain::drivenE>("E", 3, "driven_e", ShownWith::kThreePairs),
       GearColumn<&GearTrain::driverC>("C", 4, "driver_c"),
       GearColumn<&GearTrain::driverD>("D", 5, "driver_d"),
+      GearColumn<&GearTrain::driverF>("F", 5, "driver_f", ShownWith::kThreePairs),
       {"Cuts",
        false,
        13,
@@ -347,6 +350,8 @@ std::vector<ChartColumn> MakeColumns() {
          train["middle_in"] = JsonTeeth(Setup(cell).middleIn);
        }},
       GearColumn<&ShaftSetup::middleOut>("Middle out", 8, "middle_out"),
+      GearColumn<&ShaftSetup::middle2In>("Middle2 in", 8, "middle2_in", ShownWith::kThreePairs),
+      GearColumn<&ShaftSetup::middle2Out>("Middle2 out", 8, "middle2_out", ShownWith::kThreePairs),
       // The text shows a simple train's idler in the Middle in column.
       GearColumn<&ShaftSetup::idler>(nullptr, 0, "idler"),
       GearColumn<&ShaftSetup::leadscrew>("Leadscrew", 9, "leadscrew"),
@@ -496,12 +501,22 @@ bool Shows(ShownWith when, const ChartDocument& document) {
                          [](const ChartLine& line) { return line.row.starts > 1; });
     case ShownWith::kDial:
       return document.dial.has_value();
+    case ShownWith::kThreePairs:
+      return std::any_of(document.lines.begin(), document.lines.end(), [](const ChartLine& line) {
+        return std::any_of(line.trains.begin(), line.trains.end(), [](const GearTrain& train) {
+          return train.kind == TrainKind::kThreePair;
+        });
+      });
   }
   return false;
 }
 
 bool ColumnShown(const ChartColumn& column, const ChartDocument& document) {
   return column.header != nullptr && Shows(column.shownWith, document);
+}
+
+bool FieldsShown(const ChartColumn& column, const ChartDocument& document) {
+  return column.shownWith != ShownWith::kThreePairs || Shows(column.shownWith, document);
 }
 
 }  // namespace kestrova::chart

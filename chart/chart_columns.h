@@ -23,15 +23,16 @@ struct ColumnCell {
 };
 
 // When the text and markdown tables show a column; the data formats show every field always,
-// empty or null where it does not apply.
-enum class ShownWith { kAlways, kGeometry, kGearbox, kMultiStart, kDial };
+// empty or null where it does not apply, except a third pair's on a chart without one, so
+// that the data of a chart of up to two pairs keep their fields.
+enum class ShownWith { kAlways, kGeometry, kGearbox, kMultiStart, kDial, kThreePairs };
 
 // A column of the chart: what the text and markdown tables head it and write in it, and
 // the CSV fields (JSON keys, on the train's object) that carry the same fact as data.
 struct ChartColumn {
   const char* header;  // text and markdown; nullptr where only the data formats have it
   bool alignRight;
-  int textPlace;  // left to right in the text and markdown tables
+  int textPlace;  // left to right in the text and markdown tables; equals in table order
   ShownWith shownWith;
   const char* unit;                 // of the data fields' figures; "" where they have none
   std::vector<const char*> fields;  // the CSV header's names, in its order
@@ -50,6 +51,9 @@ bool Shows(ShownWith when, const ChartDocument& document);
 
 // Whether the document's text table shows the column.
 bool ColumnShown(const ChartColumn& column, const ChartDocument& document);
+
+// Whether the document's CSV and JSON carry the column's fields.
+bool FieldsShown(const ChartColumn& column, const ChartDocument& document);
 
 // The Reach column: "out of reach", "no train fits" on a first line whose trains none fit,
 // or nothing.

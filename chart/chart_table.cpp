@@ -11,9 +11,10 @@ ChartTable MakeChartTable(const ChartDocument& document) {
   for (const ChartColumn& column : ChartColumns()) {
     if (ColumnShown(column, document)) shown.push_back(&column);
   }
-  std::sort(shown.begin(), shown.end(), [](const ChartColumn* left, const ChartColumn* right) {
-    return left->textPlace < right->textPlace;
-  });
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const ChartColumn* left, const ChartColumn* right) {
+                     return left->textPlace < right->textPlace;
+                   });
   ChartTable table;
   for (const ChartColumn* column : shown) {
     if (column->text == ReachColumnText) table.reachColumn = table.header.size();

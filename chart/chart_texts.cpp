@@ -78,10 +78,15 @@ std::string JoinedNames(const ChartRow& row, const std::string& separator) {
   return joined;
 }
 
-std::string GearColumnsLegend() {
+std::string GearColumnsLegend(bool threePairs) {
   return "A and B are the driven gears, C and D the driver gears; a simple train uses A and D.\n"
          "On the shafts: the stud gear meshes the middle stud's in gear, the middle stud's out "
-         "gear\nmeshes the leadscrew gear; a simple train has an idler on the middle stud.\n"
+         "gear\nmeshes the leadscrew gear; a simple train has an idler on the middle stud.\n" +
+         std::string(threePairs
+                         ? "A three-pair train adds E, driven, and F, driver: its first middle "
+                           "stud's out gear\nmeshes the second middle stud's in gear, whose out "
+                           "gear meshes the leadscrew gear.\n"
+                         : "") +
          "Changes names the places whose gear is taken off or put on since the row above.\n";
 }
 
@@ -120,7 +125,15 @@ std::string LeadShareText(const ToleranceSettings& settings, char decimalSeparat
 }
 
 std::string KindName(const GearTrain& train) {
-  return train.kind == TrainKind::kSimple ? "simple" : "compound";
+  switch (train.kind) {
+    case TrainKind::kSimple:
+      return "simple";
+    case TrainKind::kCompound:
+      return "compound";
+    case TrainKind::kThreePair:
+      return "three-pair";
+  }
+  return "";
 }
 
 namespace {

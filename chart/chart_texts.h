@@ -47,8 +47,9 @@ std::string MachineName(const std::string& path);
 // The row's names joined by `separator`.
 std::string JoinedNames(const ChartRow& row, const std::string& separator);
 
-// How the columns name the gears, a sentence a line, for the text exports' preamble.
-std::string GearColumnsLegend();
+// How the columns name the gears, a sentence a line, for the text exports' preamble; with
+// `threePairs` also the third pair's.
+std::string GearColumnsLegend(bool threePairs);
 
 // A sentence on the rows where the fewest-changes plan weighed only the set-ups of the
 // smallest error; "" where it weighed them all.

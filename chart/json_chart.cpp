@@ -23,7 +23,9 @@ ordered_json LatheJson(const Lathe& lathe) {
 ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std::size_t n) {
   ordered_json json = ordered_json::object();
   for (const ChartColumn& column : ChartColumns()) {
-    if (column.json != nullptr) column.json(json, {document, line, n}, column);
+    if (column.json != nullptr && FieldsShown(column, document)) {
+      column.json(json, {document, line, n}, column);
+    }
   }
   return json;
 }

@@ -1,3 +1,4 @@
+#include "chart/chart_columns.h"
 #include "chart/chart_formats.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
@@ -20,7 +21,8 @@ void WriteMarkdownChart(std::ostream& out, const ChartDocument& document) {
   out << "# Thread chart\n\n"
       << MarkdownCell(LatheSummary(document.lathe, document.decimalSeparator)) << "; "
       << GearSummary(document.lathe) << ".\n\n"
-      << GearColumnsLegend() << ToleranceLegend(document.tolerance, document.decimalSeparator)
+      << GearColumnsLegend(Shows(ShownWith::kThreePairs, document))
+      << ToleranceLegend(document.tolerance, document.decimalSeparator)
       << PlanCutNote(document.lines) << '\n';
   const ChartTable table = MakeChartTable(document);
   WriteRow(out, table.header);

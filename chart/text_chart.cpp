@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "chart/chart_columns.h"
 #include "chart/chart_formats.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
@@ -33,8 +34,8 @@ void WriteTextChart(std::ostream& out, const ChartDocument& document) {
   const char separator = document.decimalSeparator;
   out << "Thread chart: " << LatheSummary(document.lathe, separator) << '\n'
       << GearSummary(document.lathe) << '\n'
-      << GearColumnsLegend() << ToleranceLegend(document.tolerance, separator)
-      << PlanCutNote(document.lines) << '\n';
+      << GearColumnsLegend(Shows(ShownWith::kThreePairs, document))
+      << ToleranceLegend(document.tolerance, separator) << PlanCutNote(document.lines) << '\n';
   const ChartTable table = MakeChartTable(document);
   std::vector<std::size_t> widths;
   for (const std::string& title : table.header) widths.push_back(Characters(title));

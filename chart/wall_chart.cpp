@@ -58,9 +58,14 @@ bool With(const ChartDocument& document) {
 }
 
 // A compound's middle stud as its gear meshing the stud gear / the one meshing the
-// leadscrew gear; a simple train's idler in brackets, or "idler" where any gear will do.
+// leadscrew gear, then a three-pair train's second middle stud likewise; a simple train's
+// idler in brackets, or "idler" where any gear will do.
 std::string MiddleText(const TrainCell& cell) {
   const ShaftSetup& setup = cell.Setup();
+  if (setup.ThreePairs()) {
+    return TeethText(setup.middleIn) + "/" + TeethText(setup.middleOut) + " " +
+           TeethText(setup.middle2In) + "/" + TeethText(setup.middle2Out);
+  }
   if (setup.Compound()) return TeethText(setup.middleIn) + "/" + TeethText(setup.middleOut);
   return setup.idler == 0 ? "idler" : "(" + std::to_string(setup.idler) + ")";
 }

@@ -83,25 +83,34 @@ double LengthMm(const std::string& text) {
   return value;
 }
 
-// The chart sets up simple trains alone, or simple and two-pair trains together; until it
-// sets up three pairs, a lathe that allows them is refused rather than charted as if it
-// allowed two. Suggestions weigh simple and two-pair trains together only.
+// Until the chart fits three pairs on a banjo with two middle studs, a lathe with geometry
+// that allows them is refused rather than charted as if it allowed two; so is a plan over
+// them, whose exact rows tie too many trains to weigh yet. Suggestions weigh simple and
+// two-pair trains together only.
 constexpr std::string_view kUnbuiltPairs =
-    "the chart sets up trains of one or two pairs only: three-pair charts are not yet built; "
-    "kestrova-calc --pairs 3 lists them";
+    "with the lathe's geometry the chart sets up trains of one or two pairs only: three-pair "
+    "charts that check the fit are not yet built; kestrova-calc --check A,B,E,C,D,F checks one";
+constexpr std::string_view kUnplannedPairs =
+    "--fewest-changes plans trains of one or two pairs only: three-pair plans are not yet "
+    "built";
 constexpr std::string_view kSuggestedPairs =
     "--suggest weighs simple and two-pair trains together: it takes 2 pairs only";
 
-// The pairs a chart cannot take, or with `suggest` suggestions.
-bool UnbuiltPairs(int pairs, bool suggest) {
-  return suggest ? pairs != kDefaultPairs : pairs == kMostPairs;
-}
-
-void RefuseUnbuiltPairs(const LatheSetUp& setUp, bool suggest) {
-  if (!UnbuiltPairs(setUp.Pairs(), suggest)) return;
+void RefuseUnbuiltPairs(const LatheSetUp& setUp, bool suggest, bool fewestChanges) {
+  const bool three = setUp.Pairs() == kMostPairs;
+  std::string_view why;
+  if (suggest && setUp.Pairs() != kDefaultPairs) {
+    why = kSuggestedPairs;
+  } else if (three && setUp.geometry) {
+    why = kUnbuiltPairs;
+  } else if (three && fewestChanges) {
+    why = kUnplannedPairs;
+  } else {
+    return;
+  }
   const std::string place = setUp.places.Of("pairs");
   throw Exception((place.empty() ? "--pairs " + std::to_string(setUp.Pairs()) + ": " : place) +
-                  std::string(suggest ? kSuggestedPairs : kUnbuiltPairs));
+                  std::string(why));
 }
 
 }  // namespace
@@ -162,10 +171,10 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
       command.action == ChartCommandLine::Action::kVersion) {
     return command;
   }
-  const bool suggest = command.action == ChartCommandLine::Action::kSuggest;
-  if (command.lathe.pairs && UnbuiltPairs(*command.lathe.pairs, suggest)) {
+  if (command.lathe.pairs && *command.lathe.pairs != kDefaultPairs &&
+      command.action == ChartCommandLine::Action::kSuggest) {
     throw UsageError{"--pairs " + std::to_string(*command.lathe.pairs) + ": " +
-                     std::string(suggest ? kSuggestedPairs : kUnbuiltPairs)};
+                     std::string(kSuggestedPairs)};
   }
   if (teethGiven && command.action != ChartCommandLine::Action::kSuggest) {
     throw UsageError{"--teeth needs --suggest"};
@@ -202,8 +211,8 @@ brackets).
   --max-error TEXT      allowed pitch error in percent  [1]
   --pairs N             the most pairs of gears a train may have: 1 charts
                         simple trains alone, 2 simple and two-pair trains
-                        together; kestrova-calc --pairs 3 lists three-pair
-                        trains  [2]
+                        together, 3 trains of up to three pairs (not yet
+                        with the lathe's geometry or --fewest-changes)  [2]
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(The chart:
@@ -260,7 +269,8 @@ malformed command line.
 
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
-  RefuseUnbuiltPairs(setUp, command.action == ChartCommandLine::Action::kSuggest);
+  RefuseUnbuiltPairs(setUp, command.action == ChartCommandLine::Action::kSuggest,
+                     command.fewestChanges);
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
@@ -271,7 +281,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
-  RefuseUnbuiltPairs(setUp, false);
+  RefuseUnbuiltPairs(setUp, false, command.fewestChanges);
   const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));

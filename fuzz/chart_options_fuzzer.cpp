@@ -52,9 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Require(!command.lathe.pairs || *command.lathe.pairs == kestrova::kDefaultPairs ||
-              (*command.lathe.pairs == 1 &&
-               command.action != kestrova::ChartCommandLine::Action::kSuggest),
-          "a chart takes no pairs it cannot set up");
+              command.action != kestrova::ChartCommandLine::Action::kSuggest,
+          "suggestions take no pairs they cannot weigh");
   if (command.action != kestrova::ChartCommandLine::Action::kChart ||
       kestrova::fuzz::NamesAFile(command)) {
     return 0;

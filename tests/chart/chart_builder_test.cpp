@@ -179,37 +179,54 @@ TEST(Chart, SetUpAmongEqualErrorsAgainstBruteForce) {
 // when a compound train was on before. A leadscrew gear kept from a compound train to a
 // simple one, or back, moves plane with its spacer: a change. The changes name the places
 // in a fixed order.
-// A chart of simple trains alone: each row sets up the simple train of the least error,
-// among equal ones the one of the fewest changes from the row before, then the first in
-// the query's order; its alternatives are the best-ranked simple trains of other gears.
-TEST(Chart, SimpleTrainsAloneAgainstBruteForce) {
+// A chart of simple trains alone, or of up to three pairs: each row sets up a train of the
+// least error and, among equal ones, of the first's number of pairs, in its arrangement of
+// the fewest changes from the row before, then the first in the query's order and the
+// arrangements'; its alternatives are the best-ranked trains of other gears. Against every
+// selection of up to six gears.
+TEST(Chart, OneOrThreePairsAgainstEverySelection) {
   std::mt19937 random(20261218);
-  for (int round = 0; round < 25; ++round) {
+  for (int round = 0; round < 16; ++round) {
     const auto made = testing::MakeRandomCase(random, 7);
     const Lathe lathe = ReadLathe(made.entries, '.');
+    std::vector<std::int32_t> gears;
+    for (const std::int32_t teeth : lathe.teeth) {
+      if (teeth != kEmptySlot) gears.push_back(teeth);
+    }
+    const int pairs = round % 2 == 0 ? 1 : 3;
     const auto alternatives = static_cast<std::size_t>(round % 3);
-    const auto lines = BuildChart(lathe, made.rows, {.alternatives = alternatives, .pairs = 1});
+    const auto lines = BuildChart(lathe, made.rows, {.alternatives = alternatives, .pairs = pairs});
     std::optional<ShaftSetup> previous;
     for (const ChartLine& line : lines) {
       SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
-      std::vector<GearTrain> simple =
-          kestrova::testing::AllTrainsRanked(lathe.leadTpi, lathe.teeth, line.row.wantedTpi);
-      std::erase_if(simple,
-                    [](const GearTrain& train) { return train.kind != TrainKind::kSimple; });
+      const std::vector<GearTrain> all =
+          kestrova::testing::EveryTrainOfUpTo(pairs, lathe.leadTpi, gears, line.row.wantedTpi);
       ASSERT_FALSE(line.trains.empty());
-      std::optional<GearTrain> expected;
-      const auto changes = [&](const GearTrain& train) {
-        return PlaceCount(ChangesFrom(previous, Arrangements(train)[0]));
+      std::optional<std::pair<GearTrain, ShaftSetup>> expected;
+      const auto changes = [&](const ShaftSetup& setup) {
+        return PlaceCount(ChangesFrom(previous, setup));
       };
-      for (const GearTrain& train : simple) {
-        if (train.errorPercent != simple.front().errorPercent) break;
-        if (!expected || changes(train) < changes(*expected)) expected = train;
+      for (const GearTrain& train : all) {
+        if (train.errorPercent != all.front().errorPercent) break;
+        if (train.kind != all.front().kind) continue;
+        for (const ShaftSetup& setup : Arrangements(train)) {
+          if (!expected || changes(setup) < changes(expected->second)) expected = {train, setup};
+        }
       }
-      std::vector<GearTrain> shown{*expected};
-      for (const GearTrain& train : simple) {
+      EXPECT_EQ(line.trains.front(), expected->first);
+      EXPECT_EQ(line.setups.front(), expected->second);
+      std::vector<GearTrain> shown{line.trains.front()};
+      const auto gearsOf = [](const GearTrain& train) {
+        std::array<std::int32_t, 6> teeth{train.drivenA, train.drivenB, train.drivenE,
+                                          train.driverC, train.driverD, train.driverF};
+        std::sort(teeth.begin(), teeth.end());
+        return teeth;
+      };
+      for (const GearTrain& train : all) {
         if (shown.size() > alternatives) break;
-        if (std::none_of(shown.begin(), shown.end(),
-                         [&](const GearTrain& other) { return SameGears(other, train); })) {
+        if (std::none_of(shown.begin(), shown.end(), [&](const GearTrain& other) {
+              return gearsOf(other) == gearsOf(train);
+            })) {
           shown.push_back(train);
         }
       }
@@ -217,8 +234,13 @@ TEST(Chart, SimpleTrainsAloneAgainstBruteForce) {
       previous = line.setups.front();
     }
   }
-  EXPECT_THROW(static_cast<void>(BuildChart(
-                   ReadLathe(testing::MakeRandomCase(random, 7).entries, '.'), {}, {.pairs = 3})),
+  const Lathe lathe = ReadLathe(testing::MakeRandomCase(random, 7).entries, '.');
+  for (const int pairs : {0, 4}) {
+    EXPECT_THROW(static_cast<void>(BuildChart(lathe, {}, {.pairs = pairs})), std::invalid_argument);
+  }
+  EXPECT_THROW(static_cast<void>(BuildChart(lathe, {}, {.geometry = Geometry{}, .pairs = 3})),
+               std::invalid_argument);
+  EXPECT_THROW(static_cast<void>(BuildChart(lathe, {}, {.fewestChanges = true, .pairs = 3})),
                std::invalid_argument);
 }
 

@@ -435,6 +435,10 @@ ChartDocument EveryColumnChart() {
   auto lines = BuildChart(
       lathe, MergeRows(ParseThreadList("M8,1/4-20,Tr16x8(P4),bsp,ba,0.06mm")),
       {.alternatives = 2, .geometry = setUp.geometry, .allTrains = true, .gearbox = setUp.gearbox});
+  // A row of three pairs, charted without geometry, which does not fit them yet.
+  const auto threePairs = BuildChart(lathe, MergeRows(ParseThreadList("1.234mm")),
+                                     {.alternatives = 2, .gearbox = setUp.gearbox, .pairs = 3});
+  lines.insert(lines.end(), threePairs.begin(), threePairs.end());
   ChartDocument document{lathe, std::move(lines), 2, "2026-12-17", '.', setUp.geometry, ""};
   document.gearbox = setUp.gearbox;
   document.dial = ThreadDial{{16}, 4};
@@ -615,6 +619,69 @@ TEST(Exports, EveryColumnShowsTheSameFigureInEveryFormat) {
 }
 
 // The command line, the window's export dialog and WriteChart read one table of formats.
+// A three-pair row gives its six gears by letter and by shaft in CSV and JSON; a train of
+// fewer pairs on the same chart leaves the third pair's fields empty. A chart without
+// three-pair trains has none of their fields.
+TEST(Exports, ThreePairRowsGiveSixGears) {
+  EntryTexts entries = kestrova::testing::FakeWindow().entries;
+  const std::vector<std::string> gears = {"20", "25", "30", "35", "40", "45", "50",
+                                          "55", "60", "65", "70", "75", "80", "80"};
+  entries.gears.fill("0");
+  std::copy(gears.begin(), gears.end(), entries.gears.begin());
+  const Lathe lathe = ReadLathe(entries, '.');
+  const auto chart = [&](int pairs) {
+    return ChartDocument{
+        lathe,
+        BuildChart(lathe, MergeRows(ParseThreadList("1.5mm")), {.alternatives = 1, .pairs = pairs}),
+        1,
+        "2026-12-18",
+        '.',
+        std::nullopt,
+        ""};
+  };
+  const auto records = ReadCsv(Written(chart(3), ChartFormat::kCsv));
+  ASSERT_EQ(records.size(), 3u);
+  const auto field = [&](std::size_t record, const std::string& name) {
+    const auto at = std::find(records[0].begin(), records[0].end(), name);
+    EXPECT_NE(at, records[0].end()) << name;
+    return at == records[0].end()
+               ? ""
+               : records[record][static_cast<std::size_t>(at - records[0].begin())];
+  };
+  // 8 TPI: 25·50·80 / (30·35·45) cuts 1.5002 mm; then two pairs of 0.06 %.
+  const std::vector<std::pair<std::string, std::string>> three = {
+      {"kind", "three-pair"}, {"driven_a", "25"},   {"driven_b", "50"},   {"driven_e", "80"},
+      {"driver_c", "30"},     {"driver_d", "35"},   {"driver_f", "45"},   {"stud", "45"},
+      {"middle_in", "80"},    {"middle_out", "35"}, {"middle2_in", "50"}, {"middle2_out", "30"},
+      {"leadscrew", "25"},    {"idler", ""}};
+  for (const auto& [name, value] : three) EXPECT_EQ(field(1, name), value) << name;
+  EXPECT_EQ(field(2, "kind"), "compound");
+  for (const char* name : {"driven_e", "driver_f", "middle2_in", "middle2_out"}) {
+    EXPECT_EQ(field(2, name), "") << name;
+  }
+  const auto json = nlohmann::ordered_json::parse(Written(chart(3), ChartFormat::kJson));
+  const auto& trains = json["rows"][0]["trains"];
+  for (const auto& [name, value] : three) {
+    EXPECT_EQ(AsCsv(trains[0][name], " "), value) << name;
+  }
+  EXPECT_TRUE(trains[1]["driven_e"].is_null());
+  EXPECT_TRUE(trains[1]["middle2_out"].is_null());
+  // The text names all six by shaft.
+  const std::string text = Written(chart(3), ChartFormat::kText);
+  EXPECT_NE(text.find("Middle2 in"), std::string::npos);
+  EXPECT_NE(text.find("A three-pair train adds E"), std::string::npos);
+
+  const ChartDocument twoPairs = chart(2);
+  const std::string csv = Written(twoPairs, ChartFormat::kCsv);
+  const std::string twoPairText = Written(twoPairs, ChartFormat::kText);
+  for (const char* name :
+       {"driven_e", "driver_f", "middle2_in", "middle2_out", "Middle2", "three-pair train"}) {
+    EXPECT_EQ(csv.find(name), std::string::npos) << name;
+    EXPECT_EQ(Written(twoPairs, ChartFormat::kJson).find(name), std::string::npos) << name;
+    EXPECT_EQ(twoPairText.find(name), std::string::npos) << name;
+  }
+}
+
 TEST(Exports, EveryFormatIsNamedOnceAndWrites) {
   const ChartDocument chart = SmallChart('.');
   std::set<std::string> names;

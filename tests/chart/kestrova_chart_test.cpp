@@ -62,12 +62,11 @@ std::vector<std::string> operator+(std::vector<std::string> first,
 INSTANTIATE_TEST_SUITE_P(
     Table, KestrovaChart,
     ::testing::Values(
-        Invocation{"PairsThreeIsNotYetCharted",
-                   {"--pairs", "3"},
-                   kPlainLocale,
-                   2,
-                   "",
-                   "kestrova-chart: --pairs 3: the chart sets up trains of one or two pairs only"},
+        Invocation{"PairsThreeWithGeometryIsNotYetCharted",
+                   std::vector<std::string>{"--pairs", "3", "--largest-gear", "80"} + kGeometry,
+                   kPlainLocale, 1, "",
+                   "kestrova-chart: --pairs 3: with the lathe's geometry the chart sets up trains "
+                   "of one or two pairs only"},
         Invocation{"PairsOneChartsSimpleTrains",
                    {"--pairs=1", "--threads", "11tpi", "--format", "csv", "--alternatives", "2"},
                    kPlainLocale,

@@ -184,33 +184,42 @@ TEST_F(MachineOptions, PairsFromTheOptionElseTheFile) {
             (std::vector<int>{20, 30, 40, 50, 60, 70}));
 }
 
-// A three-pair chart is refused, naming where the pairs came from, until the chart sets
-// them up; one pair charts simple trains alone. Suggestions take two pairs only.
+// A three-pair chart with the lathe's geometry is refused, naming where the pairs came
+// from, until the chart checks their fit; without geometry it sets up three pairs, and one
+// pair charts simple trains alone. Suggestions take two pairs only.
 TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
-  std::ofstream(path_) << "[lathe]\ngears = [32, 48, 40, 60]\npairs = 3\n";
+  const std::string lathe =
+      "[lathe]\ngears = [20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80]\npairs = 3\n";
   const auto chart = [this](std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--machine", path_, "--threads", "12tpi"});
+    arguments.insert(arguments.begin(), {"--machine", path_, "--threads", "1.5mm"});
     return CommandChartDocument(ParseChartCommandLine(arguments), '.', "today");
   };
+  std::ofstream(path_) << lathe
+                       << "[geometry]\nmodule = 1.5\nstud_to_leadscrew = 110\nreach = [50, 130]\n"
+                          "stud_keep_out = 12\nleadscrew_keep_out = 14\nlargest_gear = 127\n";
   try {
     chart({});
-    ADD_FAILURE() << "a three-pair chart was built as a two-pair one";
+    ADD_FAILURE() << "a three-pair chart was built without checking its fit";
   } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), path_ +
-                                   ":3: [lathe] pairs: the chart sets up trains of one or two "
-                                   "pairs only: three-pair charts are not yet built; "
-                                   "kestrova-calc --pairs 3 lists them");
+    EXPECT_EQ(error.Message(),
+              path_ +
+                  ":3: [lathe] pairs: with the lathe's geometry the chart sets up trains of "
+                  "one or two pairs only: three-pair charts that check the fit are not yet "
+                  "built; kestrova-calc --check A,B,E,C,D,F checks one");
   }
   EXPECT_EQ(chart({"--pairs", "2"}).lines.size(), 1u);
-  // Four gears make compound trains too; with one pair every train shown is simple.
+  std::ofstream(path_) << lathe;
+  // 8 TPI, 1.5 mm: 25·50·80 / (30·35·45) cuts 1.5002 mm, nearer than any train of fewer.
+  const chart::ChartLine three = chart({}).lines.at(0);
+  ASSERT_FALSE(three.trains.empty());
+  EXPECT_EQ(three.trains.front().kind, TrainKind::kThreePair);
+  EXPECT_THROW(static_cast<void>(chart({"--fewest-changes"})), Exception);
+  // The gears make compound trains too; with one pair every train shown is simple.
   const chart::ChartLine one = chart({"--pairs", "1", "--alternatives", "3"}).lines.at(0);
   ASSERT_FALSE(one.trains.empty());
   for (const GearTrain& train : one.trains) EXPECT_EQ(train.kind, TrainKind::kSimple);
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--suggest", "1", "--pairs", "1"},
-        std::vector<std::string>{"--pairs", "3"}}) {
-    EXPECT_THROW(static_cast<void>(ParseChartCommandLine(arguments)), UsageError);
-  }
+  EXPECT_THROW(static_cast<void>(ParseChartCommandLine({"--suggest", "1", "--pairs", "1"})),
+               UsageError);
 }
 
 // Only a gearset that filled every box on its own is named as the gears' source.
