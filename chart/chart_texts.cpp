@@ -117,7 +117,9 @@ std::string LeadShareText(const ToleranceSettings& settings, char decimalSeparat
 }
 
 std::string KindName(const GearTrain& train) {
-  return train.kind == TrainKind::kSimple ? "simple" : "compound";
+  return train.kind == TrainKind::kSimple     ? "simple"
+         : train.kind == TrainKind::kCompound ? "compound"
+                                              : "three-pair";
 }
 
 namespace {

@@ -85,23 +85,21 @@ double LengthMm(const std::string& text) {
 
 // The chart sets up simple trains alone, or simple and two-pair trains together; until it
 // sets up three pairs, a lathe that allows them is refused rather than charted as if it
-// allowed two. Suggestions weigh simple and two-pair trains together only.
+// allowed two. Suggestions weigh trains of up to three pairs.
 constexpr std::string_view kUnbuiltPairs =
     "the chart sets up trains of one or two pairs only: three-pair charts are not yet built; "
     "kestrova-calc --pairs 3 lists them";
-constexpr std::string_view kSuggestedPairs =
-    "--suggest weighs simple and two-pair trains together: it takes 2 pairs only";
 
 // The pairs a chart cannot take, or with `suggest` suggestions.
 bool UnbuiltPairs(int pairs, bool suggest) {
-  return suggest ? pairs != kDefaultPairs : pairs == kMostPairs;
+  return !suggest && pairs == kMostPairs;
 }
 
 void RefuseUnbuiltPairs(const LatheSetUp& setUp, bool suggest) {
   if (!UnbuiltPairs(setUp.Pairs(), suggest)) return;
   const std::string place = setUp.places.Of("pairs");
   throw Exception((place.empty() ? "--pairs " + std::to_string(setUp.Pairs()) + ": " : place) +
-                  std::string(suggest ? kSuggestedPairs : kUnbuiltPairs));
+                  std::string(kUnbuiltPairs));
 }
 
 }  // namespace
@@ -165,7 +163,7 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
   const bool suggest = command.action == ChartCommandLine::Action::kSuggest;
   if (command.lathe.pairs && UnbuiltPairs(*command.lathe.pairs, suggest)) {
     throw UsageError{"--pairs " + std::to_string(*command.lathe.pairs) + ": " +
-                     std::string(suggest ? kSuggestedPairs : kUnbuiltPairs)};
+                     std::string(kUnbuiltPairs)};
   }
   if (teethGiven && command.action != ChartCommandLine::Action::kSuggest) {
     throw UsageError{"--teeth needs --suggest"};
@@ -264,7 +262,7 @@ JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator)
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
-          setUp.geometry, setUp.gearbox};
+          setUp.geometry, setUp.gearbox, setUp.Pairs()};
 }
 
 chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,

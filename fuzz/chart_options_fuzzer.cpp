@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!error.reason.empty(), "a refused thread list says why");
     return 0;
   }
-  Require(!command.lathe.pairs || *command.lathe.pairs == kestrova::kDefaultPairs ||
-              (*command.lathe.pairs == 1 &&
-               command.action != kestrova::ChartCommandLine::Action::kSuggest),
+  Require(!command.lathe.pairs || *command.lathe.pairs != kestrova::kMostPairs ||
+              command.action == kestrova::ChartCommandLine::Action::kSuggest,
           "a chart takes no pairs it cannot set up");
   if (command.action != kestrova::ChartCommandLine::Action::kChart ||
       kestrova::fuzz::NamesAFile(command)) {
