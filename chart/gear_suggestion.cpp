@@ -27,8 +27,9 @@ namespace {
 // The most gear sizes x rows out of reach x rounds the advice weighs; about 10 s of work
 // at worst. More is refused before the first round.
 constexpr std::uint64_t kMostTrials = 2000000;
-// A three-pair trial against a two-pair one, measured on the fake window's lathe.
-constexpr std::uint64_t kThreePairWeight = 20;
+// A three-pair trial against the 5 us a trial is allowed: measured at up to about 270 us
+// with 23 gears on hand, a row within tolerance asking the drive for ever more trains.
+constexpr std::uint64_t kThreePairWeight = 50;
 
 // Three pairs are set up on a banjo with two middle studs by the chart alone, as yet.
 constexpr std::string_view kUnmountedThreePairs =
@@ -348,8 +349,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
         static_cast<std::size_t>(std::count(lathe.teeth.begin(), lathe.teeth.end(), kEmptySlot));
     if (rounds > empty) {
       throw Exception("Over " + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs") +
-                      ", the advice adds each gear in an empty slot: " +
-                      std::to_string(kGearCount - empty) + " gears on hand leave room for " +
+                      ", the advice adds each gear in an empty slot: the lathe has room for " +
                       std::to_string(empty) + " rounds, not " + std::to_string(rounds));
     }
     AddGearsByQuery(lathe, reaches, rounds, tried, box, pairs, query, mounting, gears, notWithin,

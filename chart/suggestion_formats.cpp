@@ -164,16 +164,22 @@ nlohmann::ordered_json TeethJson(std::int32_t teeth) {
   return teeth == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(teeth);
 }
 
-nlohmann::ordered_json TrainJson(const GearTrain& train) {
-  return {{"kind", KindName(train)},
-          {"driven_a", TeethJson(train.drivenA)},
-          {"driven_b", TeethJson(train.drivenB)},
-          {"driver_c", TeethJson(train.driverC)},
-          {"driver_d", TeethJson(train.driverD)},
-          {"cut_tpi", train.tpi},
-          {"cut_pitch_mm", PitchMillimetres(train.tpi)},
-          {"error_percent", train.errorPercent},
-          {"error_text", ErrorText(train, '.')}};
+// With `sixGears`, E and F after D.
+nlohmann::ordered_json TrainJson(const GearTrain& train, bool sixGears) {
+  nlohmann::ordered_json json = {{"kind", KindName(train)},
+                                 {"driven_a", TeethJson(train.drivenA)},
+                                 {"driven_b", TeethJson(train.drivenB)},
+                                 {"driver_c", TeethJson(train.driverC)},
+                                 {"driver_d", TeethJson(train.driverD)}};
+  if (sixGears) {
+    json["driven_e"] = TeethJson(train.drivenE);
+    json["driver_f"] = TeethJson(train.driverF);
+  }
+  json["cut_tpi"] = train.tpi;
+  json["cut_pitch_mm"] = PitchMillimetres(train.tpi);
+  json["error_percent"] = train.errorPercent;
+  json["error_text"] = ErrorText(train, '.');
+  return json;
 }
 
 void WriteJson(std::ostream& out, const SuggestionDocument& document) {
@@ -183,11 +189,7 @@ void WriteJson(std::ostream& out, const SuggestionDocument& document) {
     ordered_json rows = ordered_json::array();
     for (std::size_t k = 0; k < round.rowsReached.size(); ++k) {
       ordered_json row = RowJson(document.rows[round.rowsReached[k]]);
-      row["train"] = TrainJson(round.trains[k]);
-      if (document.pairs == kMostPairs) {
-        row["train"]["driven_e"] = TeethJson(round.trains[k].drivenE);
-        row["train"]["driver_f"] = TeethJson(round.trains[k].driverF);
-      }
+      row["train"] = TrainJson(round.trains[k], document.pairs == kMostPairs);
       row["train"]["gearbox"] = LeversOf(document, round, k);
       rows.push_back(std::move(row));
     }

@@ -185,7 +185,7 @@ TEST_F(MachineOptions, PairsFromTheOptionElseTheFile) {
 }
 
 // A three-pair chart is refused, naming where the pairs came from, until the chart sets
-// them up; one pair charts simple trains alone. Suggestions take two pairs only.
+// them up; one pair charts simple trains alone. Suggestions take any.
 TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
   std::ofstream(path_) << "[lathe]\ngears = [32, 48, 40, 60]\npairs = 3\n";
   const auto chart = [this](std::vector<std::string> arguments) {
@@ -206,11 +206,11 @@ TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
   const chart::ChartLine one = chart({"--pairs", "1", "--alternatives", "3"}).lines.at(0);
   ASSERT_FALSE(one.trains.empty());
   for (const GearTrain& train : one.trains) EXPECT_EQ(train.kind, TrainKind::kSimple);
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--suggest", "1", "--pairs", "1"},
-        std::vector<std::string>{"--pairs", "3"}}) {
-    EXPECT_THROW(static_cast<void>(ParseChartCommandLine(arguments)), UsageError);
-  }
+  EXPECT_THROW(static_cast<void>(ParseChartCommandLine({"--pairs", "3"})), UsageError);
+  // Suggestions weigh trains of up to the pairs the file allows.
+  EXPECT_EQ(CommandLathe(ParseChartCommandLine({"--machine", path_, "--suggest", "1"}), '.').pairs,
+            3);
+  EXPECT_EQ(ParseChartCommandLine({"--suggest", "1", "--pairs", "1"}).lathe.pairs, 1);
 }
 
 // Only a gearset that filled every box on its own is named as the gears' source.
