@@ -201,7 +201,7 @@ brackets).
   --pairs N             the most pairs of gears a train may have: 1 charts
                         simple trains alone, 2 simple and two-pair trains
                         together; kestrova-calc --pairs 3 lists three-pair
-                        trains  [2]
+                        trains, --suggest weighs them  [2]
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(The chart:
