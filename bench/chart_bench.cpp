@@ -139,6 +139,22 @@ BENCHMARK(SuggestOneGear)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// Over one pair and over three, each gear size asks the drive anew.
+void SuggestOneGearByPairs(benchmark::State& state) {
+  const kestrova::Lathe lathe = kestrova::ReadLathe(FakeWindow().entries, '.');
+  const auto rows = kestrova::chart::MergeRows(kestrova::chart::AllBuiltInThreads());
+  const auto pairs = static_cast<int>(state.range(0));
+  std::size_t notWithin = 0;
+  for (auto _ : state) {
+    const auto result =
+        kestrova::chart::SuggestGears(lathe, rows, 1, {18, 127}, {}, std::nullopt, {}, pairs);
+    notWithin = result.initiallyOutOfReach.size() + result.initiallyNoTrainFits.size();
+    benchmark::DoNotOptimize(result.rounds.data());
+  }
+  state.counters["not_within"] = static_cast<double>(notWithin);
+}
+BENCHMARK(SuggestOneGearByPairs)->ArgName("pairs")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

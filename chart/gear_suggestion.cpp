@@ -1,16 +1,20 @@
 #include "chart/gear_suggestion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "calc/best_trains.h"
 #include "calc/drive_query.h"
 #include "calc/fit.h"
 #include "calc/shaft_setup.h"
+#include "calc/three_pair_search.h"
 #include "calc/train_space.h"
 #include "chart/chart_texts.h"
 #include "chart/row_reach.h"
@@ -23,6 +27,13 @@ namespace {
 // The most gear sizes x rows out of reach x rounds the advice weighs; about 10 s of work
 // at worst. More is refused before the first round.
 constexpr std::uint64_t kMostTrials = 2000000;
+// A three-pair trial against the 5 us a trial is allowed: measured at up to about 270 us
+// with 23 gears on hand, a row within tolerance asking the drive for ever more trains.
+constexpr std::uint64_t kThreePairWeight = 50;
+
+// Three pairs are set up on a banjo with two middle studs by the chart alone, as yet.
+constexpr std::string_view kUnmountedThreePairs =
+    "The advice over three pairs weighs no geometry yet: leave the banjo out, or take 2 pairs";
 
 // The trains one more gear makes possible, with the gears of the lathe and those added:
 // those that pair the new gear with one gear of the space on one side of the train, the
@@ -165,16 +176,22 @@ std::vector<GearTrain> SimpleTrainsWithin(const AddedGearTrains::Target& target,
 // How a row stands with the gears on hand, as the chart judges it.
 enum class Standing { kWithin, kOutOfReach, kNoTrainFits };
 
+// With `best`, a row within gets there the first train in the order of RanksBefore that
+// is within and goes on.
 Standing StandingNow(const DriveQuery& query, const RowReach& reach, const Mounting& mounting,
-                     const std::vector<std::int32_t>& gears) {
+                     const std::vector<std::int32_t>& gears, GearTrain* best = nullptr) {
   // The trains tied for the best, which cost no more to find than the best, decide most
   // rows; under the window's rule without a geometry, every one.
   const std::vector<GearTrain> ties = query.BestWithTies(reach.wantedTpi, 1).tiedWithFirst;
-  if (std::any_of(ties.begin(), ties.end(), [&](const GearTrain& train) {
-        return reach.Accepts(train) && mounting.GoesOn(train, gears);
-      })) {
-    return Standing::kWithin;
+  bool tieWithin = false;
+  for (const GearTrain& train : ties) {
+    if (reach.Accepts(train) && mounting.GoesOn(train, gears)) {
+      if (best == nullptr) return Standing::kWithin;
+      if (!tieWithin || RanksBefore(train, *best)) *best = train;
+      tieWithin = true;
+    }
   }
+  if (tieWithin) return Standing::kWithin;
   if (!mounting.Filters() && !reach.maxPitchError) return Standing::kOutOfReach;
   // The trains in the query's order, more at a time, until one within goes on or none of
   // those left can be within.
@@ -185,8 +202,12 @@ Standing StandingNow(const DriveQuery& query, const RowReach& reach, const Mount
     return within && mounting.GoesOn(train, gears);
   };
   for (std::size_t asked = 16;; asked *= 4) {
-    const BestTrainQuery::KeptTrains trains = query.BestKept(reach.wantedTpi, asked, keep, 0);
-    if (!trains.kept.empty()) return Standing::kWithin;
+    const BestTrainQuery::KeptTrains trains =
+        query.BestKept(reach.wantedTpi, asked, keep, best != nullptr ? 1 : 0);
+    if (!trains.kept.empty()) {
+      if (best != nullptr) *best = trains.kept.front();
+      return Standing::kWithin;
+    }
     if (trains.looked < asked || !(trains.last.errorPercent < reach.SearchPercent())) break;
   }
   return anyWithin ? Standing::kNoTrainFits : Standing::kOutOfReach;
@@ -194,6 +215,65 @@ Standing StandingNow(const DriveQuery& query, const RowReach& reach, const Mount
 
 bool Holds(const std::vector<std::size_t>& rows, std::size_t row) {
   return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+// What one gear size x row weighs against kMostTrials, by the most pairs: over two pairs
+// the added gear's trains are walked directly; over one or three the drive is asked anew
+// with the gear in place, a three-pair query costing about as much as this many walks.
+constexpr std::array<std::uint64_t, kMostPairs> kTrialWeight = {1, 1, kThreePairWeight};
+
+// The rounds over one or three pairs: each gear size tried sits in an empty slot, and the
+// drive with it answers for every row not within as it answers the chart. Exact, as the
+// chart's own query is.
+void AddGearsByQuery(const Lathe& lathe, const std::vector<RowReach>& reaches, std::size_t rounds,
+                     TeethRange tried, const Gearbox& box, int pairs, const DriveQuery& query,
+                     const Mounting& mounting, std::vector<std::int32_t>& gears,
+                     std::vector<std::size_t>& notWithin, SuggestionResult& result) {
+  GearTeeth slots = lathe.teeth;
+  for (std::size_t round = 0; round < rounds && !notWithin.empty(); ++round) {
+    std::int32_t& added = *std::find(slots.begin(), slots.end(), kEmptySlot);
+    std::vector<std::int32_t> withAdded = gears;
+    withAdded.push_back(0);
+    GearSuggestion best;
+    for (std::int32_t teeth = tried.from; teeth <= tried.to; ++teeth) {
+      added = teeth;
+      withAdded.back() = teeth;
+      const DriveQuery with(lathe.leadTpi, slots, box, pairs);
+      GearSuggestion candidate{teeth, {}, {}, {}};
+      for (const std::size_t r : notWithin) {
+        GearTrain train;
+        if (StandingNow(with, reaches[r], mounting, withAdded, &train) == Standing::kWithin) {
+          candidate.rowsReached.push_back(r);
+          candidate.trains.push_back(train);
+          if (!box.levers.empty()) {
+            candidate.levers.push_back(query.NearestSetting(train.boxRatio, {}));
+          }
+        }
+      }
+      if (candidate.rowsReached.size() > best.rowsReached.size()) best = std::move(candidate);
+    }
+    if (best.rowsReached.empty()) {
+      added = kEmptySlot;
+      break;
+    }
+    added = best.teeth;
+    gears.push_back(best.teeth);
+    // A row the gear brings within the error where no train within goes on.
+    const DriveQuery with(lathe.leadTpi, slots, box, pairs);
+    for (const std::size_t r : result.stillOutOfReach) {
+      if (!Holds(best.rowsReached, r) &&
+          StandingNow(with, reaches[r], mounting, gears) == Standing::kNoTrainFits) {
+        result.stillNoTrainFits.push_back(r);
+      }
+    }
+    std::erase_if(result.stillOutOfReach,
+                  [&](std::size_t r) { return Holds(result.stillNoTrainFits, r); });
+    std::erase_if(notWithin, [&best](std::size_t r) { return Holds(best.rowsReached, r); });
+    for (auto* still : {&result.stillOutOfReach, &result.stillNoTrainFits}) {
+      std::erase_if(*still, [&best](std::size_t r) { return Holds(best.rowsReached, r); });
+    }
+    result.rounds.push_back(std::move(best));
+  }
 }
 
 }  // namespace
@@ -207,7 +287,12 @@ TeethRange TeethTried(TeethRange range, const std::optional<Geometry>& geometry)
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
                               std::size_t rounds, TeethRange range,
                               const ToleranceSettings& tolerance,
-                              const std::optional<Geometry>& geometry, const Gearbox& box) {
+                              const std::optional<Geometry>& geometry, const Gearbox& box,
+                              int pairs) {
+  if (pairs < kLeastPairs || pairs > kMostPairs) {
+    throw std::invalid_argument("a train has 1, 2 or 3 pairs");
+  }
+  if (geometry && pairs == kMostPairs) throw Exception(std::string(kUnmountedThreePairs));
   const TeethRange tried = TeethTried(range, geometry);
   if (tried.from > tried.to) {
     throw Exception("No gear of " + std::to_string(range.from) + " to " + std::to_string(range.to) +
@@ -218,7 +303,7 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
                     std::to_string(geometry->largestGear) + " teeth");
   }
   SuggestionResult result;
-  const DriveQuery query(lathe.leadTpi, lathe.teeth, box);
+  const DriveQuery query(lathe.leadTpi, lathe.teeth, box, pairs);
   const std::size_t boxRatios = query.BoxRatios().size();
   const Mounting mounting(geometry);
   std::vector<std::int32_t> gears = GearsOnHand(lathe);
@@ -250,12 +335,27 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
   // would take hours for a long list. Within tolerance, the rows a standard judges can be.
   if ((!tolerance.within && !(lathe.maxErrorPercent > 0)) || notWithin.empty()) return result;
   const std::uint64_t sizes = static_cast<std::uint64_t>(tried.to - tried.from) + 1;
-  if (sizes * notWithin.size() * rounds * boxRatios > kMostTrials) {
+  const std::uint64_t weight = kTrialWeight[static_cast<std::size_t>(pairs - 1)];
+  if (sizes * notWithin.size() * rounds * boxRatios * weight > kMostTrials) {
     throw Exception("Too much to weigh: " + std::to_string(sizes) + " gear sizes x " +
                     std::to_string(notWithin.size()) + " threads out of reach x " +
                     std::to_string(rounds) + " rounds" +
                     (boxRatios > 1 ? " x " + std::to_string(boxRatios) + " gearbox ratios" : "") +
+                    (weight > 1 ? " x " + std::to_string(weight) + " for three pairs" : "") +
                     " is more than " + std::to_string(kMostTrials) + " trials");
+  }
+  if (pairs != kDefaultPairs) {
+    const auto empty =
+        static_cast<std::size_t>(std::count(lathe.teeth.begin(), lathe.teeth.end(), kEmptySlot));
+    if (rounds > empty) {
+      throw Exception("Over " + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs") +
+                      ", the advice adds each gear in an empty slot: the lathe has room for " +
+                      std::to_string(empty) + " rounds, not " + std::to_string(rounds));
+    }
+    AddGearsByQuery(lathe, reaches, rounds, tried, box, pairs, query, mounting, gears, notWithin,
+                    result);
+    std::sort(result.stillNoTrainFits.begin(), result.stillNoTrainFits.end());
+    return result;
   }
   std::vector<std::int32_t> withAdded;
   for (std::size_t round = 0; round < rounds && !notWithin.empty(); ++round) {

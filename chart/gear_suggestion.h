@@ -9,6 +9,7 @@
 #include "calc/gearbox.h"
 #include "calc/geometry.h"
 #include "calc/lathe.h"
+#include "calc/three_pair_search.h"
 #include "chart/chart_rows.h"
 #include "chart/train_tolerance.h"
 
@@ -57,10 +58,14 @@ TeethRange TeethTried(TeethRange range, const std::optional<Geometry>& geometry)
 // exceed 2000000: the work grows with that product, and beyond it would take more than
 // about 10 s. With a gearbox, a train counts through any of its settings, and each of the
 // box's distinct ratios counts in that product.
+// `pairs` is the most pairs a train may have, 1 to 3 (std::invalid_argument otherwise), as
+// the chart's: over one or three pairs each round adds a gear in an empty slot, refused
+// before the first round where the lathe has fewer than `rounds` empty slots; a three-pair
+// trial counts as several in the limit, and three pairs with a geometry are refused.
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
                               std::size_t rounds, TeethRange range,
                               const ToleranceSettings& tolerance = {},
                               const std::optional<Geometry>& geometry = std::nullopt,
-                              const Gearbox& box = {});
+                              const Gearbox& box = {}, int pairs = kDefaultPairs);
 
 }  // namespace kestrova::chart

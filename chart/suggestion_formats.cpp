@@ -23,15 +23,17 @@ std::string LeversOf(const SuggestionDocument& document, const GearSuggestion& r
   return round.levers.empty() ? "" : PositionsText(document.gearbox, round.levers[k]);
 }
 
-// "A 18, B 127, C 40, D 50; cuts 0.39 mm, error 0.0508 %"; a simple train names A and D;
-// with a box, ", levers B 5" after the gears.
+// "A 18, B 127, C 40, D 50; cuts 0.39 mm, error 0.0508 %"; a simple train names A and D,
+// a three-pair train A, B, E driven and C, D, F driving; with a box, ", levers B 5" after
+// the gears.
 std::string TrainText(const ChartRow& row, const GearTrain& train, const std::string& levers,
                       char separator) {
   std::string text = "A " + std::to_string(train.drivenA);
-  if (train.kind == TrainKind::kCompound) {
-    text += ", B " + std::to_string(train.drivenB) + ", C " + std::to_string(train.driverC);
-  }
+  if (train.kind != TrainKind::kSimple) text += ", B " + std::to_string(train.drivenB);
+  if (train.kind == TrainKind::kThreePair) text += ", E " + std::to_string(train.drivenE);
+  if (train.kind != TrainKind::kSimple) text += ", C " + std::to_string(train.driverC);
   text += ", D " + std::to_string(train.driverD);
+  if (train.kind == TrainKind::kThreePair) text += ", F " + std::to_string(train.driverF);
   if (!levers.empty()) text += ", levers " + levers;
   return text + "; cuts " + CutText(row, train, separator) + ", error " +
          ErrorText(train, separator) + " %";
@@ -118,8 +120,10 @@ std::string CsvTeeth(std::int32_t teeth) {
 // One record per row: those a round reaches with the round, its gear and the train, then
 // those still not within with these fields empty and the last saying why.
 void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
-  out << "round,teeth,pitch_mm,tpi,names,kind,driven_a,driven_b,driver_c,driver_d,cut_tpi,"
-         "cut_pitch_mm,error_percent,error_text,still,gearbox\r\n";
+  const bool sixGears = document.pairs == kMostPairs;
+  out << "round,teeth,pitch_mm,tpi,names,kind,driven_a,driven_b,driver_c,driver_d,"
+      << (sixGears ? "driven_e,driver_f," : "")
+      << "cut_tpi,cut_pitch_mm,error_percent,error_text,still,gearbox\r\n";
   const auto rowFields = [&out](const ChartRow& row) {
     out << ExactNumber(RowPitchMillimetres(row)) << ',' << ExactNumber(row.wantedTpi) << ','
         << CsvField(JoinedNames(row, "; "));
@@ -132,17 +136,18 @@ void WriteCsv(std::ostream& out, const SuggestionDocument& document) {
       rowFields(document.rows[rounds[n].rowsReached[k]]);
       out << ',' << KindName(train) << ',' << CsvTeeth(train.drivenA) << ','
           << CsvTeeth(train.drivenB) << ',' << CsvTeeth(train.driverC) << ','
-          << CsvTeeth(train.driverD) << ',' << ExactNumber(train.tpi) << ','
-          << ExactNumber(PitchMillimetres(train.tpi)) << ',' << ExactNumber(train.errorPercent)
-          << ',' << ErrorText(train, '.') << ",," << CsvField(LeversOf(document, rounds[n], k))
-          << "\r\n";
+          << CsvTeeth(train.driverD) << ',';
+      if (sixGears) out << CsvTeeth(train.drivenE) << ',' << CsvTeeth(train.driverF) << ',';
+      out << ExactNumber(train.tpi) << ',' << ExactNumber(PitchMillimetres(train.tpi)) << ','
+          << ExactNumber(train.errorPercent) << ',' << ErrorText(train, '.') << ",,"
+          << CsvField(LeversOf(document, rounds[n], k)) << "\r\n";
     }
   }
   for (const auto& [heading, kind, rows] : StillNotWithin(document.result)) {
     for (const std::size_t r : rows) {
       out << ",,";
       rowFields(document.rows[r]);
-      out << ",,,,,,,,,," << kind << ",\r\n";
+      out << (sixGears ? ",,,,,,,,,,,," : ",,,,,,,,,,") << kind << ",\r\n";
     }
   }
 }
@@ -159,16 +164,22 @@ nlohmann::ordered_json TeethJson(std::int32_t teeth) {
   return teeth == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(teeth);
 }
 
-nlohmann::ordered_json TrainJson(const GearTrain& train) {
-  return {{"kind", KindName(train)},
-          {"driven_a", TeethJson(train.drivenA)},
-          {"driven_b", TeethJson(train.drivenB)},
-          {"driver_c", TeethJson(train.driverC)},
-          {"driver_d", TeethJson(train.driverD)},
-          {"cut_tpi", train.tpi},
-          {"cut_pitch_mm", PitchMillimetres(train.tpi)},
-          {"error_percent", train.errorPercent},
-          {"error_text", ErrorText(train, '.')}};
+// With `sixGears`, E and F after D.
+nlohmann::ordered_json TrainJson(const GearTrain& train, bool sixGears) {
+  nlohmann::ordered_json json = {{"kind", KindName(train)},
+                                 {"driven_a", TeethJson(train.drivenA)},
+                                 {"driven_b", TeethJson(train.drivenB)},
+                                 {"driver_c", TeethJson(train.driverC)},
+                                 {"driver_d", TeethJson(train.driverD)}};
+  if (sixGears) {
+    json["driven_e"] = TeethJson(train.drivenE);
+    json["driver_f"] = TeethJson(train.driverF);
+  }
+  json["cut_tpi"] = train.tpi;
+  json["cut_pitch_mm"] = PitchMillimetres(train.tpi);
+  json["error_percent"] = train.errorPercent;
+  json["error_text"] = ErrorText(train, '.');
+  return json;
 }
 
 void WriteJson(std::ostream& out, const SuggestionDocument& document) {
@@ -178,7 +189,7 @@ void WriteJson(std::ostream& out, const SuggestionDocument& document) {
     ordered_json rows = ordered_json::array();
     for (std::size_t k = 0; k < round.rowsReached.size(); ++k) {
       ordered_json row = RowJson(document.rows[round.rowsReached[k]]);
-      row["train"] = TrainJson(round.trains[k]);
+      row["train"] = TrainJson(round.trains[k], document.pairs == kMostPairs);
       row["train"]["gearbox"] = LeversOf(document, round, k);
       rows.push_back(std::move(row));
     }

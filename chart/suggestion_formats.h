@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/lathe.h"
+#include "calc/three_pair_search.h"
 #include "chart/chart_formats.h"
 #include "chart/chart_rows.h"
 #include "chart/gear_suggestion.h"
@@ -19,6 +20,8 @@ struct SuggestionDocument {
   std::string date;
   char decimalSeparator = '.';
   Gearbox gearbox = {};  // the box the trains' lever positions are of
+  // The most pairs the trains may have; with three, CSV and JSON name E and F too.
+  int pairs = kDefaultPairs;
 };
 
 // Writes the suggestions in the format: each round's gear with the rows it brings within

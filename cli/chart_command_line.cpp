@@ -84,24 +84,19 @@ double LengthMm(const std::string& text) {
 }
 
 // Until the chart fits three pairs on a banjo with two middle studs, a lathe with geometry
-// that allows them is refused rather than charted as if it allowed two; so is a plan over
-// them, whose exact rows tie too many trains to weigh yet. Suggestions weigh simple and
-// two-pair trains together only.
+// that allows them is refused rather than charted or advised as if it allowed two; so is a
+// plan over them, whose exact rows tie too many trains to weigh yet.
 constexpr std::string_view kUnbuiltPairs =
     "with the lathe's geometry the chart sets up trains of one or two pairs only: three-pair "
     "charts that check the fit are not yet built; kestrova-calc --check A,B,E,C,D,F checks one";
 constexpr std::string_view kUnplannedPairs =
     "--fewest-changes plans trains of one or two pairs only: three-pair plans are not yet "
     "built";
-constexpr std::string_view kSuggestedPairs =
-    "--suggest weighs simple and two-pair trains together: it takes 2 pairs only";
 
-void RefuseUnbuiltPairs(const LatheSetUp& setUp, bool suggest, bool fewestChanges) {
+void RefuseUnbuiltPairs(const LatheSetUp& setUp, bool fewestChanges) {
   const bool three = setUp.Pairs() == kMostPairs;
   std::string_view why;
-  if (suggest && setUp.Pairs() != kDefaultPairs) {
-    why = kSuggestedPairs;
-  } else if (three && setUp.geometry) {
+  if (three && setUp.geometry) {
     why = kUnbuiltPairs;
   } else if (three && fewestChanges) {
     why = kUnplannedPairs;
@@ -170,11 +165,6 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments
   if (command.action == ChartCommandLine::Action::kHelp ||
       command.action == ChartCommandLine::Action::kVersion) {
     return command;
-  }
-  if (command.lathe.pairs && *command.lathe.pairs != kDefaultPairs &&
-      command.action == ChartCommandLine::Action::kSuggest) {
-    throw UsageError{"--pairs " + std::to_string(*command.lathe.pairs) + ": " +
-                     std::string(kSuggestedPairs)};
   }
   if (teethGiven && command.action != ChartCommandLine::Action::kSuggest) {
     throw UsageError{"--teeth needs --suggest"};
@@ -269,19 +259,18 @@ malformed command line.
 
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
-  RefuseUnbuiltPairs(setUp, command.action == ChartCommandLine::Action::kSuggest,
-                     command.fewestChanges);
+  RefuseUnbuiltPairs(setUp, command.fewestChanges);
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
-          setUp.geometry, setUp.gearbox};
+          setUp.geometry, setUp.gearbox, setUp.Pairs()};
 }
 
 chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char decimalSeparator,
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
-  RefuseUnbuiltPairs(setUp, false, command.fewestChanges);
+  RefuseUnbuiltPairs(setUp, command.fewestChanges);
   const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));

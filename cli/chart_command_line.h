@@ -48,6 +48,7 @@ struct JudgedLathe {
   chart::ToleranceSettings tolerance;
   std::optional<Geometry> geometry;
   Gearbox gearbox;
+  int pairs = kDefaultPairs;
 };
 
 // Throws what setting up and reading the lathe throw, an Exception for a leadscrew or

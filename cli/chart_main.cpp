@@ -29,13 +29,14 @@ std::string Render(const kestrova::ChartCommandLine& command) {
   if (!warning.empty()) kestrova::ReportError(std::cerr, kProgram, warning);
   std::ostringstream out;
   if (command.action == kestrova::ChartCommandLine::Action::kSuggest) {
-    const auto [lathe, tolerance, geometry, gearbox] = kestrova::CommandLathe(command, separator);
+    const auto [lathe, tolerance, geometry, gearbox, pairs] =
+        kestrova::CommandLathe(command, separator);
     std::vector<ChartRow> rows = MergeRows(command.threads);
     SuggestionResult result = SuggestGears(lathe, rows, command.suggestRounds, command.teeth,
-                                           tolerance, geometry, gearbox);
+                                           tolerance, geometry, gearbox, pairs);
     WriteSuggestions(out,
                      {lathe, std::move(rows), TeethTried(command.teeth, geometry),
-                      std::move(result), date, separator, gearbox},
+                      std::move(result), date, separator, gearbox, pairs},
                      command.format);
   } else {
     WriteChart(out, kestrova::CommandChartDocument(command, separator, date), command.format);

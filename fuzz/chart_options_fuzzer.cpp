@@ -51,9 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!error.reason.empty(), "a refused thread list says why");
     return 0;
   }
-  Require(!command.lathe.pairs || *command.lathe.pairs == kestrova::kDefaultPairs ||
-              command.action != kestrova::ChartCommandLine::Action::kSuggest,
-          "suggestions take no pairs they cannot weigh");
   if (command.action != kestrova::ChartCommandLine::Action::kChart ||
       kestrova::fuzz::NamesAFile(command)) {
     return 0;

@@ -9,7 +9,9 @@
 #include "calc/best_trains.h"
 #include "calc/fit.h"
 #include "chart/chart_builder.h"
+#include "chart/chart_texts.h"
 #include "tests/chart/random_lathes.h"
+#include "tests/support/brute_force_trains.h"
 
 namespace kestrova::chart {
 namespace {
@@ -79,6 +81,102 @@ TEST(GearSuggestion, EachRoundIsTheBestSingleGear) {
       }
     }
   }
+}
+
+// Over one or three pairs, each round against adding each gear of the range in turn and
+// trying every selection of the gears as a train of up to that many pairs.
+TEST(GearSuggestion, OverOneOrThreePairsEachRoundIsTheBestSingleGear) {
+  struct Case {
+    int pairs;
+    const char* maxError;  // small enough that three pairs leave rows out of reach
+    int maxGears;          // enough for three pairs with a gear added
+  };
+  std::mt19937 random(11);
+  const TeethRange range{18, 40};
+  for (const Case c : {Case{1, "1", 4}, Case{3, "0.02", 5}}) {
+    for (int round = 0; round < 5; ++round) {
+      auto made = testing::MakeRandomCase(random, c.maxGears);
+      made.entries.maxError = c.maxError;
+      Lathe lathe = ReadLathe(made.entries, '.');
+      // The rows within with `gears`, and the best train of each, by brute force.
+      const auto within = [&](const std::vector<std::int32_t>& gears,
+                              const std::vector<std::size_t>& among) {
+        Reached reached;
+        for (const std::size_t r : among) {
+          const auto trains = kestrova::testing::EveryTrainOfUpTo(c.pairs, lathe.leadTpi, gears,
+                                                                  made.rows[r].wantedTpi);
+          if (!trains.empty() && trains.front().errorPercent < lathe.maxErrorPercent) {
+            reached.rows.push_back(r);
+            reached.trains.push_back(trains.front());
+          }
+        }
+        return reached;
+      };
+      std::vector<std::int32_t> gears = GearsOnHand(lathe);
+      std::vector<std::size_t> outOfReach;
+      for (std::size_t r = 0; r < made.rows.size(); ++r) {
+        if (within(gears, {r}).rows.empty()) outOfReach.push_back(r);
+      }
+      const SuggestionResult result =
+          SuggestGears(lathe, made.rows, 2, range, {}, std::nullopt, {}, c.pairs);
+      EXPECT_EQ(result.initiallyOutOfReach, outOfReach);
+      for (const GearSuggestion& suggestion : result.rounds) {
+        Reached best;
+        std::int32_t first = 0;
+        for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
+          std::vector<std::int32_t> more = gears;
+          more.push_back(teeth);
+          Reached reached = within(more, outOfReach);
+          if (reached.rows.size() > best.rows.size()) {
+            best = std::move(reached);
+            first = teeth;
+          }
+        }
+        ASSERT_EQ(suggestion.teeth, first) << c.pairs;
+        EXPECT_EQ(suggestion.rowsReached, best.rows);
+        EXPECT_EQ(suggestion.trains, best.trains);
+        gears.push_back(first);
+        std::erase_if(outOfReach, [&](std::size_t r) {
+          return std::find(best.rows.begin(), best.rows.end(), r) != best.rows.end();
+        });
+      }
+      EXPECT_EQ(result.stillOutOfReach, outOfReach);
+      if (result.rounds.size() < 2 && !outOfReach.empty()) {
+        for (std::int32_t teeth = range.from; teeth <= range.to; ++teeth) {
+          std::vector<std::int32_t> more = gears;
+          more.push_back(teeth);
+          EXPECT_TRUE(within(more, outOfReach).rows.empty()) << teeth;
+        }
+      }
+    }
+  }
+}
+
+// An 8 TPI leadscrew and gears of 20 to 80 without a 127: two pairs leave most metric
+// coarse pitches beyond 0.05 % and want a 127; a third pair reaches all but three, which a
+// gear of 18 brings within through three-pair trains.
+TEST(GearSuggestion, AThirdPairChangesTheAdvice) {
+  Lathe lathe;
+  lathe.leadTpi = 8;
+  lathe.teeth.fill(kEmptySlot);
+  const std::vector<std::int32_t> gears = {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 24};
+  std::copy(gears.begin(), gears.end(), lathe.teeth.begin());
+  lathe.maxErrorPercent = 0.05;
+  const std::vector<ChartRow> rows = MergeRows(ParseThreadList("metric-coarse"));
+  const SuggestionResult two = SuggestGears(lathe, rows, 1, {18, 127});
+  ASSERT_EQ(two.rounds.size(), 1u);
+  EXPECT_EQ(two.initiallyOutOfReach.size(), 17u);
+  EXPECT_EQ(two.rounds[0].teeth, 127);
+  const SuggestionResult three = SuggestGears(lathe, rows, 1, {18, 127}, {}, std::nullopt, {}, 3);
+  ASSERT_EQ(three.rounds.size(), 1u);
+  EXPECT_EQ(three.initiallyOutOfReach.size(), 3u);
+  EXPECT_EQ(three.rounds[0].teeth, 18);
+  EXPECT_EQ(three.rounds[0].rowsReached, three.initiallyOutOfReach);
+  for (const GearTrain& train : three.rounds[0].trains) {
+    EXPECT_EQ(train.kind, TrainKind::kThreePair);
+    EXPECT_LT(train.errorPercent, 0.05);
+  }
+  EXPECT_TRUE(three.stillOutOfReach.empty());
 }
 
 // The rows the chart shows not within, by kind: no train within at all, or trains within
@@ -255,6 +353,45 @@ TEST(GearSuggestion, TooMuchToWeighIsRefusedUpFront) {
               "Too much to weigh: 1000 gear sizes x 1001 threads out of reach x 2 rounds is "
               "more than 2000000 trials");
   }
+}
+
+// Over three pairs a trial weighs as 50; over one or three pairs each gear goes in an empty
+// slot; three pairs on a banjo are the chart's to set up.
+TEST(GearSuggestion, OverOneOrThreePairsRefusedUpFront) {
+  struct Case {
+    int pairs;
+    int rows;
+    std::size_t rounds;
+    bool geometry;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {3, 364, 1, false,
+       "Too much to weigh: 110 gear sizes x 364 threads out of reach x 1 rounds x 50 for three "
+       "pairs is more than 2000000 trials"},
+      {1, 5, 24, false,
+       "Over 1 pair, the advice adds each gear in an empty slot: the lathe has room for 23 "
+       "rounds, not 24"},
+      {3, 5, 1, true,
+       "The advice over three pairs weighs no geometry yet: leave the banjo out, or take 2 "
+       "pairs"}};
+  for (const Case& c : cases) {
+    const UnreachableRows unreachable(c.rows);
+    const std::optional<Geometry> geometry =
+        c.geometry ? std::optional<Geometry>(Geometry{.module = 1, .largestGear = 127})
+                   : std::nullopt;
+    try {
+      SuggestGears(unreachable.lathe, unreachable.rows, c.rounds, {18, 127}, {}, geometry, {},
+                   c.pairs);
+      ADD_FAILURE() << c.message;
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+  }
+  const UnreachableRows within(363);  // 1,996,500 trials
+  EXPECT_NO_THROW(SuggestGears(within.lathe, within.rows, 1, {18, 127}, {}, std::nullopt, {}, 3));
+  EXPECT_THROW(SuggestGears(within.lathe, within.rows, 1, {18, 127}, {}, std::nullopt, {}, 4),
+               std::invalid_argument);
 }
 
 // No train is within an error of 0 or below, however long the list.

@@ -74,12 +74,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    "\n2.309090909090909,11,,2,simple,60,,,44,"},
-        Invocation{"PairsOneSuggestsNothing",
-                   {"--pairs=1", "--suggest", "1"},
+        // Without a 127, two pairs leave most metric rows out of reach and the advice is a
+        // 127; a third pair reaches all but three, and a gear of 18 brings those within.
+        Invocation{"SuggestOverThreePairs",
+                   {"--suggest", "1", "--pairs", "3", "--gears",
+                    "20,25,30,35,40,45,50,55,60,65,70,75,80,24", "--max-error", "0.05", "--threads",
+                    "metric-coarse", "--format", "csv"},
                    kPlainLocale,
-                   2,
+                   0,
+                   "round,teeth,pitch_mm,tpi,names,kind,driven_a,driven_b,driver_c,driver_d,"
+                   "driven_e,driver_f,cut_tpi,",
                    "",
-                   "kestrova-chart: --pairs 1: --suggest weighs simple and two-pair trains"},
+                   "\r\n1,18,0.3,84.66666666666667,M1.4,three-pair,40,50,18,24,80,35,"
+                   "84.65608465608466,"},
+        Invocation{"SuggestOverTwoPairsAsEver",
+                   {"--suggest", "1", "--pairs", "2", "--gears",
+                    "20,25,30,35,40,45,50,55,60,65,70,75,80,24", "--max-error", "0.05", "--threads",
+                    "metric-coarse"},
+                   kPlainLocale,
+                   0,
+                   "Gears to add:",
+                   "",
+                   "17 of 23 rows out of reach; gears of 18 to 127 teeth tried.\n\n"
+                   "Round 1: add a gear of 127 teeth, 17 more rows within reach"},
+        // Two pairs reach 12 TPI with a 19 beside the 20, 25 and 40; one pair wants a 27.
+        Invocation{"SuggestOverOnePair",
+                   {"--pairs=1", "--suggest", "1", "--threads", "12tpi", "--gears", "20,25,40",
+                    "--max-error", "2", "--teeth", "18-30"},
+                   kPlainLocale,
+                   0,
+                   "Gears to add:",
+                   "",
+                   "Round 1: add a gear of 27 teeth, 1 more row within reach\n"
+                   "    12 TPI: A 40, D 27;"},
         Invocation{"PairsOutOfRange",
                    {"--pairs", "0"},
                    kPlainLocale,

@@ -186,7 +186,7 @@ TEST_F(MachineOptions, PairsFromTheOptionElseTheFile) {
 
 // A three-pair chart with the lathe's geometry is refused, naming where the pairs came
 // from, until the chart checks their fit; without geometry it sets up three pairs, and one
-// pair charts simple trains alone. Suggestions take two pairs only.
+// pair charts simple trains alone. Suggestions weigh trains of the pairs the lathe allows.
 TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
   const std::string lathe =
       "[lathe]\ngears = [20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80]\npairs = 3\n";
@@ -218,8 +218,10 @@ TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
   const chart::ChartLine one = chart({"--pairs", "1", "--alternatives", "3"}).lines.at(0);
   ASSERT_FALSE(one.trains.empty());
   for (const GearTrain& train : one.trains) EXPECT_EQ(train.kind, TrainKind::kSimple);
-  EXPECT_THROW(static_cast<void>(ParseChartCommandLine({"--suggest", "1", "--pairs", "1"})),
-               UsageError);
+  // Suggestions weigh trains of up to the pairs the file allows.
+  EXPECT_EQ(CommandLathe(ParseChartCommandLine({"--machine", path_, "--suggest", "1"}), '.').pairs,
+            3);
+  EXPECT_EQ(ParseChartCommandLine({"--suggest", "1", "--pairs", "1"}).lathe.pairs, 1);
 }
 
 // Only a gearset that filled every box on its own is named as the gears' source.

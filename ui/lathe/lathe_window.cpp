@@ -265,6 +265,10 @@ void LatheWindow::Recompute() {
   const std::optional<ThreadDial> dial = document_.Dial();
   const Gearbox gearbox = *gearboxReading.box;
   const std::string kludge = machine_->Entries().kludge;
+  // The most pairs a train may have, for the chart and the advice alike: two until the
+  // window takes the machine file's pairs. A constant, which the jobs below read without
+  // capturing it; captured once it is read.
+  const int pairs = kDefaultPairs;
   const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance,
                       dial, kludge, gearbox] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
@@ -273,7 +277,8 @@ void LatheWindow::Recompute() {
                                                   {.alternatives = alternatives,
                                                    .fewestChanges = fewest,
                                                    .geometry = geometry,
-                                                   .gearbox = gearbox},
+                                                   .gearbox = gearbox,
+                                                   .pairs = pairs},
                                                   tolerance),
                                 alternatives,
                                 ChartDate(dateWarning),
@@ -310,7 +315,7 @@ void LatheWindow::Recompute() {
                   gearbox]() -> std::function<void()> {
     try {
       chart::SuggestionResult result =
-          chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry, gearbox);
+          chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry, gearbox, pairs);
       return [this, rows, result = std::move(result), separator] {
         advisor_->ShowResult(rows, result, separator);
       };
