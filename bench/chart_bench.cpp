@@ -81,6 +81,19 @@ BENCHMARK(ChartOfAllSets)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The same chart with trains of one pair, or of up to two or three: three pairs should cost
+// at most five times two.
+void ChartOfAllSetsByPairs(benchmark::State& state) {
+  const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
+  const auto rows = kestrova::chart::MergeRows(kestrova::chart::AllBuiltInThreads());
+  const kestrova::chart::ChartOptions options{.alternatives = 3,
+                                              .pairs = static_cast<int>(state.range(0))};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kestrova::chart::BuildChart(lathe, rows, options).data());
+  }
+}
+BENCHMARK(ChartOfAllSetsByPairs)->ArgName("pairs")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
 // 1 to 10000 TPI, most rows out of reach, with two to four alternatives (the most a chart
 // of 10000 rows may show): each more alternative should cost about as much as the one before.
 void AlternativesOutOfReach(benchmark::State& state) {
