@@ -2,10 +2,14 @@
 // their ratios come from one run.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+
 #include "bench/listable_steps_walk.h"
 #include "calc/gear_search.h"
 #include "calc/train_lister.h"
 #include "chart/chart_builder.h"
+#include "chart/chart_document.h"
+#include "chart/chart_formats.h"
 #include "chart/gear_suggestion.h"
 #include "chart/thread_list.h"
 #include "tests/support/example_banjo.h"
@@ -93,6 +97,29 @@ void ChartOfAllSetsByPairs(benchmark::State& state) {
   }
 }
 BENCHMARK(ChartOfAllSetsByPairs)->ArgName("pairs")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+// A chart of 8901 rows written as CSV and as JSON: what a writer asks of the whole chart it
+// asks once, not for every field.
+void ExportsOfALongChart(benchmark::State& state) {
+  kestrova::chart::ChartDocument document;
+  document.lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
+  document.alternatives = 1;
+  document.lines = kestrova::chart::BuildChart(
+      document.lathe,
+      kestrova::chart::MergeRows(kestrova::chart::ParseThreadList("mm:0.1-9:0.001")),
+      {.alternatives = 1});
+  const auto format = static_cast<kestrova::chart::ChartFormat>(state.range(0));
+  for (auto _ : state) {
+    std::ostringstream out;
+    kestrova::chart::WriteChart(out, document, format);
+    benchmark::DoNotOptimize(out.str().data());
+  }
+}
+BENCHMARK(ExportsOfALongChart)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(kestrova::chart::ChartFormat::kCsv))
+    ->Arg(static_cast<int>(kestrova::chart::ChartFormat::kJson))
+    ->Unit(benchmark::kMillisecond);
 
 // 1 to 10000 TPI, most rows out of reach, with two to four alternatives (the most a chart
 // of 10000 rows may show): each more alternative should cost about as much as the one before.

@@ -515,8 +515,13 @@ bool ColumnShown(const ChartColumn& column, const ChartDocument& document) {
   return column.header != nullptr && Shows(column.shownWith, document);
 }
 
-bool FieldsShown(const ChartColumn& column, const ChartDocument& document) {
-  return column.shownWith != ShownWith::kThreePairs || Shows(column.shownWith, document);
+std::vector<const ChartColumn*> FieldColumns(const ChartDocument& document) {
+  const bool threePairs = Shows(ShownWith::kThreePairs, document);
+  std::vector<const ChartColumn*> shown;
+  for (const ChartColumn& column : ChartColumns()) {
+    if (column.shownWith != ShownWith::kThreePairs || threePairs) shown.push_back(&column);
+  }
+  return shown;
 }
 
 }  // namespace kestrova::chart

@@ -52,8 +52,9 @@ bool Shows(ShownWith when, const ChartDocument& document);
 // Whether the document's text table shows the column.
 bool ColumnShown(const ChartColumn& column, const ChartDocument& document);
 
-// Whether the document's CSV and JSON carry the column's fields.
-bool FieldsShown(const ChartColumn& column, const ChartDocument& document);
+// The columns whose fields the document's CSV and JSON carry, in order: worked out once for
+// a document, as whether it shows a column may take a walk over its rows.
+std::vector<const ChartColumn*> FieldColumns(const ChartDocument& document);
 
 // The Reach column: "out of reach", "no train fits" on a first line whose trains none fit,
 // or nothing.

@@ -6,19 +6,17 @@ namespace kestrova::chart {
 
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
+  const std::vector<const ChartColumn*> columns = FieldColumns(document);
   std::vector<std::string>& header = out.emplace_back();
-  for (const ChartColumn& column : ChartColumns()) {
-    if (FieldsShown(column, document)) {
-      header.insert(header.end(), column.fields.begin(), column.fields.end());
-    }
+  for (const ChartColumn* column : columns) {
+    header.insert(header.end(), column->fields.begin(), column->fields.end());
   }
   const auto addRecord = [&](const ChartLine& line, std::size_t n) {
     std::vector<std::string> fields;
     fields.reserve(out.front().size());
     const ColumnCell cell{document, line, n};
-    for (const ChartColumn& column : ChartColumns()) {
-      if (!FieldsShown(column, document)) continue;
-      const std::vector<std::string> values = column.csv(cell);
+    for (const ChartColumn* column : columns) {
+      const std::vector<std::string> values = column->csv(cell);
       fields.insert(fields.end(), values.begin(), values.end());
     }
     out.push_back(std::move(fields));

@@ -20,12 +20,11 @@ ordered_json LatheJson(const Lathe& lathe) {
           {"gears", GearsOnHand(lathe)}};
 }
 
-ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std::size_t n,
+                       const std::vector<const ChartColumn*>& columns) {
   ordered_json json = ordered_json::object();
-  for (const ChartColumn& column : ChartColumns()) {
-    if (column.json != nullptr && FieldsShown(column, document)) {
-      column.json(json, {document, line, n}, column);
-    }
+  for (const ChartColumn* column : columns) {
+    if (column->json != nullptr) column->json(json, {document, line, n}, *column);
   }
   return json;
 }
@@ -65,11 +64,12 @@ ordered_json PlanJson(const std::vector<ChartLine>& lines) {
 }  // namespace
 
 void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
+  const std::vector<const ChartColumn*> columns = FieldColumns(document);
   ordered_json rows = ordered_json::array();
   for (const ChartLine& line : document.lines) {
     ordered_json trains = ordered_json::array();
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
-      trains.push_back(TrainJson(document, line, n));
+      trains.push_back(TrainJson(document, line, n, columns));
     }
     rows.push_back(
         {{"unit", line.row.unit == PitchUnit::kMillimetre ? "mm" : "tpi"},
