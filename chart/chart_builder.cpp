@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -26,11 +25,12 @@ struct SetUp {
   GearTrain train;
   ShaftSetup setup;
   FitCheck fit;
-  // With geometry, a three-pair set-up's fit on the two middle studs; `fit` then says
-  // nothing. Held apart: the plan keeps millions of set-ups, none of three pairs.
-  std::shared_ptr<const TwoStudFit> twoStuds;
+  // With geometry, a three-pair set-up that does not fit on the two middle studs; `fit`
+  // says nothing of three pairs. A flag, not the fit, keeps a set-up small and plain to
+  // copy: the plan weighs millions of them. The shown set-ups are fitted again.
+  bool misfitOnTwoStuds = false;
 
-  bool Fits() const { return twoStuds ? twoStuds->check.Fits() : fit.Fits(); }
+  bool Fits() const { return !misfitOnTwoStuds && fit.Fits(); }
 };
 
 PlaceSet ChangesFrom(const std::optional<ShaftSetup>& previous, const ShaftSetup& next) {
@@ -86,16 +86,18 @@ class Mounting {
   SetUp Unfitting(const GearTrain& train) const {
     if (train.kind == TrainKind::kThreePair) {
       std::optional<SetUp> chosen;
+      int passed = 0;
       for (const ShaftSetup& setup : Arrangements(train)) {
         const TwoStudFit fit = FitTwoStuds(TwoStudSetupOf(setup), *geometry_);
-        if (!chosen || fit.check.passed > chosen->twoStuds->check.passed) {
-          chosen = SetUp{train, setup, {}, std::make_shared<const TwoStudFit>(fit)};
+        if (!chosen || fit.check.passed > passed) {
+          chosen = SetUp{train, setup, {}, true};
+          passed = fit.check.passed;
         }
       }
       return *chosen;
     }
     const Fitting fitting = FitTrain(train, teeth_, *geometry_);
-    return {train, fitting.setup, fitting.check, nullptr};
+    return {train, fitting.setup, fitting.check, false};
   }
 
   bool HasGeometry() const { return geometry_.has_value(); }
@@ -113,19 +115,18 @@ class Mounting {
     const Arrangements arrangements(train);
     if (!geometry_) {
       return std::any_of(arrangements.begin(), arrangements.end(), [&](const ShaftSetup& setup) {
-        return visit(SetUp{train, setup, {}, nullptr});
+        return visit(SetUp{train, setup, {}, false});
       });
     }
     if (train.kind == TrainKind::kThreePair) {
       return std::any_of(arrangements.begin(), arrangements.end(), [&](const ShaftSetup& setup) {
-        const TwoStudFit fit = FitTwoStuds(TwoStudSetupOf(setup), *geometry_);
-        return fit.check.Fits() &&
-               visit(SetUp{train, setup, {}, std::make_shared<const TwoStudFit>(fit)});
+        return FitTwoStuds(TwoStudSetupOf(setup), *geometry_).check.Fits() &&
+               visit(SetUp{train, setup, {}, false});
       });
     }
     const auto fits = [&](const ShaftSetup& setup) {
       const FitCheck fit = CheckFit(setup, *geometry_);
-      return fit.Fits() && visit(SetUp{train, setup, fit, nullptr});
+      return fit.Fits() && visit(SetUp{train, setup, fit, false});
     };
     if (train.kind == TrainKind::kSimple) {
       for (const int idler : IdlerTeeth(train, teeth_)) {
@@ -771,7 +772,10 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
         line.setups.push_back(each.setup);
         if (mounting.HasGeometry()) {
           line.fits.push_back(each.fit);
-          line.twoStuds.push_back(each.twoStuds ? std::optional(*each.twoStuds) : std::nullopt);
+          line.twoStuds.push_back(
+              each.setup.ThreePairs()
+                  ? std::optional(FitTwoStuds(TwoStudSetupOf(each.setup), *options.geometry))
+                  : std::nullopt);
         }
       }
       // The plan's levers go with its train, not with the best train shown in its place.

@@ -579,4 +579,10 @@ bool FieldsShown(const ChartColumn& column, const ChartDocument& document) {
   return !threePairs || Shows(column.shownWith, document);
 }
 
+std::vector<bool> FieldsShownIn(const ChartDocument& document) {
+  std::vector<bool> shown;
+  for (const ChartColumn& column : ChartColumns()) shown.push_back(FieldsShown(column, document));
+  return shown;
+}
+
 }  // namespace kestrova::chart

@@ -64,6 +64,10 @@ bool ColumnShown(const ChartColumn& column, const ChartDocument& document);
 // Whether the document's CSV and JSON carry the column's fields.
 bool FieldsShown(const ChartColumn& column, const ChartDocument& document);
 
+// FieldsShown of each column of ChartColumns, asked once: whether a chart has three pairs
+// is a walk over its every train.
+std::vector<bool> FieldsShownIn(const ChartDocument& document);
+
 // The Reach column: "out of reach", "no train fits" on a first line whose trains none fit,
 // or nothing.
 std::string ReachColumnText(const ColumnCell& cell);

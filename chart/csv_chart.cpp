@@ -1,3 +1,7 @@
+#include <cstddef>
+#include <span>
+#include <vector>
+
 #include "chart/chart_columns.h"
 #include "chart/chart_formats.h"
 #include "chart/escapes.h"
@@ -7,18 +11,18 @@ namespace kestrova::chart {
 CsvRecords ChartCsvRecords(const ChartDocument& document) {
   CsvRecords out;
   std::vector<std::string>& header = out.emplace_back();
-  for (const ChartColumn& column : ChartColumns()) {
-    if (FieldsShown(column, document)) {
-      header.insert(header.end(), column.fields.begin(), column.fields.end());
-    }
+  const std::span<const ChartColumn> columns = ChartColumns();
+  const std::vector<bool> shown = FieldsShownIn(document);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (shown[c]) header.insert(header.end(), columns[c].fields.begin(), columns[c].fields.end());
   }
   const auto addRecord = [&](const ChartLine& line, std::size_t n) {
     std::vector<std::string> fields;
     fields.reserve(out.front().size());
     const ColumnCell cell{document, line, n};
-    for (const ChartColumn& column : ChartColumns()) {
-      if (!FieldsShown(column, document)) continue;
-      const std::vector<std::string> values = column.csv(cell);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (!shown[c]) continue;
+      const std::vector<std::string> values = columns[c].csv(cell);
       fields.insert(fields.end(), values.begin(), values.end());
     }
     out.push_back(std::move(fields));

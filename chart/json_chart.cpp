@@ -1,4 +1,7 @@
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <vector>
 
 #include "chart/chart_columns.h"
 #include "chart/chart_formats.h"
@@ -20,12 +23,13 @@ ordered_json LatheJson(const Lathe& lathe) {
           {"gears", GearsOnHand(lathe)}};
 }
 
-ordered_json TrainJson(const ChartDocument& document, const ChartLine& line, std::size_t n) {
+ordered_json TrainJson(const ChartDocument& document, const std::vector<bool>& shown,
+                       const ChartLine& line, std::size_t n) {
   ordered_json json = ordered_json::object();
-  for (const ChartColumn& column : ChartColumns()) {
-    if (column.json != nullptr && FieldsShown(column, document)) {
-      column.json(json, {document, line, n}, column);
-    }
+  const std::span<const ChartColumn> columns = ChartColumns();
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].json != nullptr && shown[c])
+      columns[c].json(json, {document, line, n}, columns[c]);
   }
   return json;
 }
@@ -66,10 +70,11 @@ ordered_json PlanJson(const std::vector<ChartLine>& lines) {
 
 void WriteJsonChart(std::ostream& out, const ChartDocument& document) {
   ordered_json rows = ordered_json::array();
+  const std::vector<bool> shown = FieldsShownIn(document);
   for (const ChartLine& line : document.lines) {
     ordered_json trains = ordered_json::array();
     for (std::size_t n = 0; n < line.trains.size(); ++n) {
-      trains.push_back(TrainJson(document, line, n));
+      trains.push_back(TrainJson(document, shown, line, n));
     }
     rows.push_back(
         {{"unit", line.row.unit == PitchUnit::kMillimetre ? "mm" : "tpi"},
