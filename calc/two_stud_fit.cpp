@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 namespace kestrova {
 namespace {
@@ -304,6 +305,58 @@ std::string TwoStudFitText(const TwoStudCheck& check) {
       return "the first middle stud cannot mesh both gears";
   }
   return {};
+}
+
+namespace {
+
+// Every rule once: its short code for a narrow column and what the code means, '#'
+// standing for the gear's teeth.
+struct TwoStudCodeText {
+  TwoStudRule rule;
+  const char* code;
+  const char* words;
+};
+constexpr std::array<TwoStudCodeText, 8> kTwoStudCodes{{
+    {TwoStudRule::kFits, "yes", "fits"},
+    {TwoStudRule::kGearTooLarge, "GL", "the # is larger than the largest gear"},
+    {TwoStudRule::kGearTooSmall, "GS", "the # is smaller than the smallest gear"},
+    {TwoStudRule::kBanjoReach, "BR", "the banjo cannot reach"},
+    {TwoStudRule::kGearHitsStud, "GxS", "the # hits the stud"},
+    {TwoStudRule::kGearHitsLeadscrew, "GxL", "the # hits the leadscrew"},
+    {TwoStudRule::kGearsTouch, "GtG", "the # touches a gear of its plane"},
+    {TwoStudRule::kNoCrossing, "NC", "the first middle stud cannot mesh both its gears"},
+}};
+
+// Read by the rule's value, so each entry stands at its rule's place.
+constexpr bool InRuleOrder() {
+  for (std::size_t n = 0; n < kTwoStudCodes.size(); ++n) {
+    if (static_cast<std::size_t>(kTwoStudCodes[n].rule) != n) return false;
+  }
+  return true;
+}
+static_assert(InRuleOrder() && kTwoStudCodes.back().rule == TwoStudRule::kNoCrossing);
+
+const TwoStudCodeText& CodeOf(TwoStudRule rule) {
+  return kTwoStudCodes[static_cast<std::size_t>(rule)];
+}
+
+bool CodeNamesGear(TwoStudRule rule) {
+  return std::string_view(CodeOf(rule).words).find('#') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string TwoStudFitCode(const TwoStudCheck& check) {
+  const std::string code = CodeOf(check.rule).code;
+  return CodeNamesGear(check.rule) ? code + " " + std::to_string(check.gear) : code;
+}
+
+std::string TwoStudCodeLegend(TwoStudRule rule) {
+  const std::string code = CodeOf(rule).code;
+  if (!CodeNamesGear(rule)) return code + ": " + CodeOf(rule).words;
+  std::string words = CodeOf(rule).words;
+  words.replace(words.find('#'), 1, "n");
+  return code + " n: " + words;
 }
 
 }  // namespace kestrova

@@ -111,4 +111,12 @@ TwoStudFit FitThreePairTrain(const GearTrain& train, const Geometry& geometry);
 // stud hits the stud".
 std::string TwoStudFitText(const TwoStudCheck& check);
 
+// The same as a short code for a narrow column, with the gear where the rule names one:
+// "yes", "BR", "GxS 80". A code calc/fit.h's FitCode also gives means the same there.
+std::string TwoStudFitCode(const TwoStudCheck& check);
+
+// What a code means, for a legend: "NC: the first middle stud cannot mesh both its gears",
+// "GxS n: the n hits the stud".
+std::string TwoStudCodeLegend(TwoStudRule rule);
+
 }  // namespace kestrova

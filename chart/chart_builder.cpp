@@ -25,6 +25,12 @@ struct SetUp {
   GearTrain train;
   ShaftSetup setup;
   FitCheck fit;
+  // With geometry, a three-pair set-up that does not fit on the two middle studs; `fit`
+  // says nothing of three pairs. A flag, not the fit, keeps a set-up small and plain to
+  // copy: the plan weighs millions of them. The shown set-ups are fitted again.
+  bool misfitOnTwoStuds = false;
+
+  bool Fits() const { return !misfitOnTwoStuds && fit.Fits(); }
 };
 
 PlaceSet ChangesFrom(const std::optional<ShaftSetup>& previous, const ShaftSetup& next) {
@@ -61,9 +67,9 @@ class Mounting {
   template <typename Visit>
   void VisitSetUps(const GearTrain& train, Visit visit) const {
     bool any = false;
-    VisitFitting(train, [&](const ShaftSetup& setup, const FitCheck& fit) {
+    VisitFitting(train, [&](const SetUp& setUp) {
       any = true;
-      visit(SetUp{train, setup, fit});
+      visit(setUp);
       return false;
     });
     if (!any && geometry_ && allTrains_) visit(Unfitting(train));
@@ -72,14 +78,26 @@ class Mounting {
   // Stops at the first way that fits: most trains asked about do not, and those that do
   // need not be tried every way.
   bool GoesOn(const GearTrain& train) const {
-    return !Filters() ||
-           VisitFitting(train, [](const ShaftSetup&, const FitCheck&) { return true; });
+    return !Filters() || VisitFitting(train, [](const SetUp&) { return true; });
   }
 
-  // A train that does not fit, in the arrangement that breaks the fewest rules.
+  // A train that does not fit, in the arrangement that breaks the fewest rules (for three
+  // pairs, whose check gets furthest), the first of equals.
   SetUp Unfitting(const GearTrain& train) const {
+    if (train.kind == TrainKind::kThreePair) {
+      std::optional<SetUp> chosen;
+      int passed = 0;
+      for (const ShaftSetup& setup : Arrangements(train)) {
+        const TwoStudFit fit = FitTwoStuds(TwoStudSetupOf(setup), *geometry_);
+        if (!chosen || fit.check.passed > passed) {
+          chosen = SetUp{train, setup, {}, true};
+          passed = fit.check.passed;
+        }
+      }
+      return *chosen;
+    }
     const Fitting fitting = FitTrain(train, teeth_, *geometry_);
-    return {train, fitting.setup, fitting.check};
+    return {train, fitting.setup, fitting.check, false};
   }
 
   bool HasGeometry() const { return geometry_.has_value(); }
@@ -96,12 +114,19 @@ class Mounting {
   bool VisitFitting(const GearTrain& train, Visit visit) const {
     const Arrangements arrangements(train);
     if (!geometry_) {
-      return std::any_of(arrangements.begin(), arrangements.end(),
-                         [&](const ShaftSetup& setup) { return visit(setup, FitCheck{}); });
+      return std::any_of(arrangements.begin(), arrangements.end(), [&](const ShaftSetup& setup) {
+        return visit(SetUp{train, setup, {}, false});
+      });
+    }
+    if (train.kind == TrainKind::kThreePair) {
+      return std::any_of(arrangements.begin(), arrangements.end(), [&](const ShaftSetup& setup) {
+        return FitTwoStuds(TwoStudSetupOf(setup), *geometry_).check.Fits() &&
+               visit(SetUp{train, setup, {}, false});
+      });
     }
     const auto fits = [&](const ShaftSetup& setup) {
       const FitCheck fit = CheckFit(setup, *geometry_);
-      return fit.Fits() && visit(setup, fit);
+      return fit.Fits() && visit(SetUp{train, setup, fit, false});
     };
     if (train.kind == TrainKind::kSimple) {
       for (const int idler : IdlerTeeth(train, teeth_)) {
@@ -138,7 +163,7 @@ SetUp FirstLeast(const std::vector<SetUp>& setUps, Key key) {
 SetUp NearestSetUp(const Mounting& mounting, const GearTrain& train,
                    const std::optional<ShaftSetup>& previous) {
   return FirstLeast(mounting.SetUpsOf(train), [&](const SetUp& setUp) {
-    return std::pair(!setUp.fit.Fits(), PlaceCount(ChangesFrom(previous, setUp.setup)));
+    return std::pair(!setUp.Fits(), PlaceCount(ChangesFrom(previous, setUp.setup)));
   });
 }
 
@@ -173,9 +198,10 @@ int FewestChangesOf(const GearTrain& train, const PlaceTeeth& previous) {
          lost(previous[2], drivers, 1) + middle2 + lost(previous[5], driven, three ? -1 : 1);
 }
 
-// Among trains of the smallest error and their ways on: a simple train first, then one
-// that fits, then the fewest changes from the previous set-up, then the fewest lever
-// moves, then the query's order of trains, then the order of the ways.
+// Among trains of the smallest error and their ways on: the fewest pairs first (a row
+// filtered by the fit may tie a three-pair train with a compound one), then one that fits, then the
+// fewest changes from the previous set-up, then the fewest lever moves, then the query's order of
+// trains, then the order of the ways.
 SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting,
                  const std::vector<GearTrain>& ties, const std::optional<ShaftSetup>& previous,
                  const std::optional<LeverPositions>& previousLevers) {
@@ -191,20 +217,20 @@ SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting,
   // ChangesFrom's places to count from: none filled before the first set-up.
   const PlaceTeeth before = previous ? TeethByPlace(*previous) : PlaceTeeth{};
   std::optional<SetUp> least;
-  std::tuple<bool, bool, int, int> leastKey;
+  std::tuple<int, bool, int, int> leastKey;
   // Whether a train whose every way has at least `key` can still be chosen.
-  const auto mayWin = [&](const GearTrain& train, const std::tuple<bool, bool, int, int>& key) {
+  const auto mayWin = [&](const GearTrain& train, const std::tuple<int, bool, int, int>& key) {
     return !least || key < leastKey || (key == leastKey && RanksBefore(train, least->train));
   };
   for (const GearTrain& train : ties) {
-    const bool compound = train.kind != TrainKind::kSimple;
-    if (compound &&
-        !mayWin(train, std::tuple(true, false, FewestChangesOf(train, before), movesTo(train)))) {
+    const int pairs = PairsOf(train.kind);
+    if (pairs > 1 &&
+        !mayWin(train, std::tuple(pairs, false, FewestChangesOf(train, before), movesTo(train)))) {
       continue;
     }
     mounting.VisitSetUps(train, [&](const SetUp& setUp) {
       const auto key =
-          std::tuple(compound, !setUp.fit.Fits(),
+          std::tuple(pairs, !setUp.Fits(),
                      PlaceCount(ChangedPlaces(before, TeethByPlace(setUp.setup))), movesTo(train));
       // Of one train's ways the earlier stays, as `train` does not rank before itself.
       if (mayWin(train, key)) {
@@ -657,9 +683,9 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     throw Exception(*tooMany);
   }
   if (options.pairs < kLeastPairs || options.pairs > kMostPairs ||
-      (options.pairs == kMostPairs && (options.geometry || options.fewestChanges))) {
+      (options.pairs == kMostPairs && options.fewestChanges)) {
     throw std::invalid_argument(
-        "a chart sets up trains of one to three pairs, of three without geometry");
+        "a chart sets up trains of one to three pairs, of three without the fewest-changes plan");
   }
   const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox, options.pairs);
   const Mounting mounting(lathe, options);
@@ -744,7 +770,13 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
         line.changes.push_back(line.setups.empty() ? ShownChanges(picked, previous)
                                                    : ChangesFrom(previous, each.setup));
         line.setups.push_back(each.setup);
-        if (mounting.HasGeometry()) line.fits.push_back(each.fit);
+        if (mounting.HasGeometry()) {
+          line.fits.push_back(each.fit);
+          line.twoStuds.push_back(
+              each.setup.ThreePairs()
+                  ? std::optional(FitTwoStuds(TwoStudSetupOf(each.setup), *options.geometry))
+                  : std::nullopt);
+        }
       }
       // The plan's levers go with its train, not with the best train shown in its place.
       if (picked.noTrainFits) plannedLevers.reset();

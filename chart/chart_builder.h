@@ -10,6 +10,7 @@
 #include "calc/geometry.h"
 #include "calc/lathe.h"
 #include "calc/shaft_setup.h"
+#include "calc/two_stud_fit.h"
 #include "chart/chart_rows.h"
 #include "chart/train_changes.h"
 #include "chart/train_tolerance.h"
@@ -30,8 +31,8 @@ struct ChartOptions {
   // setting together. No levers: no box.
   Gearbox gearbox = {};
   // The most pairs of gears a train may have: 1 sets up simple trains alone, 2 simple and
-  // two-pair trains together, 3 trains of up to three pairs (without geometry or the
-  // fewest-changes plan).
+  // two-pair trains together, 3 trains of up to three pairs (without the fewest-changes
+  // plan), with geometry on a banjo with two middle studs.
   int pairs = kDefaultPairs;
 };
 
@@ -50,8 +51,11 @@ struct ChartLine {
   // For each train, the places whose gears differ from the previous line's set-up (on the
   // first line, the places the set-up fills).
   std::vector<PlaceSet> changes;
-  // With geometry, how each set-up fits, and the centre distances; empty without.
+  // With geometry, how each set-up fits, and the centre distances; empty without. A
+  // three-pair set-up's entry says nothing: its fit on the two middle studs is in
+  // `twoStuds`, which holds none for the others (chart/line_fit.h reads either).
   std::vector<FitCheck> fits;
+  std::vector<std::optional<TwoStudFit>> twoStuds;
   // With a gearbox, each train's lever positions, and the levers moved from the previous
   // line's set-up (bit n for lever n; on the first line, every lever); empty without.
   std::vector<LeverPositions> levers;
@@ -95,7 +99,7 @@ inline constexpr std::size_t kPlanSettingsPerRow = 32;
 
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
 // are within. Throws std::invalid_argument for options.pairs outside 1 to 3, or 3 with
-// geometry or fewestChanges; throws the window's
+// fewestChanges; throws the window's
 // EMathError where computing a train's values faults, and an Exception naming the limit, before any
 // work, for a chart that would show more trains than kMostShownTrains (chart/shown_trains.h).
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <type_traits>
 
 #include "chart/chart_rows.h"
@@ -11,6 +12,7 @@
 #include "chart/dial_column.h"
 #include "chart/fixed_number.h"
 #include "chart/lever_column.h"
+#include "chart/line_fit.h"
 #include "chart/multi_start.h"
 #include "chart/thread_tolerance.h"
 #include "chart/train_changes.h"
@@ -34,13 +36,26 @@ const ShaftSetup& Setup(const ColumnCell& cell) {
   return cell.line.setups[cell.train];
 }
 
+// A three-pair set-up's fit on the two middle studs, where the chart was built with geometry.
+const TwoStudFit* TwoStuds(const ColumnCell& cell) {
+  const auto& twoStuds = cell.line.twoStuds;
+  return cell.train < twoStuds.size() && twoStuds[cell.train] ? &*twoStuds[cell.train] : nullptr;
+}
+
 const TrainTolerance& Tolerance(const ColumnCell& cell) {
   return cell.line.trainTolerances[cell.train];
 }
 
-// The centre distances and the fit, where the chart was built with geometry.
+// The centre distances and the fit, where the chart was built with geometry; for a
+// three-pair set-up, TwoStuds instead.
 const FitCheck* Fit(const ColumnCell& cell) {
-  return cell.train < cell.line.fits.size() ? &cell.line.fits[cell.train] : nullptr;
+  if (cell.train >= cell.line.fits.size() || TwoStuds(cell) != nullptr) return nullptr;
+  return &cell.line.fits[cell.train];
+}
+
+// Whether the chart was built with geometry and the cell has a train.
+bool Fitted(const ColumnCell& cell) {
+  return cell.train < cell.line.fits.size();
 }
 
 bool Inch(const ColumnCell& cell) {
@@ -190,26 +205,54 @@ ChartColumn GearColumn(const char* header, int place, const char* field,
           }};
 }
 
-// A centre distance, where the chart was built with geometry.
-template <double FitCheck::*Distance>
-ChartColumn CentreDistanceColumn(const char* header, int place, const char* field) {
+// The set-up's lengths in mm on the lathe, where the chart was built with geometry: the
+// centre distances, and a three-pair set-up's middle studs where it fits, the leadscrew at
+// the origin and the stud at (0, stud_to_leadscrew).
+using Length = std::optional<double> (*)(const ColumnCell&);
+
+std::optional<double> StudToMiddle(const ColumnCell& cell) {
+  if (const TwoStudFit* twoStuds = TwoStuds(cell)) return twoStuds->studToMiddle;
+  const FitCheck* fit = Fit(cell);
+  return fit ? std::optional(fit->studToMiddle) : std::nullopt;
+}
+
+std::optional<double> MiddleToLeadscrew(const ColumnCell& cell) {
+  const FitCheck* fit = Fit(cell);
+  return fit ? std::optional(fit->middleToLeadscrew) : std::nullopt;
+}
+
+template <double TwoStudFit::*Distance>
+std::optional<double> TwoStudDistance(const ColumnCell& cell) {
+  const TwoStudFit* twoStuds = TwoStuds(cell);
+  return twoStuds ? std::optional(twoStuds->*Distance) : std::nullopt;
+}
+
+template <Point TwoStudFit::*Centre, double Point::*Axis>
+std::optional<double> MiddleStudCentre(const ColumnCell& cell) {
+  const TwoStudFit* twoStuds = TwoStuds(cell);
+  if (twoStuds == nullptr || !twoStuds->check.Fits()) return std::nullopt;
+  return twoStuds->*Centre.*Axis;
+}
+
+template <Length Of>
+ChartColumn LengthColumn(const char* header, int place, ShownWith shownWith, const char* field) {
   return {header,
           true,
           place,
-          ShownWith::kGeometry,
+          shownWith,
           "mm",
           {field},
           [](const ColumnCell& cell) {
-            const FitCheck* fit = Fit(cell);
-            return fit ? Millimetres(fit->*Distance, Separator(cell)) : "";
+            const std::optional<double> length = Of(cell);
+            return length ? Millimetres(*length, Separator(cell)) : "";
           },
           [](const ColumnCell& cell) {
-            const FitCheck* fit = Fit(cell);
-            return Fields{fit ? ExactNumber(fit->*Distance) : ""};
+            const std::optional<double> length = Of(cell);
+            return Fields{length ? ExactNumber(*length) : ""};
           },
           [](ordered_json& train, const ColumnCell& cell, const ChartColumn& column) {
-            const FitCheck* fit = Fit(cell);
-            train[column.fields.front()] = fit ? ordered_json(fit->*Distance) : nullptr;
+            const std::optional<double> length = Of(cell);
+            train[column.fields.front()] = length ? ordered_json(*length) : nullptr;
           }};
 }
 
@@ -355,8 +398,20 @@ std::vector<ChartColumn> MakeColumns() {
       // The text shows a simple train's idler in the Middle in column.
       GearColumn<&ShaftSetup::idler>(nullptr, 0, "idler"),
       GearColumn<&ShaftSetup::leadscrew>("Leadscrew", 9, "leadscrew"),
-      CentreDistanceColumn<&FitCheck::studToMiddle>("SM mm", 10, "stud_to_middle_mm"),
-      CentreDistanceColumn<&FitCheck::middleToLeadscrew>("ML mm", 11, "middle_to_leadscrew_mm"),
+      LengthColumn<StudToMiddle>("SM mm", 10, ShownWith::kGeometry, "stud_to_middle_mm"),
+      LengthColumn<MiddleToLeadscrew>("ML mm", 11, ShownWith::kGeometry, "middle_to_leadscrew_mm"),
+      LengthColumn<TwoStudDistance<&TwoStudFit::middleToMiddle2>>(
+          "MM2 mm", 11, ShownWith::kThreePairFits, "middle_to_middle2_mm"),
+      LengthColumn<TwoStudDistance<&TwoStudFit::middle2ToLeadscrew>>(
+          "M2L mm", 11, ShownWith::kThreePairFits, "middle2_to_leadscrew_mm"),
+      LengthColumn<MiddleStudCentre<&TwoStudFit::middle, &Point::x>>(
+          nullptr, 0, ShownWith::kThreePairFits, "middle_x_mm"),
+      LengthColumn<MiddleStudCentre<&TwoStudFit::middle, &Point::y>>(
+          nullptr, 0, ShownWith::kThreePairFits, "middle_y_mm"),
+      LengthColumn<MiddleStudCentre<&TwoStudFit::middle2, &Point::x>>(
+          nullptr, 0, ShownWith::kThreePairFits, "middle2_x_mm"),
+      LengthColumn<MiddleStudCentre<&TwoStudFit::middle2, &Point::y>>(
+          nullptr, 0, ShownWith::kThreePairFits, "middle2_y_mm"),
       {"Fits",
        false,
        12,
@@ -364,19 +419,20 @@ std::vector<ChartColumn> MakeColumns() {
        "",
        {"fits"},
        [](const ColumnCell& cell) {
-         const FitCheck* fit = Fit(cell);
-         if (fit == nullptr) return std::string();
-         return fit->Fits() ? std::string("yes") : FitText(*fit);
+         if (!Fitted(cell)) return std::string();
+         return LineFits(cell.line, cell.train) ? std::string("yes")
+                                                : LineFitText(cell.line, cell.train);
        },
        [](const ColumnCell& cell) {
-         const FitCheck* fit = Fit(cell);
-         return Fields{fit ? YesNo(fit->Fits()) : ""};
+         return Fields{Fitted(cell) ? YesNo(LineFits(cell.line, cell.train)) : ""};
        },
        // JSON also says the rule a train that does not fit breaks.
        [](ordered_json& train, const ColumnCell& cell, const ChartColumn&) {
-         const FitCheck* fit = Fit(cell);
-         train["fits"] = fit ? ordered_json(fit->Fits()) : nullptr;
-         train["fit_rule"] = fit && !fit->Fits() ? ordered_json(FitText(*fit)) : nullptr;
+         const bool fitted = Fitted(cell);
+         const bool fits = fitted && LineFits(cell.line, cell.train);
+         train["fits"] = fitted ? ordered_json(fits) : nullptr;
+         train["fit_rule"] =
+             fitted && !fits ? ordered_json(LineFitText(cell.line, cell.train)) : nullptr;
        }},
       {"Lead error",
        false,
@@ -507,6 +563,8 @@ bool Shows(ShownWith when, const ChartDocument& document) {
           return train.kind == TrainKind::kThreePair;
         });
       });
+    case ShownWith::kThreePairFits:
+      return document.geometry.has_value() && Shows(ShownWith::kThreePairs, document);
   }
   return false;
 }
@@ -516,10 +574,16 @@ bool ColumnShown(const ChartColumn& column, const ChartDocument& document) {
 }
 
 std::vector<const ChartColumn*> FieldColumns(const ChartDocument& document) {
+  // Only the three-pair fields come and go with the chart; each is asked once.
   const bool threePairs = Shows(ShownWith::kThreePairs, document);
+  const bool threePairFits = Shows(ShownWith::kThreePairFits, document);
   std::vector<const ChartColumn*> shown;
   for (const ChartColumn& column : ChartColumns()) {
-    if (column.shownWith != ShownWith::kThreePairs || threePairs) shown.push_back(&column);
+    if (column.shownWith == ShownWith::kThreePairs      ? threePairs
+        : column.shownWith == ShownWith::kThreePairFits ? threePairFits
+                                                        : true) {
+      shown.push_back(&column);
+    }
   }
   return shown;
 }

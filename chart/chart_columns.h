@@ -24,8 +24,17 @@ struct ColumnCell {
 
 // When the text and markdown tables show a column; the data formats show every field always,
 // empty or null where it does not apply, except a third pair's on a chart without one, so
-// that the data of a chart of up to two pairs keep their fields.
-enum class ShownWith { kAlways, kGeometry, kGearbox, kMultiStart, kDial, kThreePairs };
+// that the data of a chart of up to two pairs keep their fields. kThreePairFits: a three-pair
+// train on a chart built with geometry, and the two middle studs' places.
+enum class ShownWith {
+  kAlways,
+  kGeometry,
+  kGearbox,
+  kMultiStart,
+  kDial,
+  kThreePairs,
+  kThreePairFits,
+};
 
 // A column of the chart: what the text and markdown tables head it and write in it, and
 // the CSV fields (JSON keys, on the train's object) that carry the same fact as data.

@@ -1,3 +1,7 @@
+#include <cstddef>
+#include <span>
+#include <vector>
+
 #include "chart/chart_columns.h"
 #include "chart/chart_formats.h"
 #include "chart/escapes.h"

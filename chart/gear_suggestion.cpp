@@ -8,7 +8,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "calc/best_trains.h"
 #include "calc/drive_query.h"
@@ -16,6 +15,7 @@
 #include "calc/shaft_setup.h"
 #include "calc/three_pair_search.h"
 #include "calc/train_space.h"
+#include "calc/two_stud_fit.h"
 #include "chart/chart_texts.h"
 #include "chart/row_reach.h"
 #include "platform/exception.h"
@@ -30,10 +30,6 @@ constexpr std::uint64_t kMostTrials = 2000000;
 // A three-pair trial against the 5 us a trial is allowed: measured at up to about 270 us
 // with 23 gears on hand, a row within tolerance asking the drive for ever more trains.
 constexpr std::uint64_t kThreePairWeight = 50;
-
-// Three pairs are set up on a banjo with two middle studs by the chart alone, as yet.
-constexpr std::string_view kUnmountedThreePairs =
-    "The advice over three pairs weighs no geometry yet: leave the banjo out, or take 2 pairs";
 
 // The trains one more gear makes possible, with the gears of the lathe and those added:
 // those that pair the new gear with one gear of the space on one side of the train, the
@@ -134,7 +130,8 @@ class AddedGearTrains {
 };
 
 // Whether a train goes on the lathe as the chart sets it up: any train without a geometry,
-// with one a train with an arrangement, and for a simple train an idler, that fits.
+// with one a train with an arrangement, and for a simple train an idler, that fits; a
+// three-pair train on the banjo's two middle studs.
 class Mounting {
  public:
   explicit Mounting(const std::optional<Geometry>& geometry) : geometry_(geometry) {}
@@ -142,7 +139,11 @@ class Mounting {
   bool Filters() const { return geometry_.has_value(); }
   // The idler from `gears`, less the train's own.
   bool GoesOn(const GearTrain& train, std::span<const std::int32_t> gears) const {
-    return !geometry_ || FitTrain(train, gears, *geometry_).check.Fits();
+    if (!geometry_) return true;
+    if (train.kind == TrainKind::kThreePair) {
+      return FitThreePairTrain(train, *geometry_).check.Fits();
+    }
+    return FitTrain(train, gears, *geometry_).check.Fits();
   }
   // A simple train with a gear of `idler` teeth, added to the lathe, as its idler.
   bool GoesOnWithIdler(const GearTrain& train, std::int32_t idler) const {
@@ -292,7 +293,6 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
   if (pairs < kLeastPairs || pairs > kMostPairs) {
     throw std::invalid_argument("a train has 1, 2 or 3 pairs");
   }
-  if (geometry && pairs == kMostPairs) throw Exception(std::string(kUnmountedThreePairs));
   const TeethRange tried = TeethTried(range, geometry);
   if (tried.from > tried.to) {
     throw Exception("No gear of " + std::to_string(range.from) + " to " + std::to_string(range.to) +

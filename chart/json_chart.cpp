@@ -1,4 +1,7 @@
+#include <cstddef>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <vector>
 
 #include "chart/chart_columns.h"
 #include "chart/chart_formats.h"

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "calc/fit.h"
 #include "calc/thread_dial.h"
+#include "calc/two_stud_fit.h"
 #include "chart/chart_columns.h"
 #include "chart/chart_table.h"
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
 #include "chart/fixed_number.h"
 #include "chart/lever_column.h"
+#include "chart/line_fit.h"
 #include "chart/multi_start.h"
 
 namespace kestrova::chart {
@@ -72,30 +77,59 @@ std::string MiddleText(const TrainCell& cell) {
 
 // A tenth of a millimetre, as a banjo is set by hand: two decimals would cost the names'
 // column its room.
-std::string CentreDistance(const TrainCell& cell, bool studSide) {
+// The centre distances between the shafts: stud to middle stud, from the middle stud (a
+// three-pair train's second) to the leadscrew, and between a three-pair train's middle studs.
+enum class Centres { kStudMiddle, kMiddleLeadscrew, kMiddleMiddle2 };
+
+std::string CentreDistance(const TrainCell& cell, Centres centres) {
   if (cell.train >= cell.line.fits.size()) return "";
+  const std::optional<TwoStudFit>& twoStuds =
+      cell.train < cell.line.twoStuds.size() ? cell.line.twoStuds[cell.train] : std::nullopt;
   const FitCheck& fit = cell.line.fits[cell.train];
-  std::string shown = FixedNumber(studSide ? fit.studToMiddle : fit.middleToLeadscrew, 1);
+  double length = 0;
+  switch (centres) {
+    case Centres::kStudMiddle:
+      length = twoStuds ? twoStuds->studToMiddle : fit.studToMiddle;
+      break;
+    case Centres::kMiddleLeadscrew:
+      length = twoStuds ? twoStuds->middle2ToLeadscrew : fit.middleToLeadscrew;
+      break;
+    case Centres::kMiddleMiddle2:
+      if (!twoStuds) return "";
+      length = twoStuds->middleToMiddle2;
+      break;
+  }
+  std::string shown = FixedNumber(length, 1);
   std::replace(shown.begin(), shown.end(), '.', cell.Separator());
   return shown;
 }
 
 std::string FitCodeText(const TrainCell& cell) {
-  return cell.train < cell.line.fits.size() ? FitCode(cell.line.fits[cell.train]) : "";
+  return cell.train < cell.line.fits.size() ? LineFitCode(cell.line, cell.train) : "";
 }
 
+// Each code used once, two-pair and three-pair codes of one meaning being one.
 std::string FitLegend(const ChartDocument&, const std::set<std::string>& texts) {
-  std::string legend;
+  std::vector<std::string> said;
+  const auto add = [&](const std::string& code, const std::string& meaning) {
+    const bool used = std::any_of(texts.begin(), texts.end(), [&code](const std::string& text) {
+      return text.substr(0, text.find(' ')) == code;
+    });
+    if (used && std::find(said.begin(), said.end(), meaning) == said.end()) {
+      said.push_back(meaning);
+    }
+  };
+  const auto bare = [](const std::string& code) { return code.substr(0, code.find(' ')); };
   for (std::size_t rule = 1; rule <= static_cast<std::size_t>(FitRule::kOuterGearsTouch); ++rule) {
     const FitRule fitRule = static_cast<FitRule>(rule);
-    FitCheck check{.rule = fitRule};
-    const std::string code = FitCode(check);
-    const std::string bare = code.substr(0, code.find(' '));
-    const bool used = std::any_of(texts.begin(), texts.end(), [&bare](const std::string& text) {
-      return text.substr(0, text.find(' ')) == bare;
-    });
-    if (used) legend += (legend.empty() ? "" : "; ") + FitCodeLegend(fitRule);
+    add(bare(FitCode(FitCheck{.rule = fitRule})), FitCodeLegend(fitRule));
   }
+  for (std::size_t rule = 1; rule <= static_cast<std::size_t>(TwoStudRule::kNoCrossing); ++rule) {
+    const TwoStudRule twoStudRule = static_cast<TwoStudRule>(rule);
+    add(bare(TwoStudFitCode(TwoStudCheck{.rule = twoStudRule})), TwoStudCodeLegend(twoStudRule));
+  }
+  std::string legend;
+  for (const std::string& meaning : said) legend += (legend.empty() ? "" : "; ") + meaning;
   return legend.empty() ? "" : "Fits: " + legend + ".";
 }
 
@@ -149,7 +183,7 @@ std::string DialLegend(const ChartDocument& document, const std::set<std::string
 }
 
 // The columns in the order printed. A column the lathe adds is one entry here.
-const std::array<WallColumn, 19> kWallColumns{{
+const std::array<WallColumn, 20> kWallColumns{{
     {"Thread", false, true, Always,
      [](const ChartDocument& document, const ChartLine& line) {
        return RowLabel(line.row, document.decimalSeparator);
@@ -175,12 +209,20 @@ const std::array<WallColumn, 19> kWallColumns{{
     // The drawing of the set-up, beside its gears' teeth.
     {"", false, false, Always, nullptr, nullptr, "", nullptr, nullptr},
     {"SM", true, false, With<ShownWith::kGeometry>, nullptr,
-     [](const TrainCell& cell) { return CentreDistance(cell, true); }, "", nullptr,
-     [](const ChartDocument&, const std::set<std::string>&) {
-       return std::string("SM, ML: centre distances stud to middle, middle to leadscrew, mm.");
+     [](const TrainCell& cell) { return CentreDistance(cell, Centres::kStudMiddle); }, "", nullptr,
+     [](const ChartDocument& document, const std::set<std::string>&) {
+       return std::string(Shows(ShownWith::kThreePairFits, document)
+                              ? "SM, MM2, ML: centre distances stud to middle, middle to second "
+                                "middle, last middle to leadscrew, mm."
+                              : "SM, ML: centre distances stud to middle, middle to leadscrew, "
+                                "mm.");
      }},
+    {"MM2", true, false, With<ShownWith::kThreePairFits>, nullptr,
+     [](const TrainCell& cell) { return CentreDistance(cell, Centres::kMiddleMiddle2); }, "",
+     nullptr, nullptr},
     {"ML", true, false, With<ShownWith::kGeometry>, nullptr,
-     [](const TrainCell& cell) { return CentreDistance(cell, false); }, "", nullptr, nullptr},
+     [](const TrainCell& cell) { return CentreDistance(cell, Centres::kMiddleLeadscrew); }, "",
+     nullptr, nullptr},
     {"Fits", false, false, With<ShownWith::kGeometry>, nullptr, FitCodeText, "", "yes", FitLegend},
     {"Cuts", false, false, Always, nullptr,
      [](const TrainCell& cell) {
@@ -309,6 +351,9 @@ WallChart MakeWallChart(const ChartDocument& document) {
 }
 
 SetUpPicture TrainPicture(const ChartDocument& document, const ChartLine& line, std::size_t train) {
+  if (document.geometry && train < line.twoStuds.size() && line.twoStuds[train]) {
+    return PlacedPicture(*line.twoStuds[train], *document.geometry);
+  }
   if (document.geometry && train < line.fits.size()) {
     return PlacedPicture(line.setups[train], line.fits[train], *document.geometry);
   }

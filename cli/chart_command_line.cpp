@@ -83,29 +83,16 @@ double LengthMm(const std::string& text) {
   return value;
 }
 
-// Until the chart fits three pairs on a banjo with two middle studs, a lathe with geometry
-// that allows them is refused rather than charted or advised as if it allowed two; so is a
-// plan over them, whose exact rows tie too many trains to weigh yet.
-constexpr std::string_view kUnbuiltPairs =
-    "with the lathe's geometry the chart sets up trains of one or two pairs only: three-pair "
-    "charts that check the fit are not yet built; kestrova-calc --check A,B,E,C,D,F checks one";
+// A plan over three pairs is refused: its exact rows tie too many trains to weigh yet.
 constexpr std::string_view kUnplannedPairs =
     "--fewest-changes plans trains of one or two pairs only: three-pair plans are not yet "
     "built";
 
-void RefuseUnbuiltPairs(const LatheSetUp& setUp, bool fewestChanges) {
-  const bool three = setUp.Pairs() == kMostPairs;
-  std::string_view why;
-  if (three && setUp.geometry) {
-    why = kUnbuiltPairs;
-  } else if (three && fewestChanges) {
-    why = kUnplannedPairs;
-  } else {
-    return;
-  }
+void RefuseUnplannedPairs(const LatheSetUp& setUp, bool fewestChanges) {
+  if (setUp.Pairs() != kMostPairs || !fewestChanges) return;
   const std::string place = setUp.places.Of("pairs");
   throw Exception((place.empty() ? "--pairs " + std::to_string(setUp.Pairs()) + ": " : place) +
-                  std::string(why));
+                  std::string(kUnplannedPairs));
 }
 
 }  // namespace
@@ -201,8 +188,9 @@ brackets).
   --max-error TEXT      allowed pitch error in percent  [1]
   --pairs N             the most pairs of gears a train may have: 1 charts
                         simple trains alone, 2 simple and two-pair trains
-                        together, 3 trains of up to three pairs (not yet
-                        with the lathe's geometry or --fewest-changes)  [2]
+                        together, 3 trains of up to three pairs, with the
+                        lathe's geometry on two middle studs (not yet with
+                        --fewest-changes)  [2]
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(The chart:
@@ -259,7 +247,7 @@ malformed command line.
 
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
-  RefuseUnbuiltPairs(setUp, command.fewestChanges);
+  RefuseUnplannedPairs(setUp, command.fewestChanges);
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
@@ -270,7 +258,7 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
-  RefuseUnbuiltPairs(setUp, command.fewestChanges);
+  RefuseUnplannedPairs(setUp, command.fewestChanges);
   const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));

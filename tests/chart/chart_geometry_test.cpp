@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "calc/fit.h"
+#include "calc/two_stud_fit.h"
 #include "chart/chart_builder.h"
+#include "chart/line_fit.h"
+#include "chart/train_changes.h"
 #include "tests/chart/random_lathes.h"
 #include "tests/support/brute_force_trains.h"
 
@@ -123,6 +129,159 @@ TEST(ChartGeometry, AllTrainsKeepsTheSetUpsThatDoNotFit) {
       EXPECT_EQ(all[r].fits.front().rule, CheckFit(all[r].setups.front(), geometry).rule);
     }
   }
+}
+
+// A set-up as the brute force sees it: the train, its way on, and for three pairs the fit.
+struct BruteWay {
+  ShaftSetup setup;
+  bool fits = false;
+  std::optional<TwoStudFit> twoStuds;
+};
+
+// Every way a train goes on, in the builder's order: a simple train with each distinct
+// teeth count left on hand as its idler, smallest first; a compound or three-pair train in
+// every arrangement, three pairs fitted on the two middle studs.
+std::vector<BruteWay> EveryWay(const GearTrain& train, const GearTeeth& teeth,
+                               const Geometry& geometry) {
+  std::vector<BruteWay> ways;
+  for (const ShaftSetup& setup : Arrangements(train)) {
+    if (train.kind == TrainKind::kThreePair) {
+      const TwoStudFit fit = FitTwoStuds(TwoStudSetupOf(setup), geometry);
+      ways.push_back({setup, fit.check.Fits(), fit});
+    } else if (train.kind == TrainKind::kCompound) {
+      ways.push_back({setup, CheckFit(setup, geometry).Fits(), std::nullopt});
+    } else {
+      std::set<std::int32_t> idlers;
+      for (const std::int32_t idler : teeth) {
+        if (idler > 1 && std::count(teeth.begin(), teeth.end(), idler) >
+                             (idler == train.drivenA ? 1 : 0) + (idler == train.driverD ? 1 : 0)) {
+          idlers.insert(idler);
+        }
+      }
+      for (const std::int32_t idler : idlers) {
+        ShaftSetup withIdler = setup;
+        withIdler.idler = idler;
+        ways.push_back({withIdler, CheckFit(withIdler, geometry).Fits(), std::nullopt});
+      }
+      break;
+    }
+  }
+  return ways;
+}
+
+// Over up to three pairs with the lathe's geometry, each row sets up the train of least
+// error with a way that fits, of the fewest pairs among equals, in its fitting way of the
+// fewest changes from the row before, the first in rank and arrangement order of equals;
+// a three-pair row carries its fit. Against every selection of up to six gears.
+TEST(ChartGeometry, ThreePairRowsAgainstEverySelection) {
+  std::mt19937 random(20261220);
+  int threePairRows = 0;
+  int bestDidNotFit = 0;
+  for (int round = 0; round < 40; ++round) {
+    const auto made = testing::MakeRandomCase(random, 7);
+    const Lathe lathe = ReadLathe(made.entries, '.');
+    Geometry geometry = RandomGeometry(random);
+    geometry.reachMax += 60;  // room for two middle studs
+    std::vector<std::int32_t> gears;
+    for (const std::int32_t teeth : lathe.teeth) {
+      if (teeth != kEmptySlot) gears.push_back(teeth);
+    }
+    const auto lines = BuildChart(lathe, made.rows, {.geometry = geometry, .pairs = 3});
+    std::optional<ShaftSetup> previous;
+    for (const ChartLine& line : lines) {
+      SCOPED_TRACE(line.row.pitch + " on round " + std::to_string(round));
+      const std::vector<GearTrain> all =
+          kestrova::testing::EveryTrainOfUpTo(3, lathe.leadTpi, gears, line.row.wantedTpi);
+      // The trains in rank order up to the first that fits, then its ties.
+      std::optional<GearTrain> first;
+      std::optional<std::pair<GearTrain, BruteWay>> expected;
+      const auto changes = [&](const ShaftSetup& setup) {
+        return PlaceCount(previous ? ChangedPlaces(*previous, setup) : FilledPlaces(setup));
+      };
+      for (const GearTrain& train : all) {
+        if (first && (train.errorPercent != first->errorPercent || train.kind != first->kind)) {
+          if (train.errorPercent != first->errorPercent) break;
+          continue;
+        }
+        for (const BruteWay& way : EveryWay(train, lathe.teeth, geometry)) {
+          if (!way.fits) continue;
+          if (!first) first = train;
+          if (!expected || changes(way.setup) < changes(expected->second.setup)) {
+            expected = {train, way};
+          }
+        }
+      }
+      if (all.empty()) {
+        EXPECT_TRUE(line.trains.empty());
+        continue;
+      }
+      ASSERT_FALSE(line.trains.empty());
+      const double limit = lathe.maxErrorPercent;
+      if (!expected || (all.front().errorPercent < limit && !(first->errorPercent < limit))) {
+        EXPECT_TRUE(line.noTrainFits);
+        continue;
+      }
+      ASSERT_FALSE(line.noTrainFits);
+      EXPECT_EQ(line.trains.front(), expected->first);
+      EXPECT_EQ(line.setups.front(), expected->second.setup);
+      ASSERT_EQ(line.twoStuds.size(), line.trains.size());
+      EXPECT_TRUE(LineFits(line, 0));
+      if (expected->first.kind == TrainKind::kThreePair) {
+        ++threePairRows;
+        ASSERT_TRUE(line.twoStuds.front().has_value());
+        const TwoStudFit& fit = *line.twoStuds.front();
+        EXPECT_EQ(fit.angleDegrees, expected->second.twoStuds->angleDegrees);
+        EXPECT_EQ(fit.middle.x, expected->second.twoStuds->middle.x);
+        EXPECT_EQ(fit.middle2.y, expected->second.twoStuds->middle2.y);
+        EXPECT_EQ(LineFitCode(line, 0), "yes");
+      } else {
+        EXPECT_FALSE(line.twoStuds.front().has_value());
+      }
+      if (!(all.front() == expected->first) && all.front().kind == TrainKind::kThreePair &&
+          all.front().errorPercent < first->errorPercent) {
+        ++bestDidNotFit;
+      }
+      previous = line.setups.front();
+    }
+  }
+  EXPECT_GT(threePairRows, 5);
+  EXPECT_GE(bestDidNotFit, 2);
+}
+
+// With every train wanted, a three-pair set-up that does not fit is marked with the rule
+// its furthest arrangement breaks, as a code and in words, and comes first where it is best.
+TEST(ChartGeometry, AllTrainsMarksThreePairSetUpsThatDoNotFit) {
+  std::mt19937 random(20261221);
+  int marked = 0;
+  for (int round = 0; round < 12; ++round) {
+    const auto made = testing::MakeRandomCase(random, 7);
+    const Lathe lathe = ReadLathe(made.entries, '.');
+    const Geometry geometry = RandomGeometry(random);
+    const auto plain = BuildChart(lathe, made.rows, {.pairs = 3});
+    const auto all =
+        BuildChart(lathe, made.rows, {.geometry = geometry, .allTrains = true, .pairs = 3});
+    ASSERT_EQ(plain.size(), all.size());
+    for (std::size_t r = 0; r < all.size(); ++r) {
+      const ChartLine& line = all[r];
+      EXPECT_FALSE(line.noTrainFits);
+      EXPECT_EQ(line.trains.front().errorPercent, plain[r].trains.front().errorPercent);
+      if (line.trains.front().kind != TrainKind::kThreePair) continue;
+      ASSERT_TRUE(line.twoStuds.front().has_value());
+      const TwoStudFit& fit = *line.twoStuds.front();
+      EXPECT_EQ(fit.setup, TwoStudSetupOf(line.setups.front()));
+      if (fit.check.Fits()) continue;
+      ++marked;
+      // No arrangement of the train fits, and none gets further.
+      for (const BruteWay& way : EveryWay(line.trains.front(), lathe.teeth, geometry)) {
+        EXPECT_FALSE(way.fits);
+        EXPECT_LE(way.twoStuds->check.passed, fit.check.passed);
+      }
+      EXPECT_EQ(LineFitCode(line, 0), TwoStudFitCode(fit.check));
+      EXPECT_NE(LineFitCode(line, 0), "yes");
+      EXPECT_EQ(LineFitText(line, 0), TwoStudFitText(fit.check));
+    }
+  }
+  EXPECT_GT(marked, 3);
 }
 
 }  // namespace

@@ -435,9 +435,13 @@ ChartDocument EveryColumnChart() {
   auto lines = BuildChart(
       lathe, MergeRows(ParseThreadList("M8,1/4-20,Tr16x8(P4),bsp,ba,0.06mm")),
       {.alternatives = 2, .geometry = setUp.geometry, .allTrains = true, .gearbox = setUp.gearbox});
-  // A row of three pairs, charted without geometry, which does not fit them yet.
+  // A row of three pairs on the two middle studs.
   const auto threePairs = BuildChart(lathe, MergeRows(ParseThreadList("1.234mm")),
-                                     {.alternatives = 2, .gearbox = setUp.gearbox, .pairs = 3});
+                                     {.alternatives = 2,
+                                      .geometry = setUp.geometry,
+                                      .allTrains = true,
+                                      .gearbox = setUp.gearbox,
+                                      .pairs = 3});
   lines.insert(lines.end(), threePairs.begin(), threePairs.end());
   ChartDocument document{lathe, std::move(lines), 2, "2026-12-17", '.', setUp.geometry, ""};
   document.gearbox = setUp.gearbox;

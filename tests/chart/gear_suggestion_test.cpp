@@ -356,32 +356,25 @@ TEST(GearSuggestion, TooMuchToWeighIsRefusedUpFront) {
 }
 
 // Over three pairs a trial weighs as 50; over one or three pairs each gear goes in an empty
-// slot; three pairs on a banjo are the chart's to set up.
+// slot.
 TEST(GearSuggestion, OverOneOrThreePairsRefusedUpFront) {
   struct Case {
     int pairs;
     int rows;
     std::size_t rounds;
-    bool geometry;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {3, 364, 1, false,
+      {3, 364, 1,
        "Too much to weigh: 110 gear sizes x 364 threads out of reach x 1 rounds x 50 for three "
        "pairs is more than 2000000 trials"},
-      {1, 5, 24, false,
+      {1, 5, 24,
        "Over 1 pair, the advice adds each gear in an empty slot: the lathe has room for 23 "
-       "rounds, not 24"},
-      {3, 5, 1, true,
-       "The advice over three pairs weighs no geometry yet: leave the banjo out, or take 2 "
-       "pairs"}};
+       "rounds, not 24"}};
   for (const Case& c : cases) {
     const UnreachableRows unreachable(c.rows);
-    const std::optional<Geometry> geometry =
-        c.geometry ? std::optional<Geometry>(Geometry{.module = 1, .largestGear = 127})
-                   : std::nullopt;
     try {
-      SuggestGears(unreachable.lathe, unreachable.rows, c.rounds, {18, 127}, {}, geometry, {},
+      SuggestGears(unreachable.lathe, unreachable.rows, c.rounds, {18, 127}, {}, std::nullopt, {},
                    c.pairs);
       ADD_FAILURE() << c.message;
     } catch (const Exception& error) {

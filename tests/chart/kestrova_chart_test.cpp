@@ -62,11 +62,32 @@ std::vector<std::string> operator+(std::vector<std::string> first,
 INSTANTIATE_TEST_SUITE_P(
     Table, KestrovaChart,
     ::testing::Values(
-        Invocation{"PairsThreeWithGeometryIsNotYetCharted",
-                   std::vector<std::string>{"--pairs", "3", "--largest-gear", "80"} + kGeometry,
-                   kPlainLocale, 1, "",
-                   "kestrova-chart: --pairs 3: with the lathe's geometry the chart sets up trains "
-                   "of one or two pairs only"},
+        // 8 TPI, 1.5 mm: 25·50·80 / (30·35·45) on two middle studs, at 52.5, 63.75 and
+        // 82.5 mm, M1 and M2 where the first angle that fits stands them.
+        Invocation{"PairsThreeWithGeometryFitsTwoMiddleStuds",
+                   std::vector<std::string>{"--pairs", "3", "--largest-gear", "80", "--gears",
+                                            "20,25,30,35,40,45,50,55,60,65,70,75,80,80",
+                                            "--threads", "1.5mm", "--format", "csv"} +
+                       kGeometry,
+                   kPlainLocale, 0,
+                   "pitch_mm,tpi,names,rank,kind,driven_a,driven_b,driven_e,driver_c,driver_d,"
+                   "driver_f,cut_tpi,cut_pitch_mm,error_percent,error_text,within,changes,stud,"
+                   "middle_in,middle_out,middle2_in,middle2_out,idler,leadscrew,"
+                   "stud_to_middle_mm,middle_to_leadscrew_mm,middle_to_middle2_mm,"
+                   "middle2_to_leadscrew_mm,middle_x_mm,middle_y_mm,middle2_x_mm,middle2_y_mm,"
+                   "fits,",
+                   "",
+                   ",three-pair,25,50,80,30,35,45,16.93121693121693,1.5001875,"
+                   "0.012498437695295038,0.012,yes,stud middle-in middle-out middle2-in "
+                   "middle2-out leadscrew,45,25,35,50,30,,80,52.5,,63.75,82.5,37.71942186768635,"
+                   "73.48294625839175,78.72482710259284,24.670865361127152,yes,"},
+        Invocation{
+            "PairsThreeWithGeometryIsNotPlanned",
+            std::vector<std::string>{"--pairs", "3", "--fewest-changes", "--largest-gear", "80"} +
+                kGeometry,
+            kPlainLocale, 1, "",
+            "kestrova-chart: --pairs 3: --fewest-changes plans trains of one or two pairs "
+            "only"},
         Invocation{"PairsOneChartsSimpleTrains",
                    {"--pairs=1", "--threads", "11tpi", "--format", "csv", "--alternatives", "2"},
                    kPlainLocale,

@@ -29,7 +29,8 @@ Geometry ExampleGeometry() {
   return geometry;
 }
 
-WallChart Made(const char* threads, std::size_t alternatives, bool withGeometry, bool allTrains) {
+WallChart Made(const char* threads, std::size_t alternatives, bool withGeometry, bool allTrains,
+               int pairs = kDefaultPairs) {
   testing::FakeWindow window;
   window.SetGears({"20", "24", "30", "32", "36", "40", "44", "48", "50", "52", "56", "60", "64",
                    "72", "80", "127"});
@@ -37,7 +38,7 @@ WallChart Made(const char* threads, std::size_t alternatives, bool withGeometry,
   const std::optional<Geometry> geometry =
       withGeometry ? std::optional(ExampleGeometry()) : std::nullopt;
   const ChartOptions options{
-      .alternatives = alternatives, .geometry = geometry, .allTrains = allTrains};
+      .alternatives = alternatives, .geometry = geometry, .allTrains = allTrains, .pairs = pairs};
   return MakeWallChart({lathe, BuildChart(lathe, MergeRows(ParseThreadList(threads)), options),
                         alternatives, "2026-12-16", ',', geometry, "lathe.toml"});
 }
@@ -131,26 +132,40 @@ TEST(WallChart, GivesEachShaftsGearsInItsOwnColumn) {
   EXPECT_GE(simple, 1u);
 }
 
-// A set-up that breaks a rule says which in a few letters and the gear; the legend
-// spells out each code the chart uses, and no other.
-TEST(WallChart, GivesABrokenRuleAsAShortCodeTheLegendSpellsOut) {
-  const WallChart chart = Made("metric-coarse,unc", 0, true, true);
-  const std::size_t fits = ColumnOf(chart, "Fits");
-  ASSERT_LT(fits, chart.header.size());
+// The codes of the rules the chart's set-ups break, without their gears.
+std::set<std::string> BrokenRuleCodes(const WallChart& chart) {
   std::set<std::string> codes;
+  const std::size_t fits = ColumnOf(chart, "Fits");
+  if (fits >= chart.header.size()) return codes;
   for (const WallChartRow& row : chart.rows) {
     for (const std::string& code : row.cells[fits]) {
       EXPECT_LE(code.size(), 7u) << code;
       if (code != "yes" && !code.empty()) codes.insert(code.substr(0, code.find(' ')));
     }
   }
-  ASSERT_FALSE(codes.empty());
-  for (const std::string& code : codes) {
-    EXPECT_NE(chart.legend.find(code + (code == "BR" || code == "NM" ? ": " : " n: ")),
-              std::string::npos)
-        << code;
+  return codes;
+}
+
+// A set-up that breaks a rule says which in a few letters and the gear; the legend
+// spells out each code the chart uses, and no other. Three pairs on two middle studs have
+// codes of their own beside the two-pair ones.
+TEST(WallChart, GivesABrokenRuleAsAShortCodeTheLegendSpellsOut) {
+  for (const int pairs : {2, 3}) {
+    SCOPED_TRACE(pairs);
+    const WallChart chart = Made("metric-coarse,unc", 0, true, true, pairs);
+    const std::set<std::string> codes = BrokenRuleCodes(chart);
+    ASSERT_FALSE(codes.empty());
+    for (const std::string& code : codes) {
+      const bool bare = code == "BR" || code == "NM" || code == "NC";
+      EXPECT_NE(chart.legend.find(code + (bare ? ": " : " n: ")), std::string::npos) << code;
+    }
+    EXPECT_EQ(chart.legend.find("NI:"), std::string::npos);
+    const bool twoStudCodes = std::any_of(codes.begin(), codes.end(), [](const std::string& code) {
+      return code == "GxS" || code == "GxL" || code == "GtG" || code == "NC";
+    });
+    EXPECT_EQ(twoStudCodes, pairs == 3);
+    EXPECT_EQ(HasColumn(chart, "MM2"), pairs == 3);
   }
-  EXPECT_EQ(chart.legend.find("NI:"), std::string::npos);
 }
 
 // A multi-start row's lead and indexing in the legend's short words, saying what the

@@ -184,10 +184,10 @@ TEST_F(MachineOptions, PairsFromTheOptionElseTheFile) {
             (std::vector<int>{20, 30, 40, 50, 60, 70}));
 }
 
-// A three-pair chart with the lathe's geometry is refused, naming where the pairs came
-// from, until the chart checks their fit; without geometry it sets up three pairs, and one
-// pair charts simple trains alone. Suggestions weigh trains of the pairs the lathe allows.
-TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
+// A three-pair chart with the lathe's geometry sets its trains up on two middle studs; a
+// plan over three pairs is refused, naming where the pairs came from. One pair charts
+// simple trains alone. Suggestions weigh trains of the pairs the lathe allows.
+TEST_F(MachineOptions, ChartSetsUpThePairsTheLatheAllows) {
   const std::string lathe =
       "[lathe]\ngears = [20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80]\npairs = 3\n";
   const auto chart = [this](std::vector<std::string> arguments) {
@@ -197,15 +197,18 @@ TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
   std::ofstream(path_) << lathe
                        << "[geometry]\nmodule = 1.5\nstud_to_leadscrew = 110\nreach = [50, 130]\n"
                           "stud_keep_out = 12\nleadscrew_keep_out = 14\nlargest_gear = 127\n";
+  const chart::ChartLine fitted = chart({}).lines.at(0);
+  ASSERT_FALSE(fitted.trains.empty());
+  EXPECT_EQ(fitted.trains.front().kind, TrainKind::kThreePair);
+  ASSERT_TRUE(fitted.twoStuds.at(0).has_value());
+  EXPECT_TRUE(fitted.twoStuds[0]->check.Fits());
   try {
-    chart({});
-    ADD_FAILURE() << "a three-pair chart was built without checking its fit";
+    chart({"--fewest-changes"});
+    ADD_FAILURE() << "a three-pair plan was made";
   } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(),
-              path_ +
-                  ":3: [lathe] pairs: with the lathe's geometry the chart sets up trains of "
-                  "one or two pairs only: three-pair charts that check the fit are not yet "
-                  "built; kestrova-calc --check A,B,E,C,D,F checks one");
+    EXPECT_EQ(error.Message(), path_ +
+                                   ":3: [lathe] pairs: --fewest-changes plans trains of one or "
+                                   "two pairs only: three-pair plans are not yet built");
   }
   EXPECT_EQ(chart({"--pairs", "2"}).lines.size(), 1u);
   std::ofstream(path_) << lathe;
@@ -213,6 +216,7 @@ TEST_F(MachineOptions, ChartRefusesPairsItCannotSetUp) {
   const chart::ChartLine three = chart({}).lines.at(0);
   ASSERT_FALSE(three.trains.empty());
   EXPECT_EQ(three.trains.front().kind, TrainKind::kThreePair);
+  EXPECT_TRUE(three.twoStuds.empty());
   EXPECT_THROW(static_cast<void>(chart({"--fewest-changes"})), Exception);
   // The gears make compound trains too; with one pair every train shown is simple.
   const chart::ChartLine one = chart({"--pairs", "1", "--alternatives", "3"}).lines.at(0);

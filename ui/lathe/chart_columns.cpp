@@ -9,6 +9,7 @@
 #include "chart/chart_texts.h"
 #include "chart/dial_column.h"
 #include "chart/lever_column.h"
+#include "chart/line_fit.h"
 #include "chart/train_changes.h"
 
 namespace kestrova::lathe {
@@ -138,13 +139,13 @@ bool NoTrainFits(const TrainCell& cell) {
 
 std::string FitsText(const TrainCell& cell) {
   if (!cell.train || cell.line.fits.empty()) return "";
-  const std::string code = FitCode(cell.line.fits[*cell.train]);
+  const std::string code = chart::LineFitCode(cell.line, *cell.train);
   return NoTrainFits(cell) ? "no fit: " + code : code;
 }
 
 std::string FitsTip(const TrainCell& cell) {
   if (!cell.train || cell.line.fits.empty()) return "";
-  std::string rule = FitText(cell.line.fits[*cell.train]);
+  std::string rule = chart::LineFitText(cell.line, *cell.train);
   if (NoTrainFits(cell))
     return "No train fits this lathe; the one shown breaks the fewest rules: " + rule;
   return rule;

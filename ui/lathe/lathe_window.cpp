@@ -385,9 +385,11 @@ void LatheWindow::ShowSelection() {
   }
   const chart::ChartLine& chosen = document.lines[line];
   drawing_->SetPicture(chart::TrainPicture(document, chosen, train));
-  details_->setText(SetUpDetails(chosen.setups[train], train < chosen.fits.size()
-                                                           ? std::optional(chosen.fits[train])
-                                                           : std::nullopt));
+  // A three-pair set-up's fit is in the drawing; its FitCheck says nothing.
+  const bool twoPairFit =
+      train < chosen.fits.size() && (train >= chosen.twoStuds.size() || !chosen.twoStuds[train]);
+  details_->setText(SetUpDetails(chosen.setups[train],
+                                 twoPairFit ? std::optional(chosen.fits[train]) : std::nullopt));
 }
 
 void LatheWindow::UpdateTitle() {
