@@ -683,7 +683,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     throw Exception(*tooMany);
   }
   if (options.pairs < kLeastPairs || options.pairs > kMostPairs ||
-      (options.pairs == kMostPairs && options.fewestChanges)) {
+      (options.fewestChanges && !PlanWeighs(options.pairs))) {
     throw std::invalid_argument(
         "a chart sets up trains of one to three pairs, of three without the fewest-changes plan");
   }

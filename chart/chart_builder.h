@@ -97,6 +97,12 @@ inline constexpr std::size_t kPlanSetUpsPerChart = std::size_t{1} << 21;
 inline constexpr std::size_t kPlanSettingsPerRatio = 16;
 inline constexpr std::size_t kPlanSettingsPerRow = 32;
 
+// Whether the fewest-changes plan weighs trains of up to `pairs` pairs: not yet three,
+// whose rows that six gears cut exactly tie too many trains to weigh.
+inline bool PlanWeighs(int pairs) {
+  return pairs < kMostPairs;
+}
+
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
 // are within. Throws std::invalid_argument for options.pairs outside 1 to 3, or 3 with
 // fewestChanges; throws the window's

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/three_pair_search.h"
+#include "chart/chart_builder.h"
 #include "chart/chart_texts.h"
 #include "chart/multi_start.h"
 #include "cli/lathe_setup.h"
@@ -89,7 +90,7 @@ constexpr std::string_view kUnplannedPairs =
     "built";
 
 void RefuseUnplannedPairs(const LatheSetUp& setUp, bool fewestChanges) {
-  if (setUp.Pairs() != kMostPairs || !fewestChanges) return;
+  if (!fewestChanges || chart::PlanWeighs(setUp.Pairs())) return;
   const std::string place = setUp.places.Of("pairs");
   throw Exception((place.empty() ? "--pairs " + std::to_string(setUp.Pairs()) + ": " : place) +
                   std::string(kUnplannedPairs));

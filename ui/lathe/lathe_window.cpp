@@ -258,19 +258,17 @@ void LatheWindow::Recompute() {
     refuseThreads(Message(*tooMany));  // before any work, as a bad entry
     return;
   }
-  const bool fewest = options_->FewestChanges()->isChecked();
+  const int pairs = machine_->Pairs();
+  options_->SetPlanAvailable(chart::PlanWeighs(pairs));
+  const bool fewest = options_->PlanChosen();
   const std::string machine = std::filesystem::path(document_.Path()).filename().string();
   const std::optional<Geometry> geometry = geometryReading.geometry;
   const chart::ToleranceSettings tolerance = document_.Tolerance();
   const std::optional<ThreadDial> dial = document_.Dial();
   const Gearbox gearbox = *gearboxReading.box;
   const std::string kludge = machine_->Entries().kludge;
-  // The most pairs a train may have, for the chart and the advice alike: two until the
-  // window takes the machine file's pairs. A constant, which the jobs below read without
-  // capturing it; captured once it is read.
-  const int pairs = kDefaultPairs;
   const auto build = [lathe, rows, alternatives, fewest, geometry, machine, separator, tolerance,
-                      dial, kludge, gearbox] {
+                      dial, kludge, gearbox, pairs] {
     std::string dateWarning;  // the date shown is today's then, as the status bar need not say
     return chart::ChartDocument{lathe,
                                 chart::BuildChart(lathe, rows,
@@ -311,8 +309,8 @@ void LatheWindow::Recompute() {
   const std::size_t rounds = advisor_->Rounds();
   const chart::TeethRange teeth = advisor_->Teeth();
   // The advice judges rows from the chart's inputs, so that both count the same rows.
-  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator, tolerance, geometry,
-                  gearbox]() -> std::function<void()> {
+  adviceJob_.Run([this, lathe, rows, rounds, teeth, separator, tolerance, geometry, gearbox,
+                  pairs]() -> std::function<void()> {
     try {
       chart::SuggestionResult result =
           chart::SuggestGears(lathe, rows, rounds, teeth, tolerance, geometry, gearbox, pairs);

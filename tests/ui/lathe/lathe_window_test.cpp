@@ -494,13 +494,23 @@ class LatheWindowTest : public QObject {
     QVERIFY(FileText(saved).find("[dial]\nteeth = 16\nlines = 8\n") != std::string::npos);
   }
 
-  // The machine file's pairs show in the panel; a choice there is what Save writes.
-  void thePairsAreShownChosenAndSaved() {
+  // The machine file's pairs show in the panel and decide the chart's trains; a choice
+  // there is what Save writes. Three pairs leave no plan to choose yet.
+  void thePairsChartTheTrainsAndAreSaved() {
     const QString machine = settings_.filePath(QStringLiteral("pairs.toml"));
-    std::ofstream(machine.toStdString()) << "[lathe]\nleadscrew = \"8\"\npairs = 3\n";
+    // 8 TPI without a 127: 25·50·80 / 30·35·45 cuts M10's 1.5 mm within 0.0125 %.
+    std::ofstream(machine.toStdString())
+        << "[lathe]\nleadscrew = \"8\"\n"
+           "gears = [20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80]\npairs = 3\n";
     LatheWindow window;
+    window.Options()->SetCheckedSets({});
+    window.Options()->Custom()->setText(QStringLiteral("M10"));
+    window.Options()->FewestChanges()->setChecked(true);
     QVERIFY(window.OpenMachine(machine));
+    QVERIFY(ChartSettles(window));
     QCOMPARE(window.Machine()->Pairs(), 3);
+    QVERIFY(!window.Options()->FewestChanges()->isEnabled());
+    QCOMPARE(window.Model()->Document().lines.at(0).trains.at(0).kind, TrainKind::kThreePair);
     const QString saved = settings_.filePath(QStringLiteral("saved-pairs.toml"));
     QVERIFY(window.SaveMachine(saved));
     QCOMPARE(ReadMachineFile(saved.toStdString()).lathe.pairs, std::optional<int>(3));
@@ -508,6 +518,9 @@ class LatheWindowTest : public QObject {
     QComboBox* choice = window.Machine()->PairsChoice();
     choice->setCurrentIndex(0);
     emit choice->activated(0);
+    QVERIFY(ChartSettles(window));
+    QVERIFY(window.Options()->FewestChanges()->isEnabled());
+    QCOMPARE(window.Model()->Document().lines.at(0).trains.at(0).kind, TrainKind::kSimple);
     QVERIFY(window.isWindowModified());
     QVERIFY(window.SaveMachine(saved));
     QCOMPARE(ReadMachineFile(saved.toStdString()).lathe.pairs, std::optional<int>(1));
