@@ -53,14 +53,19 @@ std::string NamesText(const TrainCell& cell) {
   return cell.train.value_or(0) == 0 ? chart::JoinedNames(cell.line.row, ", ") : "";
 }
 
-// stud · middle stud · leadscrew; the middle stud as in/out for a compound train.
+// stud · middle stud · leadscrew; the middle stud as in/out for a compound train, and a
+// three-pair train's second middle stud after the first.
 std::string SetUpText(const TrainCell& cell) {
   if (!cell.train) return chart::kNoTrainText;
   const ShaftSetup& setup = cell.line.setups[*cell.train];
-  const std::string middle =
-      setup.Compound() ? chart::TeethText(setup.middleIn) + "/" + chart::TeethText(setup.middleOut)
-      : setup.idler == 0 ? "idler"
-                         : "idler " + std::to_string(setup.idler);
+  const auto stud = [](int in, int out) {
+    return chart::TeethText(in) + "/" + chart::TeethText(out);
+  };
+  const std::string middle = setup.ThreePairs() ? stud(setup.middleIn, setup.middleOut) + " · " +
+                                                      stud(setup.middle2In, setup.middle2Out)
+                             : setup.Compound() ? stud(setup.middleIn, setup.middleOut)
+                             : setup.idler == 0 ? "idler"
+                                                : "idler " + std::to_string(setup.idler);
   const std::string levers = chart::LeversText(cell.document, cell.line, *cell.train);
   return chart::TeethText(setup.stud) + " · " + middle + " · " + chart::TeethText(setup.leadscrew) +
          (levers.empty() ? "" : " · " + levers);
@@ -160,7 +165,8 @@ constexpr std::array<ChartColumn, 9> kColumns{{
     {"Threads", "The threads of this pitch", true, false, Always, NamesText, NamesText, nullptr,
      kNamesCharacters},
     {"Set-up",
-     "The gears on the stud · the middle stud (in/out) · the leadscrew, then the gearbox's "
+     "The gears on the stud · the middle stud (in/out) · a second middle stud where three "
+     "pairs need one · the leadscrew, then the gearbox's "
      "lever positions where the lathe has one",
      true, false, Always, SetUpText, SetUpTip, nullptr},
     {"Error %", "How far the pitch cut is from the pitch wanted, in percent", true, true, Always,

@@ -511,6 +511,12 @@ class LatheWindowTest : public QObject {
     QCOMPARE(window.Machine()->Pairs(), 3);
     QVERIFY(!window.Options()->FewestChanges()->isEnabled());
     QCOMPARE(window.Model()->Document().lines.at(0).trains.at(0).kind, TrainKind::kThreePair);
+    // stud · middle stud · second middle stud · leadscrew
+    const ShaftSetup& six = window.Model()->Document().lines.at(0).setups.at(0);
+    QCOMPARE(Cell(*window.Model(), 0, "Set-up"),
+             std::to_string(six.stud) + " · " + std::to_string(six.middleIn) + "/" +
+                 std::to_string(six.middleOut) + " · " + std::to_string(six.middle2In) + "/" +
+                 std::to_string(six.middle2Out) + " · " + std::to_string(six.leadscrew));
     const QString saved = settings_.filePath(QStringLiteral("saved-pairs.toml"));
     QVERIFY(window.SaveMachine(saved));
     QCOMPARE(ReadMachineFile(saved.toStdString()).lathe.pairs, std::optional<int>(3));
