@@ -14,12 +14,7 @@
 namespace kestrova {
 namespace {
 
-GearTeeth TeethOf(const std::vector<std::int32_t>& gears) {
-  GearTeeth teeth;
-  teeth.fill(kEmptySlot);
-  std::copy(gears.begin(), gears.end(), teeth.begin());
-  return teeth;
-}
+using testing::TeethOf;
 
 // Every train through every distinct ratio of the box, named, in the order of RanksBefore.
 std::vector<GearTrain> AllThrough(const DriveQuery& query, const GearTeeth& teeth,

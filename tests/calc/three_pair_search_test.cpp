@@ -17,12 +17,7 @@
 namespace kestrova {
 namespace {
 
-GearTeeth TeethOf(const std::vector<std::int32_t>& gears) {
-  GearTeeth teeth;
-  teeth.fill(kEmptySlot);
-  std::copy(gears.begin(), gears.end(), teeth.begin());
-  return teeth;
-}
+using testing::TeethOf;
 
 using testing::EveryTrainOfUpTo;
 

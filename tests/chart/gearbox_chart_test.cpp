@@ -115,17 +115,23 @@ TEST(GearboxChart, EachRowTakesTheLeastErrorOverTrainsAndSettings) {
   }
 }
 
-// From a leadscrew of 8 TPI, 20/40 cuts 8 TPI through A 2 and 4 TPI through A 1 or B 2,
-// of one ratio: the 4 TPI row moves one lever rather than two.
-TEST(GearboxChart, OfEqualTrainsTheFewestLeverMovesWins) {
+// A leadscrew of 8 TPI and two gears, 20 and 40, at this maximum error.
+Lathe TwentyAndForty(double maxErrorPercent) {
   Lathe lathe;
   lathe.leadscrew = 8;
   lathe.kludgeFactor = 1;
   lathe.leadTpi = 8;
-  lathe.maxErrorPercent = 1;
+  lathe.maxErrorPercent = maxErrorPercent;
   lathe.teeth.fill(kEmptySlot);
   lathe.teeth[0] = 20;
   lathe.teeth[1] = 40;
+  return lathe;
+}
+
+// From a leadscrew of 8 TPI, 20/40 cuts 8 TPI through A 2 and 4 TPI through A 1 or B 2,
+// of one ratio: the 4 TPI row moves one lever rather than two.
+TEST(GearboxChart, OfEqualTrainsTheFewestLeverMovesWins) {
+  const Lathe lathe = TwentyAndForty(1);
   const Gearbox box{
       {{"range", {"A", "B"}, {{1, 1}, {2, 1}}}, {"tumbler", {"1", "2"}, {{1, 1}, {1, 2}}}}};
   std::vector<ChartRow> rows =
@@ -164,14 +170,7 @@ TEST(GearboxChart, OfEqualTrainsTheFewestLeverMovesWins) {
 // come, the first row would take A 1 and the second move both levers; the plan looks ahead
 // and moves one.
 TEST(GearboxChart, ThePlanSetsTheLeversForTheRowsBelow) {
-  Lathe lathe;
-  lathe.leadscrew = 8;
-  lathe.kludgeFactor = 1;
-  lathe.leadTpi = 8;
-  lathe.maxErrorPercent = 1;
-  lathe.teeth.fill(kEmptySlot);
-  lathe.teeth[0] = 20;
-  lathe.teeth[1] = 40;
+  const Lathe lathe = TwentyAndForty(1);
   const Gearbox box{{{"range", {"A", "B", "C"}, {{1, 1}, {2, 1}, {1, 1}}},
                      {"tumbler", {"1", "2", "3"}, {{1, 1}, {1, 2}, {2, 1}}}}};
   const std::vector<ChartLine> lines = BuildChart(
@@ -262,14 +261,7 @@ TEST(GearboxChart, FewestChangesAgainstEveryPlanThroughTheBox) {
 // row weighs the set-ups of as many settings as the plan takes, fewer than a row may hold,
 // and says so.
 TEST(GearboxChart, RowsOfMoreSettingsThanThePlanWeighs) {
-  Lathe lathe;
-  lathe.leadscrew = 8;
-  lathe.kludgeFactor = 1;
-  lathe.leadTpi = 8;
-  lathe.maxErrorPercent = 1e300;
-  lathe.teeth.fill(kEmptySlot);
-  lathe.teeth[0] = 20;
-  lathe.teeth[1] = 40;
+  const Lathe lathe = TwentyAndForty(1e300);
   Gearbox box{{{"range", {}, {}}, {"tumbler", {}, {}}}};
   for (std::uint64_t p = 0; p < 8; ++p) {
     box.levers[0].positions.push_back(std::to_string(p));

@@ -15,6 +15,14 @@
 // one with the window's own arithmetic.
 namespace kestrova::testing {
 
+// A lathe's slots holding these gears, the rest empty.
+inline GearTeeth TeethOf(const std::vector<std::int32_t>& gears) {
+  GearTeeth teeth;
+  teeth.fill(kEmptySlot);
+  std::copy(gears.begin(), gears.end(), teeth.begin());
+  return teeth;
+}
+
 // Every train of the lathe, arrangement by arrangement, in slot order; a train that several
 // slot choices make appears once per choice.
 inline std::vector<GearTrain> EveryArrangement(double leadTpi, const GearTeeth& teeth,
