@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/brute_force_trains.h"
+
 namespace kestrova {
 namespace {
 
@@ -275,15 +277,7 @@ TEST(Fit, ArrangementsLeaveOutRepeats) {
 // driven gears on their first places and the leadscrew, in every order (each cuts the same
 // thread), the drivers F, D, C slowest; repeats left out.
 TEST(Fit, ThreePairArrangementsInEveryOrder) {
-  const auto three = [](int a, int b, int e, int c, int d, int f) {
-    return GearTrain{.kind = TrainKind::kThreePair,
-                     .drivenA = a,
-                     .drivenB = b,
-                     .driverC = c,
-                     .driverD = d,
-                     .drivenE = e,
-                     .driverF = f};
-  };
+  const auto three = testing::ThreePairTrain;
   // Stud, middle-in, middle-out, middle2-in, middle2-out, leadscrew.
   const auto way = [](int s, int mi, int mo, int m2i, int m2o, int l) {
     return ShaftSetup{.stud = s,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/brute_force_trains.h"
+
 namespace kestrova {
 namespace {
 
@@ -273,24 +275,16 @@ TEST(TwoStudFit, AngleSearchAgreesWithAFinerGrid) {
   EXPECT_GT(refused, 15);
 }
 
-GearTrain ThreePairs(int a, int b, int e, int c, int d, int f) {
-  return {.kind = TrainKind::kThreePair,
-          .drivenA = a,
-          .drivenB = b,
-          .driverC = c,
-          .driverD = d,
-          .drivenE = e,
-          .driverF = f};
-}
+using testing::ThreePairTrain;
 
 TEST(TwoStudFit, ArrangementsLeaveOutRepeats) {
   const struct {
     GearTrain train;
     std::size_t count;
   } cases[] = {
-      {ThreePairs(20, 30, 40, 50, 60, 70), 36},
-      {ThreePairs(20, 20, 40, 50, 60, 70), 18},
-      {ThreePairs(20, 20, 20, 50, 50, 70), 3},
+      {ThreePairTrain(20, 30, 40, 50, 60, 70), 36},
+      {ThreePairTrain(20, 20, 40, 50, 60, 70), 18},
+      {ThreePairTrain(20, 20, 20, 50, 50, 70), 3},
   };
   for (const auto& test : cases) {
     const std::vector<TwoStudSetup> setups = TwoStudArrangements(test.train);

@@ -15,6 +15,17 @@
 // one with the window's own arithmetic.
 namespace kestrova::testing {
 
+// A three-pair train of these teeth, driven A, B and E, drivers C, D and F; no values.
+inline GearTrain ThreePairTrain(int a, int b, int e, int c, int d, int f) {
+  return {.kind = TrainKind::kThreePair,
+          .drivenA = a,
+          .drivenB = b,
+          .driverC = c,
+          .driverD = d,
+          .drivenE = e,
+          .driverF = f};
+}
+
 // A lathe's slots holding these gears, the rest empty.
 inline GearTeeth TeethOf(const std::vector<std::int32_t>& gears) {
   GearTeeth teeth;
