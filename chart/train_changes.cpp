@@ -74,6 +74,17 @@ std::string PlaceInitials(PlaceSet places) {
   return Joined(Named(places, &PlaceName::initial));
 }
 
+std::string PlaceInitialsLegend(bool threePairs) {
+  std::string legend;
+  for (std::size_t place = 0; place < kPlaceNames.size(); ++place) {
+    const unsigned bit = 1u << place;
+    if (!threePairs && (bit == kMiddle2InPlace || bit == kMiddle2OutPlace)) continue;
+    legend += (legend.empty() ? "" : ", ") + std::string(kPlaceNames[place].initial) + " " +
+              kPlaceNames[place].name;
+  }
+  return legend;
+}
+
 std::string PlaceNames(PlaceSet places) {
   return Joined(PlaceNameList(places));
 }

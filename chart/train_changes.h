@@ -44,10 +44,11 @@ int PlaceCount(PlaceSet places);
 std::vector<std::string> PlaceNameList(PlaceSet places);
 // The same names separated by spaces; "" for none.
 std::string PlaceNames(PlaceSet places);
-// Their initials for a narrow column, "S Mi Mo M2i M2o L"; kPlaceInitialsLegend spells out
-// those of trains of up to two pairs.
+// Their initials for a narrow column, "S Mi Mo M2i M2o L"; PlaceInitialsLegend spells them
+// out.
 std::string PlaceInitials(PlaceSet places);
-inline constexpr const char* kPlaceInitialsLegend =
-    "S stud, Mi middle-in, Mo middle-out, L leadscrew";
+// "S stud, Mi middle-in, Mo middle-out, L leadscrew", with the second middle stud's places
+// where `threePairs`.
+std::string PlaceInitialsLegend(bool threePairs);
 
 }  // namespace kestrova::chart

@@ -240,8 +240,8 @@ const std::array<WallColumn, 20> kWallColumns{{
      }},
     {"Reach", false, false, Always, nullptr, ReachText, "out", "", ReachLegend},
     {"Changes", false, false, Always, nullptr, ChangedPlaces, "", nullptr,
-     [](const ChartDocument&, const std::set<std::string>&) {
-       return "Changes: " + std::string(kPlaceInitialsLegend) + ".";
+     [](const ChartDocument& document, const std::set<std::string>&) {
+       return "Changes: " + PlaceInitialsLegend(Shows(ShownWith::kThreePairs, document)) + ".";
      }},
     {"Lead", false, false, With<ShownWith::kMultiStart>,
      [](const ChartDocument& document, const ChartLine& line) {
@@ -301,6 +301,10 @@ std::string SetUpLegend(const ChartDocument& document) {
              "Stud, Middle, Leadscrew: the gears on each shaft; Middle: the gear meshing "
              "the stud gear / the one meshing the leadscrew gear, (n) a simple train's "
              "idler of n teeth") +
+         (Shows(ShownWith::kThreePairs, document)
+              ? ", then a second middle stud's gears likewise, the one meshing the first "
+                "middle stud's / the one meshing the leadscrew gear"
+              : "") +
          (document.geometry ? ""
                             : ", idler any gear; drawn with the shafts in a line, for want of "
                               "the machine's geometry") +

@@ -165,6 +165,10 @@ TEST(WallChart, GivesABrokenRuleAsAShortCodeTheLegendSpellsOut) {
     });
     EXPECT_EQ(twoStudCodes, pairs == 3);
     EXPECT_EQ(HasColumn(chart, "MM2"), pairs == 3);
+    // The second middle stud's places, which the Changes column names, are spelled out.
+    EXPECT_EQ(chart.legend.find("M2i middle2-in, M2o middle2-out") != std::string::npos,
+              pairs == 3);
+    EXPECT_EQ(chart.legend.find("a second middle stud's gears") != std::string::npos, pairs == 3);
   }
 }
 
