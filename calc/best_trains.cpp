@@ -7,57 +7,21 @@
 #include <span>
 #include <tuple>
 
+#include "calc/product_trains.h"
+
 namespace kestrova {
-
-namespace {
-
-// Below this many teeth, a leadscrew's double (53 significant bits) times the first driven
-// gear is exact with a 64-bit significand, so the compound thread rounds the same for
-// every driven pair of one product: once, at lead·A·B.
-constexpr std::int32_t kAlikeTeethLimit = 1 << 11;
-
-// Computes the values of every train in slot order, so that entries for which some train
-// faults end with that train's error, whichever the question asked.
-void ThrowFirstFault(double leadTpi, std::span<const std::int32_t> teeth, double requiredTpi) {
-  for (std::size_t i = 0; i < teeth.size(); ++i) {
-    if (teeth[i] == kEmptySlot) continue;
-    for (std::size_t l = 0; l < teeth.size(); ++l) {
-      if (teeth[l] == kEmptySlot) continue;
-      if (teeth[i] != teeth[l]) {
-        ThreadErrorPercent(requiredTpi, SimpleTpi(leadTpi, teeth[i], teeth[l]));
-      }
-      if (l == i) continue;
-      for (std::size_t j = 0; j < teeth.size(); ++j) {
-        if (j == i || j == l || teeth[j] == kEmptySlot) continue;
-        for (std::size_t k = 0; k < teeth.size(); ++k) {
-          if (k == i || k == j || k == l || teeth[k] == kEmptySlot) continue;
-          ThreadErrorPercent(requiredTpi,
-                             CompoundTpi(leadTpi, teeth[i], teeth[j], teeth[k], teeth[l]));
-        }
-      }
-    }
-  }
-}
-
-// Two pairs that share no gear position are on hand together: each pair is on hand alone.
-bool PairsOnHand(const GearPair& driven, const GearPair& driver, const TrainSpace& space) {
-  const bool shareNone = driven.first != driver.first && driven.first != driver.second &&
-                         driven.second != driver.first && driven.second != driver.second;
-  return shareNone || space.OnHand({driven.first, driven.second, driver.first, driver.second});
-}
-
-}  // namespace
 
 namespace {
 
 constexpr RankOrder ranksBefore;
 
-// Puts the first `count` of the trains in the order of RanksBefore, the rest after them in
-// no order. Selecting them first and sorting only those is much quicker than a partial
-// sort when many are kept, as the fewest-changes plan asks, and slower for the few a chart
-// row asks; no two trains rank alike, so the first ones come the same either way.
-constexpr std::ptrdiff_t kFewKept = 16;
+}  // namespace
+
+// Selecting the first trains and sorting only those is much quicker than a partial sort
+// when many are kept, as the fewest-changes plan asks, and slower for the few a chart row
+// asks; no two trains rank alike, so the first ones come the same either way.
 void OrderFirst(std::vector<GearTrain>& trains, std::size_t count) {
+  constexpr std::ptrdiff_t kFewKept = 16;
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
   if (kept <= kFewKept) {
     std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
@@ -67,19 +31,15 @@ void OrderFirst(std::vector<GearTrain>& trains, std::size_t count) {
   }
 }
 
-// The first `count` of the trains in the order of RanksBefore.
 std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
   OrderFirst(trains, count);
   trains.resize(std::min(count, trains.size()));
   return trains;
 }
 
-}  // namespace
-
 BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
     : space_(leadTpi, teeth),
-      drivenPairsCutAlike_(space_.DistinctTeeth().empty() ||
-                           space_.DistinctTeeth().back() < kAlikeTeethLimit),
+      drivenPairsCutAlike_(DrivenPairsCutAlike(space_)),
       productPlaces_(space_.Pairs().Products()) {
   const std::vector<double>& products = space_.Pairs().Products();
   const double infinity = std::numeric_limits<double>::infinity();
@@ -209,23 +169,8 @@ double BestTrainQuery::CountthError(double requiredTpi, std::size_t count,
 
 void BestTrainQuery::AddCompoundTrains(ProductRatio ratio, double requiredTpi,
                                        std::vector<GearTrain>& trains) const {
-  const std::vector<std::int32_t>& teeth = space_.DistinctTeeth();
-  const PairsByProduct& pairs = space_.Pairs();
-  for (const GearPair& driver : pairs.WithProduct(ratio.driver)) {
-    const std::int32_t c = teeth[driver.first], d = teeth[driver.second];
-    bool computed = false;
-    double tpi = 0, error = 0;
-    for (const GearPair& driven : pairs.WithProduct(ratio.driven)) {
-      if (!PairsOnHand(driven, driver, space_)) continue;
-      const std::int32_t a = teeth[driven.first], b = teeth[driven.second];
-      if (!computed || !drivenPairsCutAlike_) {
-        tpi = CompoundTpi(space_.LeadTpi(), a, b, c, d);
-        error = ThreadErrorPercent(requiredTpi, tpi);
-        computed = true;
-      }
-      trains.push_back({TrainKind::kCompound, a, b, c, d, tpi, error});
-    }
-  }
+  kestrova::AddCompoundTrains(space_, drivenPairsCutAlike_, space_.LeadTpi(), ratio.driven,
+                              ratio.driver, requiredTpi, trains);
 }
 
 std::vector<GearTrain> BestTrainQuery::TrainsIn(const RatioRange& ratios, double requiredTpi,
@@ -302,8 +247,18 @@ std::vector<GearTrain> BestTrainQuery::Best(double requiredTpi, std::size_t coun
 BestTrainQuery::KeptTrains BestTrainQuery::BestKept(
     double requiredTpi, std::size_t count, const std::function<bool(const GearTrain&)>& keep,
     std::size_t ordered) const {
-  std::vector<GearTrain> trains = Contenders(requiredTpi, count);
-  KeptTrains result;
+  return KeptOfContenders(Contenders(requiredTpi, count), count, keep, ordered);
+}
+
+BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,
+                                                          std::size_t count) const {
+  return RankedOfContenders(Contenders(requiredTpi, std::max<std::size_t>(count, 1)), count);
+}
+
+BestTrainQuery::KeptTrains KeptOfContenders(std::vector<GearTrain> trains, std::size_t count,
+                                            const std::function<bool(const GearTrain&)>& keep,
+                                            std::size_t ordered) {
+  BestTrainQuery::KeptTrains result;
   if (trains.empty()) return result;
   // The same `count` trains FirstRanked keeps, without putting them in order.
   if (trains.size() > count) {
@@ -319,10 +274,8 @@ BestTrainQuery::KeptTrains BestTrainQuery::BestKept(
   return result;
 }
 
-BestTrainQuery::RankedTrains BestTrainQuery::BestWithTies(double requiredTpi,
-                                                          std::size_t count) const {
-  std::vector<GearTrain> trains = Contenders(requiredTpi, std::max<std::size_t>(count, 1));
-  RankedTrains ranked;
+BestTrainQuery::RankedTrains RankedOfContenders(std::vector<GearTrain> trains, std::size_t count) {
+  BestTrainQuery::RankedTrains ranked;
   if (trains.empty()) return ranked;
   const double firstError = std::min_element(trains.begin(), trains.end(),
                                              [](const GearTrain& left, const GearTrain& right) {

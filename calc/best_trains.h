@@ -151,4 +151,18 @@ struct RankOrder {
   }
 };
 
+// Puts the first `count` of the trains in the order of RanksBefore, the rest after them in
+// no order.
+void OrderFirst(std::vector<GearTrain>& trains, std::size_t count);
+// The first `count` of the trains in the order of RanksBefore.
+std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count);
+
+// BestKept's and BestWithTies' answers from a query's contenders: every train whose error is
+// at most the count-th smallest of all trains, in any order.
+BestTrainQuery::KeptTrains KeptOfContenders(std::vector<GearTrain> contenders, std::size_t count,
+                                            const std::function<bool(const GearTrain&)>& keep,
+                                            std::size_t ordered);
+BestTrainQuery::RankedTrains RankedOfContenders(std::vector<GearTrain> contenders,
+                                                std::size_t count);
+
 }  // namespace kestrova

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/best_trains.h"
+#include "calc/box_train_search.h"
 #include "calc/gearbox.h"
 #include "calc/three_pair_search.h"
 
@@ -13,12 +14,12 @@ namespace kestrova {
 
 // The drive from spindle to leadscrew as a chain of stages: the change gears on the banjo,
 // then the gearbox where the lathe has one. Each of the box's distinct ratios makes the
-// change gears drive a different lead, so the drive asks one BestTrainQuery per ratio, with
-// the lead through the box as the window would read it for a leadscrew, and merges their
-// answers in the order of RanksBefore; each train names its ratio. Settings that share a
-// ratio cut alike, so they are one ratio here, and a chart picks among them by the levers.
-// A lathe whose trains have one pair, or up to three, asks a PairTrainQuery per ratio
-// instead, with its number of pairs.
+// change gears drive a different lead, the lead through the box as the window would read
+// it for a leadscrew; the answers are in the order of RanksBefore, and each train names its
+// ratio. Without a box the drive asks one BestTrainQuery; with one, a BoxTrainSearch over
+// every ratio at once. Settings that share a ratio cut alike, so they are one ratio here,
+// and a chart picks among them by the levers. A lathe whose trains have one pair, or up to
+// three, asks a PairTrainQuery per ratio instead, with its number of pairs.
 class DriveQuery {
  public:
   // A box without a fault (GearboxFault); one without levers asks exactly as
@@ -47,22 +48,12 @@ class DriveQuery {
   std::vector<ExactRatio> ratios_;
   std::vector<std::vector<LeverPositions>> settings_;
   std::vector<double> leads_;
-  std::vector<BestTrainQuery> queries_;
-  // Of the distinct teeth of the gears, and of the distinct products of two gears in
-  // different slots, each one over another of the same list, increasing and each once: a
-  // train's teeth ratio is one of them.
-  std::vector<double> quotients_;
-
-  // The box's ratios by the least error a train through each may have, least first, beside
-  // that floor; each floor is a little below the least error, never above.
-  std::vector<std::pair<double, std::uint16_t>> Floors(double requiredTpi) const;
-  // From each ratio in the order of Floors whose trains can rank among the `count` best of
-  // what has been found so far, its `count` best, each train named and in no order; beside
-  // them every train tied with the first of all.
-  BestTrainQuery::RankedTrains Gathered(double requiredTpi, std::size_t count) const;
+  // Two pairs: the query without a box, the search with one.
+  std::optional<BestTrainQuery> query_;
+  std::optional<BoxTrainSearch> boxSearch_;
 
   // Trains of one pair, or of up to three: the most pairs, and a query per ratio in place of
-  // queries_.
+  // the two above.
   int pairs_ = kDefaultPairs;
   std::vector<PairTrainQuery> pairQueries_;
   // The best trains through every ratio, each train named, with every tie of each ratio's

@@ -112,7 +112,7 @@ bool TrainSpace::CannotFault(double requiredTpi, std::int32_t addedTeeth) const 
   return TrainsCannotFault(leadTpi_, requiredTpi, teeth);
 }
 
-RatioRange TrainSpace::RatiosWithin(double requiredTpi, double errorPercent) const {
+RatioRange RatiosWithin(double leadTpi, double requiredTpi, double errorPercent) {
   const long double required = requiredTpi;
   const long double tolerance = errorPercent * std::fabs(required) / 100;
   const long double reach =
@@ -121,9 +121,9 @@ RatioRange TrainSpace::RatiosWithin(double requiredTpi, double errorPercent) con
   const long double highest = required + reach;
   if (!(lowest <= highest)) return RatioRange::Empty();
   // Every train of a leadscrew of 0 cuts 0.
-  if (leadTpi_ == 0) return lowest <= 0 && 0 <= highest ? RatioRange::All() : RatioRange::Empty();
-  const long double first = lowest / leadTpi_;
-  const long double second = highest / leadTpi_;
+  if (leadTpi == 0) return lowest <= 0 && 0 <= highest ? RatioRange::All() : RatioRange::Empty();
+  const long double first = lowest / leadTpi;
+  const long double second = highest / leadTpi;
   return {Lower(std::min(first, second)), Upper(std::max(first, second))};
 }
 

@@ -52,6 +52,11 @@ void VisitRatios(const std::vector<Value>& values, const RatioRange& ratios, Vis
   }
 }
 
+// The teeth ratios a train of the lead may have for its error against requiredTpi to be at
+// most errorPercent: TrainSpace::RatiosWithin for a lead of the caller's, as a gearbox's
+// ratios drive the same gears at many leads.
+RatioRange RatiosWithin(double leadTpi, double requiredTpi, double errorPercent);
+
 // The trains one lathe can make, built once per lathe: its gears by distinct teeth count
 // with the number of gears of each, the ordered pairs of them the gears can fill at once
 // sorted by teeth product, and the range of teeth ratios a train within an error may have.
@@ -93,7 +98,9 @@ class TrainSpace {
   // The teeth ratios a train may have for its error against requiredTpi to be at most
   // errorPercent. Never narrower than the exact test: a train outside it is certain to
   // fail; one inside still has to be computed exactly. Only where CannotFault holds.
-  RatioRange RatiosWithin(double requiredTpi, double errorPercent) const;
+  RatioRange RatiosWithin(double requiredTpi, double errorPercent) const {
+    return kestrova::RatiosWithin(leadTpi_, requiredTpi, errorPercent);
+  }
 
  private:
   double leadTpi_;

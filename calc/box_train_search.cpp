@@ -1,0 +1,185 @@
+#include "calc/box_train_search.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "calc/product_trains.h"
+#include "calc/train_arithmetic.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Speed: the order of positive doubles is that of their bits, so the table of some fifty
+// thousand ratios is put in order by a radix sort in 11-bit digits, each digit that all
+// keys share passed over: a comparison sort mispredicted a branch a comparison and cost
+// more than a chart's rows.
+std::vector<std::uint32_t> OrderOfPositive(const std::vector<double>& values) {
+  constexpr int kDigitBits = 11;
+  constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(values.size());
+  for (std::size_t n = 0; n < values.size(); ++n) {
+    keys[n] = {std::bit_cast<std::uint64_t>(values[n]), static_cast<std::uint32_t>(n)};
+  }
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> spare(values.size());
+  for (int shift = 0; shift < 64; shift += kDigitBits) {
+    std::array<std::size_t, (std::size_t{1} << kDigitBits) + 1> starts{};
+    for (const auto& key : keys) ++starts[((key.first >> shift) & kDigitMask) + 1];
+    const bool shared = std::any_of(starts.begin() + 1, starts.end(),
+                                    [&](std::size_t count) { return count == keys.size(); });
+    if (shared) continue;
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    for (const auto& key : keys) spare[starts[(key.first >> shift) & kDigitMask]++] = key;
+    keys.swap(spare);
+  }
+  std::vector<std::uint32_t> order(keys.size());
+  std::transform(keys.begin(), keys.end(), order.begin(),
+                 [](const auto& key) { return key.second; });
+  return order;
+}
+
+}  // namespace
+
+BoxTrainSearch::BoxTrainSearch(const GearTeeth& teeth, std::vector<double> leads)
+    : space_(leads.front(), teeth),
+      drivenPairsCutAlike_(DrivenPairsCutAlike(space_)),
+      leads_(std::move(leads)),
+      places_({}) {
+  for (const std::int32_t count : teeth) largestTeeth_ = std::max(largestTeeth_, count);
+  const std::vector<std::int32_t>& distinct = space_.DistinctTeeth();
+  const std::vector<double>& products = space_.Pairs().Products();
+  std::vector<Entry> unordered;
+  std::vector<double> quotients;
+  unordered.reserve(distinct.size() * distinct.size() + products.size() * products.size());
+  quotients.reserve(unordered.capacity());
+  for (std::uint32_t driven = 0; driven < distinct.size(); ++driven) {
+    for (std::uint32_t driver = 0; driver < distinct.size(); ++driver) {
+      // A simple train's gears differ in teeth.
+      if (driven == driver) continue;
+      unordered.push_back({driven, driver, true});
+      quotients.push_back(static_cast<double>(distinct[driver]) / distinct[driven]);
+    }
+  }
+  for (std::uint32_t driven = 0; driven < products.size(); ++driven) {
+    for (std::uint32_t driver = 0; driver < products.size(); ++driver) {
+      unordered.push_back({driven, driver, false});
+      quotients.push_back(products[driver] / products[driven]);
+    }
+  }
+  const std::vector<std::uint32_t> order = OrderOfPositive(quotients);
+  entries_.reserve(order.size());
+  for (const std::uint32_t n : order) {
+    if (quotients_.empty() || quotients_.back() != quotients[n]) {
+      quotients_.push_back(quotients[n]);
+      starts_.push_back(static_cast<std::uint32_t>(entries_.size()));
+    }
+    entries_.push_back(unordered[n]);
+  }
+  starts_.push_back(static_cast<std::uint32_t>(entries_.size()));
+  places_ = ValuePlaces(quotients_);
+}
+
+bool BoxTrainSearch::CheckFaults(double leadTpi, double requiredTpi) const {
+  const std::array<std::int32_t, 1> largest{largestTeeth_};
+  if (TrainsCannotFault(leadTpi, requiredTpi, largest)) return true;
+  ThrowFirstFault(leadTpi, space_.Slots(), requiredTpi);
+  return false;
+}
+
+std::pair<std::size_t, std::size_t> BoxTrainSearch::RunOf(const RatioRange& ratios) const {
+  // A range holds driver / driven from its lowest to its highest driver of a driven of 1.
+  const double lowest = ratios.LowestDriver(1);
+  const double highest = ratios.HighestDriver(1);
+  if (!(lowest <= highest)) return {0, 0};
+  const std::size_t first = EntryPlace(lowest);
+  const std::size_t end =
+      std::isinf(highest) ? entries_.size() : EntryPlace(std::nextafter(highest, kInfinity));
+  return {first, std::max(first, end)};
+}
+
+void BoxTrainSearch::AddTrains(std::size_t entry, std::uint16_t ratio, double requiredTpi,
+                               std::vector<GearTrain>& trains) const {
+  const Entry& ofEntry = entries_[entry];
+  const double lead = leads_[ratio];
+  const std::size_t first = trains.size();
+  if (ofEntry.simple) {
+    const std::vector<std::int32_t>& teeth = space_.DistinctTeeth();
+    const std::int32_t a = teeth[ofEntry.driven], d = teeth[ofEntry.driver];
+    const double tpi = SimpleTpi(lead, a, d);
+    trains.push_back(
+        {TrainKind::kSimple, a, 0, 0, d, tpi, ThreadErrorPercent(requiredTpi, tpi), ratio});
+    return;
+  }
+  AddCompoundTrains(space_, drivenPairsCutAlike_, lead, ofEntry.driven, ofEntry.driver, requiredTpi,
+                    trains);
+  for (std::size_t n = first; n < trains.size(); ++n) trains[n].boxRatio = ratio;
+}
+
+double BoxTrainSearch::CountthBound(double requiredTpi, std::size_t count) const {
+  const std::size_t size = entries_.size();
+  std::vector<GearTrain> trains;
+  // The entries nearest each ideal usually make enough trains; where they do not, ever
+  // more round them.
+  for (std::size_t width = 1;; width *= 4) {
+    trains.clear();
+    for (std::size_t r = 0; r < leads_.size(); ++r) {
+      // A lead or thread that leaves no finite, positive ideal is nearest the largest
+      // ratios, as a train query takes the largest driver.
+      const double ideal = leads_[r] / requiredTpi;
+      const std::size_t place = ideal > 0 && std::isfinite(ideal) ? EntryPlace(ideal) : size;
+      const std::size_t end = std::min(size, place + width);
+      for (std::size_t entry = place > width ? place - width : 0; entry < end; ++entry) {
+        AddTrains(entry, static_cast<std::uint16_t>(r), requiredTpi, trains);
+      }
+    }
+    if (trains.size() >= count) {
+      const auto countth = trains.begin() + static_cast<std::ptrdiff_t>(count - 1);
+      std::nth_element(trains.begin(), countth, trains.end(),
+                       [](const GearTrain& left, const GearTrain& right) {
+                         return left.errorPercent < right.errorPercent;
+                       });
+      return countth->errorPercent;
+    }
+    if (width >= size) return kInfinity;
+  }
+}
+
+template <typename Keeps>
+std::vector<GearTrain> BoxTrainSearch::TrainsWithin(double requiredTpi, double errorPercent,
+                                                    Keeps keeps) const {
+  std::vector<GearTrain> trains;
+  for (std::size_t r = 0; r < leads_.size(); ++r) {
+    const bool rangesHold = CheckFaults(leads_[r], requiredTpi) && errorPercent < kInfinity;
+    const auto [first, end] =
+        RunOf(rangesHold ? RatiosWithin(leads_[r], requiredTpi, errorPercent) : RatioRange::All());
+    for (std::size_t entry = first; entry < end; ++entry) {
+      AddTrains(entry, static_cast<std::uint16_t>(r), requiredTpi, trains);
+    }
+  }
+  std::erase_if(trains, [&](const GearTrain& train) { return !keeps(train.errorPercent); });
+  return trains;
+}
+
+std::vector<GearTrain> BoxTrainSearch::Contenders(double requiredTpi, std::size_t count) const {
+  for (const double lead : leads_) CheckFaults(lead, requiredTpi);
+  // With no fault left, a thread of 0 can only mean a lathe without trains.
+  if (count == 0 || requiredTpi == 0) return {};
+  const double countth = CountthBound(requiredTpi, count);
+  return TrainsWithin(requiredTpi, countth, [countth](double error) { return error <= countth; });
+}
+
+std::vector<GearTrain> BoxTrainSearch::Within(double requiredTpi, double maxErrorPercent) const {
+  for (const double lead : leads_) CheckFaults(lead, requiredTpi);
+  if (requiredTpi == 0) return {};
+  return TrainsWithin(requiredTpi, maxErrorPercent,
+                      [maxErrorPercent](double error) { return error < maxErrorPercent; });
+}
+
+}  // namespace kestrova
