@@ -14,6 +14,8 @@ namespace kestrova {
 namespace {
 
 constexpr RankOrder ranksBefore;
+// Up to this many first trains are kept in order as the trains go by; more are selected.
+constexpr std::size_t kFewKept = 16;
 
 }  // namespace
 
@@ -21,9 +23,8 @@ constexpr RankOrder ranksBefore;
 // when many are kept, as the fewest-changes plan asks, and slower for the few a chart row
 // asks; no two trains rank alike, so the first ones come the same either way.
 void OrderFirst(std::vector<GearTrain>& trains, std::size_t count) {
-  constexpr std::ptrdiff_t kFewKept = 16;
   const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  if (kept <= kFewKept) {
+  if (kept <= static_cast<std::ptrdiff_t>(kFewKept)) {
     std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
   } else {
     std::nth_element(trains.begin(), trains.begin() + kept, trains.end(), ranksBefore);
@@ -32,9 +33,25 @@ void OrderFirst(std::vector<GearTrain>& trains, std::size_t count) {
 }
 
 std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
+  if (count <= kFewKept) return FirstRankedOf(trains, count);
   OrderFirst(trains, count);
   trains.resize(std::min(count, trains.size()));
   return trains;
+}
+
+// Speed: a few first trains are kept in order in one pass, most trains passed over by one
+// comparison, where copying a box's thousands of ties to sort them cost more than the rest
+// of the row.
+std::vector<GearTrain> FirstRankedOf(std::span<const GearTrain> trains, std::size_t count) {
+  if (count > kFewKept) return FirstRanked({trains.begin(), trains.end()}, count);
+  std::vector<GearTrain> first;
+  first.reserve(count + 1);
+  for (const GearTrain& train : trains) {
+    if (first.size() == count && (count == 0 || !RanksBefore(train, first.back()))) continue;
+    first.insert(std::upper_bound(first.begin(), first.end(), train, ranksBefore), train);
+    if (first.size() > count) first.pop_back();
+  }
+  return first;
 }
 
 BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
@@ -282,12 +299,9 @@ BestTrainQuery::RankedTrains RankedOfContenders(std::vector<GearTrain> trains, s
                                                return left.errorPercent < right.errorPercent;
                                              })
                                 ->errorPercent;
-  // Ties first, so that they are copied at once; the ranking below reorders anyway.
-  const auto tiesEnd = std::partition(trains.begin(), trains.end(), [&](const GearTrain& train) {
-    return train.errorPercent == firstError;
-  });
-  ranked.tiedWithFirst.assign(trains.begin(), tiesEnd);
-  ranked.best = FirstRanked(std::move(trains), count);
+  ranked.best = FirstRankedOf(trains, count);
+  std::erase_if(trains, [&](const GearTrain& train) { return train.errorPercent != firstError; });
+  ranked.tiedWithFirst = std::move(trains);
   return ranked;
 }
 

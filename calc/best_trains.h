@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -156,6 +157,7 @@ struct RankOrder {
 void OrderFirst(std::vector<GearTrain>& trains, std::size_t count);
 // The first `count` of the trains in the order of RanksBefore.
 std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count);
+std::vector<GearTrain> FirstRankedOf(std::span<const GearTrain> trains, std::size_t count);
 
 // BestKept's and BestWithTies' answers from a query's contenders: every train whose error is
 // at most the count-th smallest of all trains, in any order.

@@ -104,6 +104,13 @@ std::pair<std::size_t, std::size_t> BoxTrainSearch::RunOf(const RatioRange& rati
   return {first, std::max(first, end)};
 }
 
+std::size_t BoxTrainSearch::TrainsAtMost(std::size_t entry) const {
+  const Entry& ofEntry = entries_[entry];
+  if (ofEntry.simple) return 1;
+  const PairsByProduct& pairs = space_.Pairs();
+  return pairs.WithProduct(ofEntry.driven).size() * pairs.WithProduct(ofEntry.driver).size();
+}
+
 void BoxTrainSearch::AddTrains(std::size_t entry, std::uint16_t ratio, double requiredTpi,
                                std::vector<GearTrain>& trains) const {
   const Entry& ofEntry = entries_[entry];
@@ -154,12 +161,20 @@ double BoxTrainSearch::CountthBound(double requiredTpi, std::size_t count) const
 template <typename Keeps>
 std::vector<GearTrain> BoxTrainSearch::TrainsWithin(double requiredTpi, double errorPercent,
                                                     Keeps keeps) const {
-  std::vector<GearTrain> trains;
-  for (std::size_t r = 0; r < leads_.size(); ++r) {
-    const bool rangesHold = CheckFaults(leads_[r], requiredTpi) && errorPercent < kInfinity;
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  // Room for every train the runs may hold, made once: a box's runs hold thousands.
+  std::size_t room = 0;
+  for (const double lead : leads_) {
+    const bool rangesHold = CheckFaults(lead, requiredTpi) && errorPercent < kInfinity;
     const auto [first, end] =
-        RunOf(rangesHold ? RatiosWithin(leads_[r], requiredTpi, errorPercent) : RatioRange::All());
-    for (std::size_t entry = first; entry < end; ++entry) {
+        RunOf(rangesHold ? RatiosWithin(lead, requiredTpi, errorPercent) : RatioRange::All());
+    runs.emplace_back(first, end);
+    for (std::size_t entry = first; entry < end; ++entry) room += TrainsAtMost(entry);
+  }
+  std::vector<GearTrain> trains;
+  trains.reserve(std::min<std::size_t>(room, std::size_t{1} << 16));
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    for (std::size_t entry = runs[r].first; entry < runs[r].second; ++entry) {
       AddTrains(entry, static_cast<std::uint16_t>(r), requiredTpi, trains);
     }
   }

@@ -44,6 +44,8 @@ class BoxTrainSearch {
   bool CheckFaults(double leadTpi, double requiredTpi) const;
   // The entries in a range of ratios, as [first, end) of the table.
   std::pair<std::size_t, std::size_t> RunOf(const RatioRange& ratios) const;
+  // The most trains an entry can make, through any ratio.
+  std::size_t TrainsAtMost(std::size_t entry) const;
   // Appends the trains of the entry through the ratio, with their exact values.
   void AddTrains(std::size_t entry, std::uint16_t ratio, double requiredTpi,
                  std::vector<GearTrain>& trains) const;

@@ -180,22 +180,29 @@ std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
 // without trying their ways. A three-pair train's leadscrew gear is counted in the stud's
 // plane, as TeethByPlace counts it.
 int FewestChangesOf(const GearTrain& train, const PlaceTeeth& previous) {
-  const bool three = train.kind == TrainKind::kThreePair;
-  const std::size_t count = three ? 3 : 2;
+  // Two pairs unrolled: a box ties thousands of compound trains a row.
+  if (train.kind != TrainKind::kThreePair) {
+    const auto lost = [](std::int32_t had, std::int32_t one, std::int32_t other) {
+      return had != one && had != other ? 1 : 0;
+    };
+    // Without a second middle stud its places hold nothing.
+    return lost(previous[0], train.driverC, train.driverD) +
+           lost(previous[1], train.drivenA, train.drivenB) +
+           lost(previous[2], train.driverC, train.driverD) + (previous[3] != 0 ? 1 : 0) +
+           (previous[4] != 0 ? 1 : 0) + lost(previous[5], train.drivenA, train.drivenB);
+  }
   const std::array<std::int32_t, 3> drivers{train.driverC, train.driverD, train.driverF};
   const std::array<std::int32_t, 3> driven{train.drivenA, train.drivenB, train.drivenE};
-  const auto lost = [count](std::int32_t had, const std::array<std::int32_t, 3>& gears,
-                            std::int32_t sign) {
-    return std::none_of(gears.begin(), gears.begin() + static_cast<std::ptrdiff_t>(count),
+  const auto lost = [](std::int32_t had, const std::array<std::int32_t, 3>& gears,
+                       std::int32_t sign) {
+    return std::none_of(gears.begin(), gears.end(),
                         [&](std::int32_t gear) { return had == sign * gear; })
                ? 1
                : 0;
   };
-  // Without a second middle stud its places hold nothing.
-  const int middle2 = three ? lost(previous[3], driven, 1) + lost(previous[4], drivers, 1)
-                            : (previous[3] != 0 ? 1 : 0) + (previous[4] != 0 ? 1 : 0);
   return lost(previous[0], drivers, 1) + lost(previous[1], driven, 1) +
-         lost(previous[2], drivers, 1) + middle2 + lost(previous[5], driven, three ? -1 : 1);
+         lost(previous[2], drivers, 1) + lost(previous[3], driven, 1) +
+         lost(previous[4], drivers, 1) + lost(previous[5], driven, -1);
 }
 
 // Among trains of the smallest error and their ways on: the fewest pairs first (a row
@@ -326,15 +333,6 @@ class PairsThatGoOn {
   std::size_t used_ = 0;
 };
 
-// The first `count` of trains tied in error, in the query's order.
-std::vector<GearTrain> FirstOfTies(const std::vector<GearTrain>& ties, std::size_t count) {
-  std::vector<GearTrain> first = ties;
-  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, first.size()));
-  std::partial_sort(first.begin(), first.begin() + kept, first.end(), RankOrder{});
-  first.resize(static_cast<std::size_t>(kept));
-  return first;
-}
-
 // The first `count` trains of a row that can go on, and `also` takes where given, and every
 // one tied with the first; fewer where the row has fewer with an error below `below`. The
 // query is asked for more while trains left out take their places.
@@ -357,7 +355,7 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
   std::vector<GearTrain> ties = query.BestWithTies(wantedTpi, 1).tiedWithFirst;
   std::erase_if(ties, [&](const GearTrain& train) { return !keeps(train); });
   if (ties.size() >= std::max<std::size_t>(count, 1)) {
-    ranked.best = FirstOfTies(ties, count);
+    ranked.best = FirstRankedOf(ties, count);
     ranked.tiedWithFirst = std::move(ties);
     return ranked;
   }
@@ -412,7 +410,7 @@ std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting&
     const std::size_t asked = ranked.size();
     // Speed: where the ties hold as many, they are the first trains, as TrainsThatGoOn
     // takes them too; a box ties thousands, and asking every ratio again is spared.
-    ranked = ties.size() >= asked * 4 ? FirstOfTies(ties, asked * 4)
+    ranked = ties.size() >= asked * 4 ? FirstRankedOf(ties, asked * 4)
                                       : TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
                                                        std::numeric_limits<double>::infinity())
                                             .best;
