@@ -84,6 +84,14 @@ BoxTrainSearch::BoxTrainSearch(const GearTeeth& teeth, std::vector<double> leads
   }
   starts_.push_back(static_cast<std::uint32_t>(entries_.size()));
   places_ = ValuePlaces(quotients_);
+  for (std::size_t product = 0; product < products.size(); ++product) {
+    std::array<std::int32_t, 2> first{};
+    for (const GearPair& pair : space_.Pairs().WithProduct(product)) {
+      const std::array<std::int32_t, 2> pairTeeth{distinct[pair.first], distinct[pair.second]};
+      if (first[0] == 0 || pairTeeth < first) first = pairTeeth;
+    }
+    firstPairs_.push_back(first);
+  }
 }
 
 bool BoxTrainSearch::CheckFaults(double leadTpi, double requiredTpi) const {
@@ -188,6 +196,78 @@ std::vector<GearTrain> BoxTrainSearch::Contenders(double requiredTpi, std::size_
   if (count == 0 || requiredTpi == 0) return {};
   const double countth = CountthBound(requiredTpi, count);
   return TrainsWithin(requiredTpi, countth, [countth](double error) { return error <= countth; });
+}
+
+std::optional<ExactTies> BoxTrainSearch::ExactTiesOf(double requiredTpi, std::size_t count) const {
+  bool rangesHold = true;
+  for (const double lead : leads_) rangesHold = CheckFaults(lead, requiredTpi) && rangesHold;
+  if (!rangesHold || count == 0 || CountthBound(requiredTpi, count) != 0) return std::nullopt;
+  ExactTies ties(*this, requiredTpi);
+  for (std::size_t r = 0; r < leads_.size(); ++r) {
+    const auto [first, end] = RunOf(RatiosWithin(leads_[r], requiredTpi, 0));
+    for (std::size_t entry = first; entry < end; ++entry) {
+      ties.groups_.push_back({static_cast<std::uint32_t>(entry), static_cast<std::uint16_t>(r)});
+    }
+  }
+  return ties;
+}
+
+std::span<const GearPair> ExactTies::DrivenPairs(const Group& group) const {
+  return search_->space_.Pairs().WithProduct(search_->entries_[group.entry].driven);
+}
+
+std::span<const GearPair> ExactTies::DriverPairs(const Group& group) const {
+  return search_->space_.Pairs().WithProduct(search_->entries_[group.entry].driver);
+}
+
+void ExactTies::AddTies(const Group& group, std::vector<GearTrain>& trains) const {
+  const std::size_t first = trains.size();
+  search_->AddTrains(group.entry, group.ratio, requiredTpi_, trains);
+  const auto misses =
+      std::remove_if(trains.begin() + static_cast<std::ptrdiff_t>(first), trains.end(),
+                     [](const GearTrain& train) { return train.errorPercent != 0; });
+  trains.erase(misses, trains.end());
+}
+
+ExactTies::RankKey ExactTies::LeastKey(const Group& group) const {
+  const BoxTrainSearch::Entry& entry = search_->entries_[group.entry];
+  if (entry.simple) {
+    const std::vector<std::int32_t>& teeth = DistinctTeeth();
+    return {1, teeth[entry.driven], 0, 0, teeth[entry.driver], group.ratio};
+  }
+  const auto& driven = search_->firstPairs_[entry.driven];
+  const auto& driver = search_->firstPairs_[entry.driver];
+  return {2, driven[0], driven[1], driver[0], driver[1], group.ratio};
+}
+
+std::vector<GearTrain> ExactTies::First(std::size_t count) const {
+  if (count == 0) return {};
+  std::vector<std::pair<RankKey, std::uint32_t>> keyed;
+  keyed.reserve(groups_.size());
+  for (std::size_t n = 0; n < groups_.size(); ++n) {
+    keyed.emplace_back(LeastKey(groups_[n]), static_cast<std::uint32_t>(n));
+  }
+  const auto keyOf = [](const GearTrain& train) {
+    return RankKey{PairsOf(train.kind), train.drivenA, train.drivenB,
+                   train.driverC,       train.driverD, train.boxRatio};
+  };
+  // The groups of the least keys first, more at a time until the first `count` ties found
+  // rank before every group left: every tie has the same error, so its key ranks it.
+  std::vector<GearTrain> found;
+  std::size_t done = 0;
+  for (std::size_t batch = count; done < keyed.size(); batch *= 2) {
+    const auto begin = keyed.begin() + static_cast<std::ptrdiff_t>(done);
+    const std::size_t end = std::min(keyed.size(), done + batch);
+    std::nth_element(begin, keyed.begin() + static_cast<std::ptrdiff_t>(end - 1), keyed.end());
+    for (std::size_t n = done; n < end; ++n) AddTies(groups_[keyed[n].second], found);
+    done = end;
+    if (found.size() < count || done == keyed.size()) continue;
+    found = FirstRanked(std::move(found), count);
+    const RankKey left =
+        std::min_element(keyed.begin() + static_cast<std::ptrdiff_t>(done), keyed.end())->first;
+    if (keyOf(found.back()) < left) break;
+  }
+  return FirstRanked(std::move(found), count);
 }
 
 std::vector<GearTrain> BoxTrainSearch::Within(double requiredTpi, double maxErrorPercent) const {

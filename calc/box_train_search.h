@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "calc/best_trains.h"
@@ -9,6 +12,8 @@
 #include "calc/value_places.h"
 
 namespace kestrova {
+
+class ExactTies;
 
 // The simple and compound trains of one lathe through each of a gearbox's ratios, searched
 // together. Every teeth ratio the gears make (a driver over a driven gear, or a driver
@@ -31,7 +36,14 @@ class BoxTrainSearch {
   // named by its ratio, in no order.
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
 
+  // Where at least `count` trains cut the thread exactly, an error of 0, so that every tie
+  // with the first does: those ties, not yet computed. None where that is not certain, or
+  // where a train's values may fault; throws where one does, as Contenders.
+  std::optional<ExactTies> ExactTiesOf(double requiredTpi, std::size_t count) const;
+
  private:
+  friend class ExactTies;
+
   // A teeth ratio: positions among the distinct teeth for a simple train, among the
   // distinct products for a compound one.
   struct Entry {
@@ -70,6 +82,48 @@ class BoxTrainSearch {
   ValuePlaces places_;
   // The first entry whose quotient is not below `value` (not NaN, not negative).
   std::size_t EntryPlace(double value) const { return starts_[places_.Place(value)]; }
+  // Of each distinct product, its pair of the fewest teeth first, by teeth: the first in
+  // the order of RanksBefore of any train with it.
+  std::vector<std::array<std::int32_t, 2>> firstPairs_;
+};
+
+// The trains through a box's ratios that cut a thread exactly, found as groups of the
+// search's table and computed only when asked: a row that thousands of trains cut exactly
+// through many ratios computes those a caller chooses, not every one. Each group is one
+// teeth ratio through one box ratio, and every tie is in some group; a group's trains may
+// still miss by a rounding, and those are no ties.
+class ExactTies {
+ public:
+  struct Group {
+    std::uint32_t entry;
+    std::uint16_t ratio;
+  };
+
+  const std::vector<Group>& Groups() const { return groups_; }
+  bool Simple(const Group& group) const { return search_->entries_[group.entry].simple; }
+  // A compound group's driven and driver pairs, by positions among DistinctTeeth.
+  std::span<const GearPair> DrivenPairs(const Group& group) const;
+  std::span<const GearPair> DriverPairs(const Group& group) const;
+  const std::vector<std::int32_t>& DistinctTeeth() const { return search_->space_.DistinctTeeth(); }
+
+  // Appends the group's trains of an error of 0, with their values, in no order.
+  void AddTies(const Group& group, std::vector<GearTrain>& trains) const;
+  // The first `count` ties in the order of RanksBefore, or every tie where there are fewer.
+  std::vector<GearTrain> First(std::size_t count) const;
+
+ private:
+  friend class BoxTrainSearch;
+  ExactTies(const BoxTrainSearch& search, double requiredTpi)
+      : search_(&search), requiredTpi_(requiredTpi) {}
+
+  // What RanksBefore orders trains of one error by: pairs, teeth A to D, box ratio.
+  using RankKey = std::array<std::int32_t, 6>;
+  // The least key of any of a group's trains.
+  RankKey LeastKey(const Group& group) const;
+
+  const BoxTrainSearch* search_;
+  double requiredTpi_;
+  std::vector<Group> groups_;
 };
 
 }  // namespace kestrova

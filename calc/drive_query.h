@@ -35,6 +35,11 @@ class DriveQuery {
                                       const std::function<bool(const GearTrain&)>& keep,
                                       std::size_t ordered) const;
   std::vector<GearTrain> Within(double requiredTpi, double maxErrorPercent) const;
+  // With a box and trains of two pairs, where at least `count` trains cut the thread
+  // exactly: every tie with the first, not yet computed (BoxTrainSearch::ExactTiesOf).
+  std::optional<ExactTies> ExactTiesOf(double requiredTpi, std::size_t count) const {
+    return boxSearch_ ? boxSearch_->ExactTiesOf(requiredTpi, count) : std::nullopt;
+  }
 
   const std::vector<ExactRatio>& BoxRatios() const { return ratios_; }
   // The setting of a train's ratio with the fewest lever moves from `previous`, the first of

@@ -167,12 +167,6 @@ SetUp NearestSetUp(const Mounting& mounting, const GearTrain& train,
   });
 }
 
-// The levers a train's nearest setting moves from the previous set-up's; none on the first.
-std::size_t LeverMovesTo(const DriveQuery& query, const GearTrain& train,
-                         const std::optional<LeverPositions>& previous) {
-  return previous ? LeverMoves(*previous, query.NearestSetting(train.boxRatio, previous)) : 0;
-}
-
 // Speed: the fewest places a compound or three-pair train can change from `previous`, from
 // where its gears may go at all. Every way of it (Arrangements) puts its drivers on the
 // stud and the middle studs' out places and its driven gears on their in places and the
@@ -206,47 +200,138 @@ int FewestChangesOf(const GearTrain& train, const PlaceTeeth& previous) {
 }
 
 // Among trains of the smallest error and their ways on: the fewest pairs first (a row
-// filtered by the fit may tie a three-pair train with a compound one), then one that fits, then the
-// fewest changes from the previous set-up, then the fewest lever moves, then the query's order of
-// trains, then the order of the ways.
-SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting,
-                 const std::vector<GearTrain>& ties, const std::optional<ShaftSetup>& previous,
-                 const std::optional<LeverPositions>& previousLevers) {
-  // A box's many ratios may tie a row's best by the thousand: each ratio's lever moves are
-  // counted once, and the ties are walked once in any order, the query's order deciding
-  // only between equal keys, rather than sorted.
-  std::vector<int> leverMoves(query.BoxRatios().size(), -1);
-  const auto movesTo = [&](const GearTrain& train) {
-    int& moves = leverMoves[train.boxRatio];
-    if (moves < 0) moves = static_cast<int>(LeverMovesTo(query, train, previousLevers));
-    return moves;
-  };
+// filtered by the fit may tie a three-pair train with a compound one), then one that fits,
+// then the fewest changes from the previous set-up, then the fewest lever moves, then the
+// query's order of trains, then the order of the ways. The ties are considered one by one
+// in any order, the query's order deciding only between equal keys, rather than sorted.
+class TieChooser {
+ public:
+  TieChooser(const DriveQuery& query, const Mounting& mounting,
+             const std::optional<ShaftSetup>& previous,
+             const std::optional<LeverPositions>& previousLevers)
+      : query_(query),
+        mounting_(mounting),
+        previousLevers_(previousLevers),
+        before_(previous ? TeethByPlace(*previous) : PlaceTeeth{}),
+        leverMoves_(query.BoxRatios().size(), -1) {}
+
   // ChangesFrom's places to count from: none filled before the first set-up.
-  const PlaceTeeth before = previous ? TeethByPlace(*previous) : PlaceTeeth{};
-  std::optional<SetUp> least;
-  std::tuple<int, bool, int, int> leastKey;
-  // Whether a train whose every way has at least `key` can still be chosen.
-  const auto mayWin = [&](const GearTrain& train, const std::tuple<int, bool, int, int>& key) {
-    return !least || key < leastKey || (key == leastKey && RanksBefore(train, least->train));
-  };
-  for (const GearTrain& train : ties) {
-    const int pairs = PairsOf(train.kind);
-    if (pairs > 1 &&
-        !mayWin(train, std::tuple(pairs, false, FewestChangesOf(train, before), movesTo(train)))) {
-      continue;
+  const PlaceTeeth& Before() const { return before_; }
+
+  // The levers the ratio's nearest setting moves from the previous set-up's; none on the
+  // first. A box's many ratios may tie a row's best by the thousand: each ratio's are
+  // counted once.
+  int LeverMovesTo(std::uint16_t boxRatio) {
+    int& moves = leverMoves_[boxRatio];
+    if (moves < 0) {
+      moves = previousLevers_
+                  ? static_cast<int>(LeverMoves(*previousLevers_,
+                                                query_.NearestSetting(boxRatio, previousLevers_)))
+                  : 0;
     }
-    mounting.VisitSetUps(train, [&](const SetUp& setUp) {
-      const auto key =
-          std::tuple(pairs, !setUp.Fits(),
-                     PlaceCount(ChangedPlaces(before, TeethByPlace(setUp.setup))), movesTo(train));
+    return moves;
+  }
+
+  // Whether a compound train that fits, with at least these changes and lever moves, may
+  // still be chosen.
+  bool CompoundMayWin(int changes, int leverMoves) const {
+    return !least_ || Key{2, false, changes, leverMoves} <= leastKey_;
+  }
+
+  void Consider(const GearTrain& train) {
+    const int pairs = PairsOf(train.kind);
+    const int moves = LeverMovesTo(train.boxRatio);
+    if (pairs > 1 && !MayWin(train, Key{pairs, false, FewestChangesOf(train, before_), moves})) {
+      return;
+    }
+    mounting_.VisitSetUps(train, [&](const SetUp& setUp) {
+      const Key key{pairs, !setUp.Fits(),
+                    PlaceCount(ChangedPlaces(before_, TeethByPlace(setUp.setup))), moves};
       // Of one train's ways the earlier stays, as `train` does not rank before itself.
-      if (mayWin(train, key)) {
-        least = setUp;
-        leastKey = key;
+      if (MayWin(train, key)) {
+        least_ = setUp;
+        leastKey_ = key;
       }
     });
   }
-  return *least;
+
+  const SetUp& Chosen() const { return *least_; }
+
+ private:
+  using Key = std::tuple<int, bool, int, int>;
+  // Whether a train whose every way has at least `key` can still be chosen.
+  bool MayWin(const GearTrain& train, const Key& key) const {
+    return !least_ || key < leastKey_ || (key == leastKey_ && RanksBefore(train, least_->train));
+  }
+
+  const DriveQuery& query_;
+  const Mounting& mounting_;
+  const std::optional<LeverPositions>& previousLevers_;
+  PlaceTeeth before_;
+  std::vector<int> leverMoves_;
+  std::optional<SetUp> least_;
+  Key leastKey_;
+};
+
+SetUp BestOfTies(const DriveQuery& query, const Mounting& mounting,
+                 const std::vector<GearTrain>& ties, const std::optional<ShaftSetup>& previous,
+                 const std::optional<LeverPositions>& previousLevers) {
+  TieChooser chooser(query, mounting, previous, previousLevers);
+  for (const GearTrain& train : ties) chooser.Consider(train);
+  return chooser.Chosen();
+}
+
+// BestOfTies over ties not yet computed, which a box's exact rows have by the thousand: each
+// group's least gear changes are bounded from the pairs of its products, and only the
+// groups whose bound may still win, least first, are computed and weighed train by train.
+SetUp BestOfExactTies(const DriveQuery& query, const Mounting& mounting, const ExactTies& ties,
+                      const std::optional<ShaftSetup>& previous,
+                      const std::optional<LeverPositions>& previousLevers) {
+  TieChooser chooser(query, mounting, previous, previousLevers);
+  const std::vector<ExactTies::Group>& groups = ties.Groups();
+  std::vector<GearTrain> trains;
+  // A simple train ties before any of two pairs.
+  for (const ExactTies::Group& group : groups) {
+    if (ties.Simple(group)) ties.AddTies(group, trains);
+  }
+  if (!trains.empty()) {
+    for (const GearTrain& train : trains) chooser.Consider(train);
+    return chooser.Chosen();
+  }
+  // FewestChangesOf of two pairs, split between the driven pair and the driver pair.
+  const PlaceTeeth& before = chooser.Before();
+  const std::vector<std::int32_t>& teeth = ties.DistinctTeeth();
+  const auto fewestLost = [&](std::span<const GearPair> pairs, std::int32_t one,
+                              std::int32_t other) {
+    int fewest = 2;
+    for (const GearPair& pair : pairs) {
+      const std::int32_t first = teeth[pair.first], second = teeth[pair.second];
+      fewest = std::min(fewest, (one != first && one != second ? 1 : 0) +
+                                    (other != first && other != second ? 1 : 0));
+    }
+    return fewest;
+  };
+  const int middle2 = (before[3] != 0 ? 1 : 0) + (before[4] != 0 ? 1 : 0);
+  constexpr std::pair<int, int> kDone{std::numeric_limits<int>::max(), 0};
+  std::vector<std::pair<int, int>> bounds(groups.size(), kDone);
+  for (std::size_t n = 0; n < groups.size(); ++n) {
+    if (ties.Simple(groups[n])) continue;
+    bounds[n] = {fewestLost(ties.DrivenPairs(groups[n]), before[1], before[5]) +
+                     fewestLost(ties.DriverPairs(groups[n]), before[0], before[2]) + middle2,
+                 chooser.LeverMovesTo(groups[n].ratio)};
+  }
+  while (true) {
+    const std::pair<int, int> least = *std::min_element(bounds.begin(), bounds.end());
+    if (least == kDone || !chooser.CompoundMayWin(least.first, least.second)) break;
+    for (std::size_t n = 0; n < groups.size(); ++n) {
+      if (bounds[n] != least) continue;
+      trains.clear();
+      ties.AddTies(groups[n], trains);
+      for (const GearTrain& train : trains) chooser.Consider(train);
+      bounds[n] = kDone;
+    }
+  }
+  return chooser.Chosen();
 }
 
 // A row's first trains in the query's order that can go on, and beside them those tied
@@ -388,11 +473,13 @@ std::array<std::int32_t, 6> GearsOf(const GearTrain& train) {
 
 // The first train, then up to `alternatives` of the best-ranked trains that can go on
 // whose gears differ from its and from each other's. `ranked` holds the first of them, and
-// `ties` those tied with the first; more are asked for while they repeat gears.
+// `ties` or `exactTies` those tied with the first; more are asked for while they repeat
+// gears.
 std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting& mounting,
                                         double wantedTpi, const GearTrain& first,
                                         std::vector<GearTrain> ranked,
                                         const std::vector<GearTrain>& ties,
+                                        const std::optional<ExactTies>& exactTies,
                                         std::size_t alternatives) {
   std::vector<GearTrain> trains{first};
   std::vector<std::array<std::int32_t, 6>> shown{GearsOf(first)};
@@ -410,10 +497,12 @@ std::vector<GearTrain> WithAlternatives(const DriveQuery& query, const Mounting&
     const std::size_t asked = ranked.size();
     // Speed: where the ties hold as many, they are the first trains, as TrainsThatGoOn
     // takes them too; a box ties thousands, and asking every ratio again is spared.
-    ranked = ties.size() >= asked * 4 ? FirstRankedOf(ties, asked * 4)
-                                      : TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
-                                                       std::numeric_limits<double>::infinity())
-                                            .best;
+    std::vector<GearTrain> firstTies =
+        exactTies ? exactTies->First(asked * 4) : FirstRankedOf(ties, asked * 4);
+    ranked = firstTies.size() == asked * 4 ? std::move(firstTies)
+                                           : TrainsThatGoOn(query, mounting, wantedTpi, asked * 4,
+                                                            std::numeric_limits<double>::infinity())
+                                                 .best;
     if (ranked.size() == asked) return trains;
   }
 }
@@ -617,11 +706,13 @@ std::vector<Planned> PlanSetUps(const DriveQuery& query, const Mounting& mountin
 }
 
 // A row's trains that can go on, as the chart shows them: the first ones and those tied
-// with the first; with geometry, the best train whether it goes on or not.
+// with the first, or where a box cuts the row exactly, its ties not yet computed; with
+// geometry, the best train whether it goes on or not.
 struct RowTrains {
   std::vector<GearTrain> ranked;
   std::vector<GearTrain> ties;
   std::optional<GearTrain> best;
+  std::optional<ExactTies> exactTies;
 };
 
 // What a row sets up, and whether it is the best train that cannot go on.
@@ -636,7 +727,9 @@ std::optional<SetUp> BestSetUp(const DriveQuery& query, const Mounting& mounting
                                const std::optional<ShaftSetup>& previous,
                                const std::optional<LeverPositions>& previousLevers) {
   if (trains.ranked.empty()) return std::nullopt;
-  SetUp setUp = BestOfTies(query, mounting, trains.ties, previous, previousLevers);
+  SetUp setUp = trains.exactTies
+                    ? BestOfExactTies(query, mounting, *trains.exactTies, previous, previousLevers)
+                    : BestOfTies(query, mounting, trains.ties, previous, previousLevers);
   if (withinTolerance && !reach.Accepts(setUp.train)) {
     // Within tolerance, a train of larger error may be within where the smallest is not.
     std::vector<GearTrain> within = TrainsWithin(query, reach);
@@ -696,6 +789,15 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   }
   std::vector<RowTrains> rowTrains;
   for (const ChartRow& row : rows) {
+    // Speed: a box cuts most rows exactly through many ratios, tying thousands of trains;
+    // where every train may go on, they are computed only as the row chooses among them.
+    if (!mounting.HasGeometry()) {
+      if (auto exact = query.ExactTiesOf(row.wantedTpi, options.alternatives + 1)) {
+        std::vector<GearTrain> ranked = exact->First(options.alternatives + 1);
+        rowTrains.push_back({std::move(ranked), {}, std::nullopt, std::move(exact)});
+        continue;
+      }
+    }
     auto [ranked, ties] = TrainsThatGoOn(query, mounting, row.wantedTpi, options.alternatives + 1,
                                          std::numeric_limits<double>::infinity());
     std::optional<GearTrain> best;
@@ -703,7 +805,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
       const std::vector<GearTrain> first = query.Best(row.wantedTpi, 1);
       if (!first.empty()) best = first.front();
     }
-    rowTrains.push_back({std::move(ranked), std::move(ties), best});
+    rowTrains.push_back({std::move(ranked), std::move(ties), best, std::nullopt});
   }
   // The rows as they are set up without the plan: what the plan keeps to and what it is
   // weighed against.
@@ -759,7 +861,7 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
     if (setUp) {
       line.trains =
           WithAlternatives(query, mounting, wanted, setUp->train, std::move(rowTrains[r].ranked),
-                           rowTrains[r].ties, options.alternatives);
+                           rowTrains[r].ties, rowTrains[r].exactTies, options.alternatives);
       std::vector<SetUp> shown{*setUp};
       for (std::size_t n = 1; n < line.trains.size(); ++n) {
         shown.push_back(NearestSetUp(mounting, line.trains[n], previous));

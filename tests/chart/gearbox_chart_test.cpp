@@ -128,6 +128,127 @@ Lathe TwentyAndForty(double maxErrorPercent) {
   return lathe;
 }
 
+// Rows that many trains cut exactly through many ratios, where the chart chooses among
+// ties it computes only as it needs them, against every train through every setting: the
+// first train is, of those of no error, the one with the fewest pairs, then the fewest gear
+// changes from the row above (over its every arrangement), then the fewest lever moves,
+// then the first in the query's order; the alternatives are the first trains in that order
+// whose gears the ones before do not have.
+TEST(GearboxChart, RowsCutExactlyChooseAmongEveryTie) {
+  std::mt19937 random(20261218);
+  const std::vector<std::int32_t> pool = {20, 24, 30, 32, 36, 40, 45, 48, 60, 64, 72, 80};
+  const std::vector<ExactRatio> boxRatios = {{1, 1}, {2, 1}, {1, 2}, {3, 2}, {2, 3}, {4, 3}};
+  const auto number = [&random](std::size_t size) {
+    return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+  };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::int32_t> gears;
+    const std::size_t gearCount = 5 + number(4);
+    for (std::size_t n = 0; n < gearCount; ++n) gears.push_back(pool[number(pool.size())]);
+    Lathe lathe = TwentyAndForty(1);
+    lathe.teeth = kestrova::testing::TeethOf(gears);
+    Gearbox box;
+    for (const char* name : {"range", "tumbler"}) {
+      GearboxLever lever{name, {}, {}};
+      for (int position = 0; position < 3; ++position) {
+        lever.positions.push_back(std::string(1, static_cast<char>('A' + position)));
+        lever.ratios.push_back(boxRatios[number(boxRatios.size())]);
+      }
+      box.levers.push_back(lever);
+    }
+    // The query's ratios, in the box's order of first appearance.
+    std::vector<ExactRatio> ratios;
+    for (const GearboxSetting& setting : GearboxSettings(box)) {
+      if (std::find(ratios.begin(), ratios.end(), setting.ratio) == ratios.end()) {
+        ratios.push_back(setting.ratio);
+      }
+    }
+    std::vector<WantedThread> wanted;
+    for (const char* tpi : {"4", "6", "8", "9", "12", "16", "18", "24", "32"}) {
+      wanted.push_back({"", PitchUnit::kThreadsPerInch, tpi});
+    }
+    const std::size_t alternatives = 1 + number(3);
+    const std::vector<ChartLine> lines =
+        BuildChart(lathe, MergeRows(wanted), {.alternatives = alternatives, .gearbox = box});
+    std::optional<ShaftSetup> previous;
+    std::optional<LeverPositions> previousLevers;
+    for (const ChartLine& line : lines) {
+      SCOPED_TRACE(line.row.wantedTpi);
+      // Every train through every ratio, each with its ratio and its fewest lever moves.
+      struct Through {
+        GearTrain train;
+        std::size_t moves;
+      };
+      std::vector<Through> all;
+      for (std::size_t r = 0; r < ratios.size(); ++r) {
+        std::size_t moves = box.levers.size();
+        for (const GearboxSetting& setting : GearboxSettings(box)) {
+          if (setting.ratio != ratios[r]) continue;
+          moves =
+              previousLevers ? std::min(moves, LeverMoves(*previousLevers, setting.positions)) : 0;
+        }
+        for (GearTrain train : kestrova::testing::EveryTrainOfUpTo(
+                 2, BoxedLeadTpi(lathe.leadTpi, ratios[r]), gears, line.row.wantedTpi)) {
+          train.boxRatio = static_cast<std::uint16_t>(r);
+          all.push_back({train, moves});
+        }
+      }
+      std::sort(all.begin(), all.end(), [](const Through& left, const Through& right) {
+        return RanksBefore(left.train, right.train);
+      });
+      ASSERT_FALSE(line.trains.empty());
+      const std::optional<ShaftSetup> before = previous;
+      const std::optional<LeverPositions> leversBefore = previousLevers;
+      previous = line.setups.front();
+      previousLevers = line.levers.front();
+      if (all.front().train.errorPercent != 0) continue;
+      std::optional<std::tuple<int, int, std::size_t>> least;
+      GearTrain chosen;
+      for (const Through& tie : all) {
+        if (tie.train.errorPercent != 0) break;
+        for (ShaftSetup setup : Arrangements(tie.train)) {
+          // Without geometry a simple train's idler is not named, and stays on.
+          if (tie.train.kind == TrainKind::kSimple) setup.idler = kUnnamedIdler;
+          const PlaceSet changes = before ? ChangedPlaces(*before, setup) : FilledPlaces(setup);
+          const std::tuple key(PairsOf(tie.train.kind), PlaceCount(changes), tie.moves);
+          if (!least || key < *least) {
+            least = key;
+            chosen = tie.train;
+          }
+        }
+      }
+      const GearTrain& first = line.trains.front();
+      EXPECT_EQ(std::tie(first.kind, first.drivenA, first.drivenB, first.driverC, first.driverD,
+                         first.boxRatio),
+                std::tie(chosen.kind, chosen.drivenA, chosen.drivenB, chosen.driverC,
+                         chosen.driverD, chosen.boxRatio));
+      EXPECT_EQ(PlaceCount(line.changes.front()), std::get<1>(*least));
+      EXPECT_EQ(leversBefore ? LeverMoves(*leversBefore, line.levers.front()) : 0,
+                std::get<2>(*least));
+      // The alternatives: the first trains of gears not shown yet.
+      const auto gearsOf = [](const GearTrain& train) {
+        std::array<std::int32_t, 4> teeth{train.drivenA, train.drivenB, train.driverC,
+                                          train.driverD};
+        std::sort(teeth.begin(), teeth.end());
+        return teeth;
+      };
+      std::vector<std::array<std::int32_t, 4>> shown{gearsOf(first)};
+      std::vector<GearTrain> expected{first};
+      for (const Through& each : all) {
+        if (expected.size() > alternatives) break;
+        if (std::find(shown.begin(), shown.end(), gearsOf(each.train)) != shown.end()) continue;
+        shown.push_back(gearsOf(each.train));
+        expected.push_back(each.train);
+      }
+      ASSERT_EQ(line.trains.size(), expected.size());
+      for (std::size_t n = 1; n < expected.size(); ++n) {
+        EXPECT_EQ(line.trains[n], expected[n]) << n;
+      }
+    }
+  }
+}
+
 // From a leadscrew of 8 TPI, 20/40 cuts 8 TPI through A 2 and 4 TPI through A 1 or B 2,
 // of one ratio: the 4 TPI row moves one lever rather than two.
 TEST(GearboxChart, OfEqualTrainsTheFewestLeverMovesWins) {
