@@ -233,6 +233,24 @@ std::vector<GearTrain> DriveQuery::PairsGathered(double requiredTpi, std::size_t
   return trains;
 }
 
+std::vector<GearTrain> DriveQuery::PairsBest(double requiredTpi, std::size_t count) const {
+  if (pairQueries_.size() == 1)
+    return pairQueries_.front().BestUnordered(requiredTpi, count, pairs_);
+  // A train among the `count` best of all is among those of its ratio.
+  std::vector<GearTrain> trains;
+  for (std::size_t r = 0; r < pairQueries_.size(); ++r) {
+    std::vector<GearTrain> best = pairQueries_[r].BestUnordered(requiredTpi, count, pairs_);
+    Name(best, static_cast<std::uint16_t>(r));
+    trains.insert(trains.end(), best.begin(), best.end());
+  }
+  if (trains.size() > count) {
+    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
+                     trains.end(), RankOrder{});
+    trains.resize(count);
+  }
+  return trains;
+}
+
 BestTrainQuery::RankedTrains DriveQuery::PairsBestWithTies(double requiredTpi,
                                                            std::size_t count) const {
   if (pairQueries_.size() == 1) {
@@ -257,9 +275,8 @@ BestTrainQuery::RankedTrains DriveQuery::PairsBestWithTies(double requiredTpi,
 
 std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) const {
   if (pairs_ != kDefaultPairs) {
-    if (pairQueries_.size() == 1) return pairQueries_.front().Best(requiredTpi, count, pairs_);
-    std::vector<GearTrain> trains = PairsGathered(requiredTpi, count);
-    KeepFirst(trains, count);
+    std::vector<GearTrain> trains = PairsBest(requiredTpi, count);
+    std::sort(trains.begin(), trains.end(), RankOrder{});
     return trains;
   }
   if (queries_.size() == 1) return queries_.front().Best(requiredTpi, count);
@@ -285,7 +302,7 @@ BestTrainQuery::KeptTrains DriveQuery::BestKept(double requiredTpi, std::size_t 
   }
   std::vector<GearTrain> looked;
   if (pairs_ != kDefaultPairs) {
-    looked = Best(requiredTpi, count);
+    looked = PairsBest(requiredTpi, count);
   } else {
     // The trains Best gives, put in order only as far as asked, as BestTrainQuery does: the
     // plan asks for tens of thousands to keep a thousand.

@@ -64,8 +64,10 @@ void CheckPairs(int pairs) {
 }  // namespace
 
 // Three-pair trains whose error a limit keeps: every one, or only the first `count` in the
-// order of RanksBefore, held as a heap whose top is the last of them, so that a row's
-// thousands of exact ties cost no more than `count` trains.
+// order of RanksBefore, so that a row's thousands of exact ties cost no more than `count`
+// trains. The sweep meets trains in no order of error: they are taken up to twice `count`,
+// then cut to the first `count`, whose last bounds the error from there on; a heap cost a
+// reordering for most trains taken.
 class PairTrainQuery::Gathering {
  public:
   // Every train of an error at most `atMost` and below `below`.
@@ -77,36 +79,38 @@ class PairTrainQuery::Gathering {
   bool Keeps(double error) const { return error <= atMost_ && error < below_; }
 
   void Add(const GearTrain& train) {
-    if (!first_) {
-      trains_.push_back(train);
-      return;
-    }
-    if (trains_.size() < *first_) {
-      trains_.push_back(train);
-      std::push_heap(trains_.begin(), trains_.end(), RankOrder{});
-    } else if (RanksBefore(train, trains_.front())) {
-      std::pop_heap(trains_.begin(), trains_.end(), RankOrder{});
-      trains_.back() = train;
-      std::push_heap(trains_.begin(), trains_.end(), RankOrder{});
-    } else {
-      return;
-    }
-    // Once `count` are held, a train of a larger error than the last of them has no place.
-    if (trains_.size() == *first_) atMost_ = std::min(atMost_, trains_.front().errorPercent);
+    trains_.push_back(train);
+    if (first_ && trains_.size() >= 2 * std::max<std::size_t>(*first_, kNearestRatios)) Cut();
   }
 
   // Keeps from here on no train of a larger error, and lets go of those held.
   void AtMost(double error) {
     atMost_ = std::min(atMost_, error);
     std::erase_if(trains_, [&](const GearTrain& train) { return train.errorPercent > atMost_; });
-    if (first_) std::make_heap(trains_.begin(), trains_.end(), RankOrder{});
   }
 
-  // In no particular order.
-  const std::vector<GearTrain>& Trains() const { return trains_; }
-  std::vector<GearTrain> Take() { return std::move(trains_); }
+  // In no particular order; at most `count` where it was given.
+  const std::vector<GearTrain>& Trains() {
+    if (first_ && trains_.size() > *first_) Cut();
+    return trains_;
+  }
+  std::vector<GearTrain> Take() {
+    Trains();
+    return std::move(trains_);
+  }
 
  private:
+  void Cut() {
+    if (*first_ == 0) {
+      trains_.clear();
+      return;
+    }
+    const auto last = trains_.begin() + static_cast<std::ptrdiff_t>(*first_ - 1);
+    std::nth_element(trains_.begin(), last, trains_.end(), RankOrder{});
+    atMost_ = std::min(atMost_, last->errorPercent);
+    trains_.resize(*first_);
+  }
+
   double atMost_;
   double below_;
   std::optional<std::size_t> first_;
@@ -372,15 +376,24 @@ PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, st
 
 std::vector<GearTrain> PairTrainQuery::Best(double requiredTpi, std::size_t count,
                                             int pairs) const {
+  std::vector<GearTrain> trains = BestUnordered(requiredTpi, count, pairs);
+  std::sort(trains.begin(), trains.end(), RankOrder{});
+  return trains;
+}
+
+std::vector<GearTrain> PairTrainQuery::BestUnordered(double requiredTpi, std::size_t count,
+                                                     int pairs) const {
   CheckPairs(pairs);
   if (pairs == 1) return BestWithTies(requiredTpi, count, pairs).best;
   std::vector<GearTrain> trains = twoPairs_.Best(requiredTpi, count);
   if (pairs == 2) return trains;
   const std::vector<GearTrain> three = ThreePairContenders(requiredTpi, count, trains, false);
   trains.insert(trains.end(), three.begin(), three.end());
-  const auto kept = static_cast<std::ptrdiff_t>(std::min(count, trains.size()));
-  std::partial_sort(trains.begin(), trains.begin() + kept, trains.end(), RankOrder{});
-  trains.resize(static_cast<std::size_t>(kept));
+  if (trains.size() > count) {
+    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
+                     trains.end(), RankOrder{});
+    trains.resize(count);
+  }
   return trains;
 }
 

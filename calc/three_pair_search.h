@@ -42,6 +42,9 @@ class PairTrainQuery {
   // outside 1 to 3. Ties past the `count`-th are not listed: memory keeps to `count`
   // trains, however many six gears cut exactly.
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
+  // The same trains in no particular order: a caller that puts only a few of many in order,
+  // as the fewest-changes plan does, spares ordering the rest.
+  std::vector<GearTrain> BestUnordered(double requiredTpi, std::size_t count, int pairs) const;
 
   // The trains Best gives, and beside them every train of up to `pairs` pairs whose error
   // and number of pairs equal the first one's (that one included), in no particular order:
