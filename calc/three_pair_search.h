@@ -39,7 +39,7 @@ class PairTrainQuery {
   // where a train's values fault: for two pairs as BestTrainQuery does, for one the first
   // simple train's; with three, also EOverflow where a six-gear train's values could leave
   // a double (a lead or thread far beyond any lathe's); std::invalid_argument for `pairs`
-  // outside 1 to 3. Ties past the `count`-th are not listed: memory keeps to `count`
+  // outside 1 to 3. Ties past the `count`-th are not listed: memory keeps to twice `count`
   // trains, however many six gears cut exactly.
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
   // The same trains in no particular order: a caller that puts only a few of many in order,
