@@ -64,10 +64,10 @@ void CheckPairs(int pairs) {
 }  // namespace
 
 // Three-pair trains whose error a limit keeps: every one, or only the first `count` in the
-// order of RanksBefore, so that a row's thousands of exact ties cost no more than `count`
-// trains. The sweep meets trains in no order of error: they are taken up to twice `count`,
-// then cut to the first `count`, whose last bounds the error from there on; a heap cost a
-// reordering for most trains taken.
+// order of RanksBefore, so that a row's thousands of exact ties cost no more than twice
+// `count` trains. The sweep meets trains in no order of error: they are taken up to twice
+// `count`, then cut to the first `count`, whose last bounds the error from there on; a heap
+// cost a reordering for most trains taken.
 class PairTrainQuery::Gathering {
  public:
   // Every train of an error at most `atMost` and below `below`.
