@@ -86,17 +86,24 @@ BENCHMARK(ChartOfAllSets)
     ->Unit(benchmark::kMillisecond);
 
 // The same chart with trains of one pair, or of up to two or three: three pairs should cost
-// at most five times two.
+// at most five times two, with the plan for the fewest changes too, whose rows six gears cut
+// exactly tie tens of thousands of trains; and with the geometry, where most three-pair
+// trains do not fit on the two middle studs.
 void ChartOfAllSetsByPairs(benchmark::State& state) {
   const kestrova::Lathe lathe = kestrova::ReadLathe(TwentyFourGears().entries, '.');
   const auto rows = kestrova::chart::MergeRows(kestrova::chart::AllBuiltInThreads());
-  const kestrova::chart::ChartOptions options{.alternatives = 3,
-                                              .pairs = static_cast<int>(state.range(0))};
+  kestrova::chart::ChartOptions options{.alternatives = 3,
+                                        .fewestChanges = state.range(1) != 0,
+                                        .pairs = static_cast<int>(state.range(0))};
+  if (state.range(2) != 0) options.geometry = kestrova::testing::kExampleBanjo;
   for (auto _ : state) {
     benchmark::DoNotOptimize(kestrova::chart::BuildChart(lathe, rows, options).data());
   }
 }
-BENCHMARK(ChartOfAllSetsByPairs)->ArgName("pairs")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartOfAllSetsByPairs)
+    ->ArgNames({"pairs", "fewest_changes", "geometry"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // A chart of 8901 rows written as CSV and as JSON: what a writer asks of the whole chart it
 // asks once, not for every field.

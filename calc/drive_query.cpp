@@ -55,6 +55,24 @@ std::vector<GearTrain> DriveQuery::PairsGathered(double requiredTpi, std::size_t
   return trains;
 }
 
+std::vector<GearTrain> DriveQuery::PairsBest(double requiredTpi, std::size_t count) const {
+  if (pairQueries_.size() == 1)
+    return pairQueries_.front().BestUnordered(requiredTpi, count, pairs_);
+  // A train among the `count` best of all is among those of its ratio.
+  std::vector<GearTrain> trains;
+  for (std::size_t r = 0; r < pairQueries_.size(); ++r) {
+    std::vector<GearTrain> best = pairQueries_[r].BestUnordered(requiredTpi, count, pairs_);
+    Name(best, static_cast<std::uint16_t>(r));
+    trains.insert(trains.end(), best.begin(), best.end());
+  }
+  if (trains.size() > count) {
+    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
+                     trains.end(), RankOrder{});
+    trains.resize(count);
+  }
+  return trains;
+}
+
 BestTrainQuery::RankedTrains DriveQuery::PairsBestWithTies(double requiredTpi,
                                                            std::size_t count) const {
   if (pairQueries_.size() == 1) {
@@ -79,8 +97,9 @@ BestTrainQuery::RankedTrains DriveQuery::PairsBestWithTies(double requiredTpi,
 std::vector<GearTrain> DriveQuery::Best(double requiredTpi, std::size_t count) const {
   if (query_) return query_->Best(requiredTpi, count);
   if (boxSearch_) return FirstRanked(boxSearch_->Contenders(requiredTpi, count), count);
-  if (pairQueries_.size() == 1) return pairQueries_.front().Best(requiredTpi, count, pairs_);
-  return FirstRanked(PairsGathered(requiredTpi, count), count);
+  std::vector<GearTrain> trains = PairsBest(requiredTpi, count);
+  std::sort(trains.begin(), trains.end(), RankOrder{});
+  return trains;
 }
 
 BestTrainQuery::RankedTrains DriveQuery::BestWithTies(double requiredTpi, std::size_t count) const {
@@ -96,16 +115,9 @@ BestTrainQuery::KeptTrains DriveQuery::BestKept(double requiredTpi, std::size_t 
                                                 const std::function<bool(const GearTrain&)>& keep,
                                                 std::size_t ordered) const {
   if (query_) return query_->BestKept(requiredTpi, count, keep, ordered);
-  if (boxSearch_) {
-    return KeptOfContenders(boxSearch_->Contenders(requiredTpi, count), count, keep, ordered);
-  }
-  std::vector<GearTrain> looked = Best(requiredTpi, count);
-  BestTrainQuery::KeptTrains kept;
-  kept.looked = looked.size();
-  if (!looked.empty()) kept.last = looked.back();
-  std::erase_if(looked, [&keep](const GearTrain& train) { return !keep(train); });
-  kept.kept = std::move(looked);
-  return kept;
+  std::vector<GearTrain> contenders =
+      boxSearch_ ? boxSearch_->Contenders(requiredTpi, count) : PairsBest(requiredTpi, count);
+  return KeptOfContenders(std::move(contenders), count, keep, ordered);
 }
 
 std::vector<GearTrain> DriveQuery::Within(double requiredTpi, double maxErrorPercent) const {

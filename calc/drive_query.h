@@ -64,6 +64,9 @@ class DriveQuery {
   // The best trains through every ratio, each train named, with every tie of each ratio's
   // first.
   std::vector<GearTrain> PairsGathered(double requiredTpi, std::size_t count) const;
+  // The `count` best trains of all, each named, in no order and without their ties: the
+  // plan asks for a thousand where a ratio's exact row ties tens of thousands.
+  std::vector<GearTrain> PairsBest(double requiredTpi, std::size_t count) const;
   BestTrainQuery::RankedTrains PairsBestWithTies(double requiredTpi, std::size_t count) const;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <tuple>
@@ -61,6 +62,60 @@ void CheckPairs(int pairs) {
 }
 
 }  // namespace
+
+// Three-pair trains whose error a limit keeps: every one, or only the first `count` in the
+// order of RanksBefore, so that a row's thousands of exact ties cost no more than twice
+// `count` trains. The sweep meets trains in no order of error: they are taken up to twice
+// `count`, then cut to the first `count`, whose last bounds the error from there on; a heap
+// cost a reordering for most trains taken.
+class PairTrainQuery::Gathering {
+ public:
+  // Every train of an error at most `atMost` and below `below`.
+  Gathering(double atMost, double below) : atMost_(atMost), below_(below) {}
+  // Of those, the first `count`.
+  Gathering(double atMost, double below, std::size_t count)
+      : atMost_(atMost), below_(below), first_(count) {}
+
+  bool Keeps(double error) const { return error <= atMost_ && error < below_; }
+
+  void Add(const GearTrain& train) {
+    trains_.push_back(train);
+    if (first_ && trains_.size() >= 2 * std::max<std::size_t>(*first_, kNearestRatios)) Cut();
+  }
+
+  // Keeps from here on no train of a larger error, and lets go of those held.
+  void AtMost(double error) {
+    atMost_ = std::min(atMost_, error);
+    std::erase_if(trains_, [&](const GearTrain& train) { return train.errorPercent > atMost_; });
+  }
+
+  // In no particular order; at most `count` where it was given.
+  const std::vector<GearTrain>& Trains() {
+    if (first_ && trains_.size() > *first_) Cut();
+    return trains_;
+  }
+  std::vector<GearTrain> Take() {
+    Trains();
+    return std::move(trains_);
+  }
+
+ private:
+  void Cut() {
+    if (*first_ == 0) {
+      trains_.clear();
+      return;
+    }
+    const auto last = trains_.begin() + static_cast<std::ptrdiff_t>(*first_ - 1);
+    std::nth_element(trains_.begin(), last, trains_.end(), RankOrder{});
+    atMost_ = std::min(atMost_, last->errorPercent);
+    trains_.resize(*first_);
+  }
+
+  double atMost_;
+  double below_;
+  std::optional<std::size_t> first_;
+  std::vector<GearTrain> trains_;
+};
 
 PairTrainQuery::PairTrainQuery(double leadTpi, const GearTeeth& teeth)
     : twoPairs_(leadTpi, teeth), space_(leadTpi, teeth) {
@@ -123,7 +178,7 @@ std::vector<GearTrain> PairTrainQuery::SimpleTrains(double requiredTpi) const {
 }
 
 void PairTrainQuery::AddThreePairTrains(std::size_t driven, std::size_t driver, double requiredTpi,
-                                        ErrorLimit limit, std::vector<GearTrain>& trains) const {
+                                        Gathering& gathering) const {
   const std::vector<std::int32_t>& teeth = space_.DistinctTeeth();
   const auto group = [&](std::size_t n) {
     return std::span<const std::array<std::uint16_t, 3>>(triples_).subspan(
@@ -147,13 +202,12 @@ void PairTrainQuery::AddThreePairTrains(std::size_t driven, std::size_t driver, 
   if (StoresAlike(thread)) {
     const double tpi = StoreDouble(thread);
     const double error = ThreadErrorPercent(requiredTpi, tpi);
-    if (!limit.Keeps(error)) return;
+    if (!gathering.Keeps(error)) return;
     for (const std::array<std::uint16_t, 3>& ins : group(driven)) {
       for (const std::array<std::uint16_t, 3>& outs : group(driver)) {
         if (!onHand(ins, outs)) continue;
-        trains.push_back(ThreePairTrain({teeth[ins[0]], teeth[ins[1]], teeth[ins[2]]},
-                                        {teeth[outs[0]], teeth[outs[1]], teeth[outs[2]]}, tpi,
-                                        error));
+        gathering.Add(ThreePairTrain({teeth[ins[0]], teeth[ins[1]], teeth[ins[2]]},
+                                     {teeth[outs[0]], teeth[outs[1]], teeth[outs[2]]}, tpi, error));
       }
     }
     return;
@@ -187,14 +241,15 @@ void PairTrainQuery::AddThreePairTrains(std::size_t driven, std::size_t driver, 
         lastError = ThreadErrorPercent(requiredTpi, tpi);
         lastTpi = tpi;
       }
-      if (limit.Keeps(lastError))
-        trains.push_back(ThreePairTrain({a, b, e}, {c, d, f}, tpi, lastError));
+      if (gathering.Keeps(lastError))
+        gathering.Add(ThreePairTrain({a, b, e}, {c, d, f}, tpi, lastError));
     }
   }
 }
 
-std::vector<GearTrain> PairTrainQuery::ThreePairContenders(
-    double requiredTpi, std::size_t count, const std::vector<GearTrain>& fewer) const {
+std::vector<GearTrain> PairTrainQuery::ThreePairContenders(double requiredTpi, std::size_t count,
+                                                           const std::vector<GearTrain>& fewer,
+                                                           bool ties) const {
   // A three-pair train ranks after every train of fewer pairs with its error: with `count`
   // of those, only a smaller error than the last of them can count.
   const double infinity = std::numeric_limits<double>::infinity();
@@ -210,22 +265,27 @@ std::vector<GearTrain> PairTrainQuery::ThreePairContenders(
   // The ratios nearest the ideal, by how far their driver lies from the driven product's
   // ideal driver, relative to the driver: for each driven product the driver products on
   // either side of its ideal one, found by a cursor that only moves up as the ideal grows.
+  // A heap whose top is the farthest kept: the plan asks for a thousand trains and more.
   struct Near {
     double offset;
     std::size_t driven;
     std::size_t driver;
+    bool operator<(const Near& other) const {
+      return std::tie(offset, driven, driver) < std::tie(other.offset, other.driven, other.driver);
+    }
   };
   const std::size_t kept = std::max(count, kNearestRatios);
   std::vector<Near> nearest;
-  nearest.reserve(kept + 1);
   const auto consider = [&](std::size_t driven, std::size_t driver, double ideal) {
-    const double offset = std::fabs(products[driver] - ideal) * tripleInverses_[driver];
-    if (nearest.size() == kept && !(offset < nearest.back().offset)) return;
-    const auto place =
-        std::upper_bound(nearest.begin(), nearest.end(), offset,
-                         [](double value, const Near& near) { return value < near.offset; });
-    nearest.insert(place, {offset, driven, driver});
-    if (nearest.size() > kept) nearest.pop_back();
+    const Near near{std::fabs(products[driver] - ideal) * tripleInverses_[driver], driven, driver};
+    if (nearest.size() < kept) {
+      nearest.push_back(near);
+      std::push_heap(nearest.begin(), nearest.end());
+    } else if (near < nearest.front()) {
+      std::pop_heap(nearest.begin(), nearest.end());
+      nearest.back() = near;
+      std::push_heap(nearest.begin(), nearest.end());
+    }
   };
   std::size_t meet = 0;
   for (std::size_t driven = 0; driven < size; ++driven) {
@@ -239,37 +299,38 @@ std::vector<GearTrain> PairTrainQuery::ThreePairContenders(
     if (meet > 0) consider(driven, meet - 1, ideal);
     if (meet < size) consider(driven, meet, ideal);
   }
+  std::sort_heap(nearest.begin(), nearest.end());
 
   // Their trains, until they make `count`, bound the count-th error together with the
   // trains of fewer pairs. They are kept: the sweep below leaves their ratios out.
-  std::vector<GearTrain> trains;
-  std::size_t computed = 0;
-  for (; computed < nearest.size() && trains.size() < count; ++computed) {
-    AddThreePairTrains(nearest[computed].driven, nearest[computed].driver, requiredTpi,
-                       {infinity, below}, trains);
+  Gathering gathering = ties ? Gathering(infinity, below) : Gathering(infinity, below, count);
+  std::vector<std::pair<std::size_t, std::size_t>> done;
+  for (const Near& near : nearest) {
+    if (gathering.Trains().size() >= count) break;
+    AddThreePairTrains(near.driven, near.driver, requiredTpi, gathering);
+    done.emplace_back(near.driven, near.driver);
   }
+  std::sort(done.begin(), done.end());
   std::vector<double> errors;
-  errors.reserve(fewer.size() + trains.size());
+  errors.reserve(fewer.size() + gathering.Trains().size());
   for (const GearTrain& train : fewer) errors.push_back(train.errorPercent);
-  for (const GearTrain& train : trains) errors.push_back(train.errorPercent);
+  for (const GearTrain& train : gathering.Trains()) errors.push_back(train.errorPercent);
   double countth = infinity;
   if (errors.size() >= count) {
     const auto place = errors.begin() + static_cast<std::ptrdiff_t>(count - 1);
     std::nth_element(errors.begin(), place, errors.end());
     countth = *place;
   }
-  std::erase_if(trains, [&](const GearTrain& train) { return train.errorPercent > countth; });
+  gathering.AtMost(countth);
 
-  const ErrorLimit limit{countth, below};
   const RatioRange ratios =
       countth < infinity ? space_.RatiosWithin(requiredTpi, countth) : RatioRange::All();
   VisitRatios(products, ratios, [&](std::size_t driven, std::size_t driver) {
-    const bool done = std::any_of(
-        nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(computed),
-        [&](const Near& near) { return near.driven == driven && near.driver == driver; });
-    if (!done) AddThreePairTrains(driven, driver, requiredTpi, limit, trains);
+    if (!std::binary_search(done.begin(), done.end(), std::pair(driven, driver))) {
+      AddThreePairTrains(driven, driver, requiredTpi, gathering);
+    }
   });
-  return trains;
+  return gathering.Take();
 }
 
 PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, std::size_t count,
@@ -284,7 +345,8 @@ PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, st
     contenders = std::move(fewer.best);
     tiedFewer = std::move(fewer.tiedWithFirst);
     if (pairs == 3) {
-      const std::vector<GearTrain> three = ThreePairContenders(requiredTpi, count, contenders);
+      const std::vector<GearTrain> three =
+          ThreePairContenders(requiredTpi, count, contenders, true);
       contenders.insert(contenders.end(), three.begin(), three.end());
     }
   }
@@ -314,7 +376,25 @@ PairTrainQuery::RankedTrains PairTrainQuery::BestWithTies(double requiredTpi, st
 
 std::vector<GearTrain> PairTrainQuery::Best(double requiredTpi, std::size_t count,
                                             int pairs) const {
-  return BestWithTies(requiredTpi, count, pairs).best;
+  std::vector<GearTrain> trains = BestUnordered(requiredTpi, count, pairs);
+  std::sort(trains.begin(), trains.end(), RankOrder{});
+  return trains;
+}
+
+std::vector<GearTrain> PairTrainQuery::BestUnordered(double requiredTpi, std::size_t count,
+                                                     int pairs) const {
+  CheckPairs(pairs);
+  if (pairs == 1) return BestWithTies(requiredTpi, count, pairs).best;
+  std::vector<GearTrain> trains = twoPairs_.Best(requiredTpi, count);
+  if (pairs == 2) return trains;
+  const std::vector<GearTrain> three = ThreePairContenders(requiredTpi, count, trains, false);
+  trains.insert(trains.end(), three.begin(), three.end());
+  if (trains.size() > count) {
+    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
+                     trains.end(), RankOrder{});
+    trains.resize(count);
+  }
+  return trains;
 }
 
 std::vector<GearTrain> PairTrainQuery::Within(double requiredTpi, double maxErrorPercent,
@@ -330,12 +410,13 @@ std::vector<GearTrain> PairTrainQuery::Within(double requiredTpi, double maxErro
   }
   if (pairs == 3 && requiredTpi != 0 && !tripleProducts_.empty() && maxErrorPercent > 0) {
     if (!TrainsCannotFault(space_.LeadTpi(), requiredTpi, space_.Slots(), 3)) throw EOverflow();
-    const double infinity = std::numeric_limits<double>::infinity();
-    const ErrorLimit limit{infinity, maxErrorPercent};
+    Gathering gathering(std::numeric_limits<double>::infinity(), maxErrorPercent);
     VisitRatios(tripleProducts_, space_.RatiosWithin(requiredTpi, maxErrorPercent),
                 [&](std::size_t driven, std::size_t driver) {
-                  AddThreePairTrains(driven, driver, requiredTpi, limit, trains);
+                  AddThreePairTrains(driven, driver, requiredTpi, gathering);
                 });
+    const std::vector<GearTrain>& three = gathering.Trains();
+    trains.insert(trains.end(), three.begin(), three.end());
   }
   std::sort(trains.begin(), trains.end(), RankOrder{});
   return trains;

@@ -39,8 +39,12 @@ class PairTrainQuery {
   // where a train's values fault: for two pairs as BestTrainQuery does, for one the first
   // simple train's; with three, also EOverflow where a six-gear train's values could leave
   // a double (a lead or thread far beyond any lathe's); std::invalid_argument for `pairs`
-  // outside 1 to 3.
+  // outside 1 to 3. Ties past the `count`-th are not listed: memory keeps to twice `count`
+  // trains, however many six gears cut exactly.
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count, int pairs) const;
+  // The same trains in no particular order: a caller that puts only a few of many in order,
+  // as the fewest-changes plan does, spares ordering the rest.
+  std::vector<GearTrain> BestUnordered(double requiredTpi, std::size_t count, int pairs) const;
 
   // The trains Best gives, and beside them every train of up to `pairs` pairs whose error
   // and number of pairs equal the first one's (that one included), in no particular order:
@@ -55,20 +59,19 @@ class PairTrainQuery {
  private:
   // Every simple train, with its values.
   std::vector<GearTrain> SimpleTrains(double requiredTpi) const;
-  // Every three-pair train that can rank among the `count` best of all trains, given
-  // `fewer`, the best trains of fewer pairs: all whose error is at most the count-th
-  // smallest, so all ties with the first.
+  // The three-pair trains that can rank among the `count` best of all trains, given
+  // `fewer`, the best trains of fewer pairs: with `ties`, every one whose error is at most
+  // the count-th smallest, so all ties with the first; without, only the first `count` in
+  // the order of RanksBefore, so that a row six gears cut exactly does not list its
+  // thousands of ties to keep a few.
   std::vector<GearTrain> ThreePairContenders(double requiredTpi, std::size_t count,
-                                             const std::vector<GearTrain>& fewer) const;
-  struct ErrorLimit {
-    double atMost;
-    double below;
-    bool Keeps(double error) const { return error <= atMost && error < below; }
-  };
-  // Appends the trains whose driven gears have the driven-th product and whose drivers the
-  // driver-th, with an error the limit keeps.
+                                             const std::vector<GearTrain>& fewer, bool ties) const;
+  // Three-pair trains as a question gathers them: defined beside the search.
+  class Gathering;
+  // Hands `gathering` the trains whose driven gears have the driven-th product and whose
+  // drivers the driver-th, with an error it keeps.
   void AddThreePairTrains(std::size_t driven, std::size_t driver, double requiredTpi,
-                          ErrorLimit limit, std::vector<GearTrain>& trains) const;
+                          Gathering& gathering) const;
 
   BestTrainQuery twoPairs_;
   TrainSpace space_;

@@ -418,14 +418,21 @@ class PairsThatGoOn {
   std::size_t used_ = 0;
 };
 
-// The first `count` trains of a row that can go on, and `also` takes where given, and every
-// one tied with the first; fewer where the row has fewer with an error below `below`. The
-// query is asked for more while trains left out take their places.
+// Whether a caller of TrainsThatGoOn looks at the trains tied with the first: the plan does
+// not, and seeing past a row's thousands of exact ties of three pairs costs it dear.
+enum class Ties { kListed, kUnlisted };
+
+// The first `count` trains of a row that can go on, and `also` takes where given, and
+// unless `ties` says not, every one tied with the first; fewer where the row has fewer with
+// an error below `below`. The query is asked for more while trains left out take their
+// places.
 RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, double wantedTpi,
-                            std::size_t count, double below, const TrainFilter& also = {}) {
+                            std::size_t count, double below, const TrainFilter& also = {},
+                            Ties ties = Ties::kListed) {
   if (!mounting.Filters() && !also) {
-    auto [best, ties] = query.BestWithTies(wantedTpi, count);
-    return {std::move(best), std::move(ties)};
+    if (ties == Ties::kUnlisted) return {query.Best(wantedTpi, count), {}};
+    auto [best, tiedWithFirst] = query.BestWithTies(wantedTpi, count);
+    return {std::move(best), std::move(tiedWithFirst)};
   }
   RankedTrains ranked;
   // Whether each train's pairs go on, fitted once for the four trains that share them and
@@ -437,11 +444,11 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
   // A row cut exactly through many of a gearbox's ratios ties hundreds of trains: where
   // `count` of the ties go on, they are the row's first trains, and asking for ever more
   // trains to see past them is not needed.
-  std::vector<GearTrain> ties = query.BestWithTies(wantedTpi, 1).tiedWithFirst;
-  std::erase_if(ties, [&](const GearTrain& train) { return !keeps(train); });
-  if (ties.size() >= std::max<std::size_t>(count, 1)) {
-    ranked.best = FirstRankedOf(ties, count);
-    ranked.tiedWithFirst = std::move(ties);
+  std::vector<GearTrain> tied = query.BestWithTies(wantedTpi, 1).tiedWithFirst;
+  std::erase_if(tied, [&](const GearTrain& train) { return !keeps(train); });
+  if (tied.size() >= std::max<std::size_t>(count, 1)) {
+    ranked.best = FirstRankedOf(tied, count);
+    if (ties == Ties::kListed) ranked.tiedWithFirst = std::move(tied);
     return ranked;
   }
   for (std::size_t asked = std::max<std::size_t>(count, 16);; asked *= 4) {
@@ -449,12 +456,13 @@ RankedTrains TrainsThatGoOn(const DriveQuery& query, const Mounting& mounting, d
     BestTrainQuery::KeptTrains trains = query.BestKept(wantedTpi, asked, keeps, count);
     ranked.best = std::move(trains.kept);
     const bool allSeen = trains.looked < asked || !(trains.last.errorPercent < below);
-    const bool tiesSeen = !ranked.best.empty() && ranked.best.size() >= count &&
-                          trains.last.errorPercent > ranked.best.front().errorPercent;
+    const bool tiesSeen =
+        !ranked.best.empty() && ranked.best.size() >= count &&
+        (ties == Ties::kUnlisted || trains.last.errorPercent > ranked.best.front().errorPercent);
     if (allSeen || tiesSeen) break;
   }
   for (const GearTrain& train : ranked.best) {
-    if (train.errorPercent == ranked.best.front().errorPercent) {
+    if (ties == Ties::kListed && train.errorPercent == ranked.best.front().errorPercent) {
       ranked.tiedWithFirst.push_back(train);
     }
   }
@@ -599,7 +607,7 @@ PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
     }
     // One train more than the set-ups kept tells whether the row has more.
     std::vector<GearTrain> trains =
-        TrainsThatGoOn(query, mounting, wanted, perRow + 1, below, inClass).best;
+        TrainsThatGoOn(query, mounting, wanted, perRow + 1, below, inClass, Ties::kUnlisted).best;
     std::erase_if(trains, [&](const GearTrain& train) { return !reach.Accepts(train); });
     const bool within = !trains.empty();
     if (!within) {
@@ -663,6 +671,9 @@ PlanRows PlanCandidates(const DriveQuery& query, const Mounting& mounting,
         if (cutAt != 0 && setUps.size() == perRow) break;
       }
     }
+    // Kept for the whole plan: at their size, not their growth's.
+    weighed.shrink_to_fit();
+    setUps.shrink_to_fit();
     plan.rows.push_back(r);
     plan.weighed.push_back(std::move(weighed));
     plan.setUps.push_back(std::move(setUps));
@@ -773,10 +784,8 @@ std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows
   if (const auto tooMany = TooManyShownTrains(rows.size(), options.alternatives)) {
     throw Exception(*tooMany);
   }
-  if (options.pairs < kLeastPairs || options.pairs > kMostPairs ||
-      (options.fewestChanges && !PlanWeighs(options.pairs))) {
-    throw std::invalid_argument(
-        "a chart sets up trains of one to three pairs, of three without the fewest-changes plan");
+  if (options.pairs < kLeastPairs || options.pairs > kMostPairs) {
+    throw std::invalid_argument("a chart sets up trains of one to three pairs");
   }
   const DriveQuery query(lathe.leadTpi, lathe.teeth, options.gearbox, options.pairs);
   const Mounting mounting(lathe, options);

@@ -31,8 +31,8 @@ struct ChartOptions {
   // setting together. No levers: no box.
   Gearbox gearbox = {};
   // The most pairs of gears a train may have: 1 sets up simple trains alone, 2 simple and
-  // two-pair trains together, 3 trains of up to three pairs (without the fewest-changes
-  // plan), with geometry on a banjo with two middle studs.
+  // two-pair trains together, 3 trains of up to three pairs, with geometry on a banjo with
+  // two middle studs.
   int pairs = kDefaultPairs;
 };
 
@@ -97,15 +97,8 @@ inline constexpr std::size_t kPlanSetUpsPerChart = std::size_t{1} << 21;
 inline constexpr std::size_t kPlanSettingsPerRatio = 16;
 inline constexpr std::size_t kPlanSettingsPerRow = 32;
 
-// Whether the fewest-changes plan weighs trains of up to `pairs` pairs: not yet three,
-// whose rows that six gears cut exactly tie too many trains to weigh.
-inline bool PlanWeighs(int pairs) {
-  return pairs < kMostPairs;
-}
-
 // Judges each train by `tolerance`, which with `tolerance.within` also decides which trains
-// are within. Throws std::invalid_argument for options.pairs outside 1 to 3, or 3 with
-// fewestChanges; throws the window's
+// are within. Throws std::invalid_argument for options.pairs outside 1 to 3; throws the window's
 // EMathError where computing a train's values faults, and an Exception naming the limit, before any
 // work, for a chart that would show more trains than kMostShownTrains (chart/shown_trains.h).
 std::vector<ChartLine> BuildChart(const Lathe& lathe, std::vector<ChartRow> rows,

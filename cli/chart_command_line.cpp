@@ -84,18 +84,6 @@ double LengthMm(const std::string& text) {
   return value;
 }
 
-// A plan over three pairs is refused: its exact rows tie too many trains to weigh yet.
-constexpr std::string_view kUnplannedPairs =
-    "--fewest-changes plans trains of one or two pairs only: three-pair plans are not yet "
-    "built";
-
-void RefuseUnplannedPairs(const LatheSetUp& setUp, bool fewestChanges) {
-  if (!fewestChanges || chart::PlanWeighs(setUp.Pairs())) return;
-  const std::string place = setUp.places.Of("pairs");
-  throw Exception((place.empty() ? "--pairs " + std::to_string(setUp.Pairs()) + ": " : place) +
-                  std::string(kUnplannedPairs));
-}
-
 }  // namespace
 
 ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& arguments) {
@@ -190,8 +178,7 @@ brackets).
   --pairs N             the most pairs of gears a train may have: 1 charts
                         simple trains alone, 2 simple and two-pair trains
                         together, 3 trains of up to three pairs, with the
-                        lathe's geometry on two middle studs (not yet with
-                        --fewest-changes)  [2]
+                        lathe's geometry on two middle studs  [2]
 )" + std::string(kDialUsage) +
          std::string(kGeometryUsage) +
          R"(The chart:
@@ -248,7 +235,6 @@ malformed command line.
 
 JudgedLathe CommandLathe(const ChartCommandLine& command, char decimalSeparator) {
   const LatheSetUp setUp = SetUpLathe(command.lathe);
-  RefuseUnplannedPairs(setUp, command.fewestChanges);
   return {ReadFigureLathe(setUp, decimalSeparator),
           chart::WithClasses(command.tolerance, command.classes, setUp.tolerance,
                              command.lathe.machinePath.value_or("")),
@@ -259,7 +245,6 @@ chart::ChartDocument CommandChartDocument(const ChartCommandLine& command, char 
                                           std::string date) {
   const LatheOptions& entered = command.lathe;
   const LatheSetUp setUp = SetUpLathe(entered);
-  RefuseUnplannedPairs(setUp, command.fewestChanges);
   const Lathe lathe = ReadFigureLathe(setUp, decimalSeparator);
   const chart::ToleranceSettings tolerance = chart::WithClasses(
       command.tolerance, command.classes, setUp.tolerance, entered.machinePath.value_or(""));

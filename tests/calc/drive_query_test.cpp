@@ -154,6 +154,16 @@ TEST(DriveQuery, AgreesWithEveryTrainThroughEveryRatio) {
                 every.begin(),
                 every.begin() + static_cast<std::ptrdiff_t>(std::min(count, every.size())));
             EXPECT_EQ(query.Best(thread, count), best);
+            // Of the same trains, those a filter keeps, all put in order here.
+            const auto even = [](const GearTrain& train) { return train.drivenA % 2 == 0; };
+            const BestTrainQuery::KeptTrains kept = query.BestKept(thread, count, even, count);
+            std::vector<GearTrain> evenBest;
+            std::copy_if(best.begin(), best.end(), std::back_inserter(evenBest), even);
+            EXPECT_EQ(kept.kept, evenBest);
+            EXPECT_EQ(kept.looked, best.size());
+            if (!best.empty()) {
+              EXPECT_EQ(kept.last, best.back());
+            }
             BestTrainQuery::RankedTrains ranked = query.BestWithTies(thread, count);
             EXPECT_EQ(ranked.best, best);
             if (pairs == 2) continue;  // two-pair ties are BestTrainQuery's, tested there

@@ -21,12 +21,13 @@ using testing::TeethOf;
 
 using testing::EveryTrainOfUpTo;
 
-// Checks every count and every number of pairs against the brute force.
+// Checks every count and every number of pairs against the brute force; a count of 40 is
+// past the ties of many exact rows.
 void ExpectAgrees(double lead, const std::vector<std::int32_t>& gears, double required) {
   const PairTrainQuery query(lead, TeethOf(gears));
   for (int pairs = 1; pairs <= 3; ++pairs) {
     const std::vector<GearTrain> every = EveryTrainOfUpTo(pairs, lead, gears, required);
-    for (const std::size_t count : {1, 3, 8}) {
+    for (const std::size_t count : {1, 3, 8, 40}) {
       SCOPED_TRACE(::testing::Message() << "lead " << lead << " thread " << required << " pairs "
                                         << pairs << " count " << count);
       PairTrainQuery::RankedTrains ranked = query.BestWithTies(required, count, pairs);
@@ -34,6 +35,8 @@ void ExpectAgrees(double lead, const std::vector<std::int32_t>& gears, double re
           every.begin(),
           every.begin() + static_cast<std::ptrdiff_t>(std::min(count, every.size())));
       ASSERT_EQ(ranked.best, best);
+      // Best keeps only the first `count` while it searches, the ties past them left out.
+      EXPECT_EQ(query.Best(required, count, pairs), best);
       std::vector<GearTrain> ties;
       for (const GearTrain& train : every) {
         if (train.errorPercent == every.front().errorPercent && train.kind == every.front().kind) {

@@ -238,8 +238,6 @@ TEST(Chart, OneOrThreePairsAgainstEverySelection) {
   for (const int pairs : {0, 4}) {
     EXPECT_THROW(static_cast<void>(BuildChart(lathe, {}, {.pairs = pairs})), std::invalid_argument);
   }
-  EXPECT_THROW(static_cast<void>(BuildChart(lathe, {}, {.fewestChanges = true, .pairs = 3})),
-               std::invalid_argument);
 }
 
 TEST(Chart, ChangesCountedByShaft) {

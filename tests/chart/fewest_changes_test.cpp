@@ -101,20 +101,49 @@ bool KeepsClass(const ChartRow& row, const GearTrain& train) {
       .strictest.engagementOk.value_or(false);
 }
 
-// A small chart's plan against every choice of a train within the error and its
-// arrangement on each row (the nearest trains for a row out of reach, which count no
-// error), kept to trains that keep the row's class where its best train does: no plan has
-// a better score, and no row gives up its class. The charts are of catalogue threads, so
-// that the class rules out the plan's choice on some of them.
-TEST(FewestChanges, ChartAgainstEveryPlan) {
-  std::mt19937 random(11);
+// Every train of up to `pairs` pairs for a row, in the order of RanksBefore, each once: two
+// pairs slot by slot, three over every selection of the lathe's gears.
+std::vector<GearTrain> EveryTrain(const Lathe& lathe, const ChartRow& row, int pairs) {
+  if (pairs == kDefaultPairs) {
+    std::vector<GearTrain> trains =
+        kestrova::testing::EveryArrangement(lathe.leadTpi, lathe.teeth, row.wantedTpi);
+    std::sort(trains.begin(), trains.end(), RanksBefore);
+    trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
+    return trains;
+  }
+  std::vector<std::int32_t> gears;
+  for (const std::int32_t teeth : lathe.teeth) {
+    if (teeth != kEmptySlot) gears.push_back(teeth);
+  }
+  return kestrova::testing::EveryTrainOfUpTo(pairs, lathe.leadTpi, gears, row.wantedTpi);
+}
+
+// What comparing small charts' plans with every plan saw.
+struct Compared {
+  int classDecided = 0;  // charts where keeping the class changed the least score
+  int threePairs = 0;    // set-ups of three pairs the plans chose
+};
+
+// Small charts' plans against every choice of a train within the error and its arrangement
+// on each row (the nearest trains for a row out of reach, which count no error), kept to
+// trains that keep the row's class where its best train does: no plan has a better score,
+// and no row gives up its class. The charts are of catalogue threads, so that the class
+// rules out the plan's choice on some of them. Lathes of at most `maxGears` gears, charts
+// with few enough plans to try and rows the plan weighs whole.
+Compared ChartsAgainstEveryPlan(std::mt19937& random, int pairs, int maxGears, int charts,
+                                std::size_t threadsPerChart) {
   const std::vector<WantedThread> judged = ParseThreadList("metric-coarse,unc");
+  Compared seen;
   int compared = 0;
-  int classDecided = 0;
-  while (compared < 60) {
-    const auto made = testing::MakeRandomCase(random, 5);
+  while (compared < charts) {
+    const auto made = testing::MakeRandomCase(random, maxGears);
     const Lathe lathe = ReadLathe(made.entries, '.');
-    std::vector<WantedThread> wanted(3);
+    // Over three pairs, lathes of fewer than six gears have nothing new to show.
+    if (pairs == kMostPairs && std::count(lathe.teeth.begin(), lathe.teeth.end(), kEmptySlot) >
+                                   std::ssize(lathe.teeth) - 6) {
+      continue;
+    }
+    std::vector<WantedThread> wanted(threadsPerChart);
     for (WantedThread& thread : wanted) {
       thread = judged[std::uniform_int_distribution<std::size_t>(0, judged.size() - 1)(random)];
     }
@@ -123,36 +152,38 @@ TEST(FewestChanges, ChartAgainstEveryPlan) {
     std::vector<std::vector<PlanSetUp>> everyInAnyClass;
     std::vector<bool> bestInClass;
     std::size_t plans = 1;
+    bool weighedWhole = true;
     for (const ChartRow& row : rows) {
-      std::vector<GearTrain> trains =
-          kestrova::testing::EveryArrangement(lathe.leadTpi, lathe.teeth, row.wantedTpi);
-      std::sort(trains.begin(), trains.end(), RanksBefore);
-      trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
+      const std::vector<GearTrain> trains = EveryTrain(lathe, row, pairs);
       const bool within = !trains.empty() && trains.front().errorPercent < lathe.maxErrorPercent;
       const bool inClass = !trains.empty() && KeepsClass(row, trains.front());
+      // Out of reach, the nearest trains; over three pairs, of the first one's pairs.
+      const auto nearest = [&](const GearTrain& train) {
+        return train.errorPercent == trains.front().errorPercent &&
+               (pairs < kMostPairs || PairsOf(train.kind) == PairsOf(trains.front().kind));
+      };
       std::vector<PlanSetUp> setUps;
       std::vector<PlanSetUp> anyClass;
       for (const GearTrain& train : trains) {
-        if (within ? !(train.errorPercent < lathe.maxErrorPercent)
-                   : train.errorPercent != trains.front().errorPercent) {
-          continue;
-        }
+        if (within ? !(train.errorPercent < lathe.maxErrorPercent) : !nearest(train)) continue;
         for (const ShaftSetup& setup : Arrangements(train)) {
           const PlanSetUp setUp{TeethByPlace(setup), within ? train.errorPercent : 0};
           anyClass.push_back(setUp);
           if (!inClass || KeepsClass(row, train)) setUps.push_back(setUp);
         }
       }
+      // The plan weighs each set-up once, and a row's first kPlanSetUpsPerRow of them.
+      weighedWhole = weighedWhole && setUps.size() <= kPlanSetUpsPerRow;
       plans *= std::max<std::size_t>(anyClass.size(), 1);
       every.push_back(std::move(setUps));
       everyInAnyClass.push_back(std::move(anyClass));
       bestInClass.push_back(inClass);
     }
-    if (plans > 200000 || every.front().empty()) continue;
+    if (plans > 200000 || !weighedWhole || every.front().empty()) continue;
     ++compared;
     const PlanScore least = LeastByEveryChoice(every);
-    if (!(LeastByEveryChoice(everyInAnyClass) == least)) ++classDecided;
-    const auto lines = BuildChart(lathe, rows, {.fewestChanges = true});
+    if (!(LeastByEveryChoice(everyInAnyClass) == least)) ++seen.classDecided;
+    const auto lines = BuildChart(lathe, rows, {.fewestChanges = true, .pairs = pairs});
     PlanScore score;
     for (std::size_t r = 0; r < lines.size(); ++r) {
       const GearTrain& train = lines[r].trains.front();
@@ -160,15 +191,28 @@ TEST(FewestChanges, ChartAgainstEveryPlan) {
       score.changes += PlaceCount(lines[r].changes.front());
       score.largestError = std::max(score.largestError, error);
       score.totalError += error;
+      if (train.kind == TrainKind::kThreePair) ++seen.threePairs;
       EXPECT_EQ(lines[r].planSetUps, 0u);
       if (bestInClass[r]) {
         EXPECT_TRUE(KeepsClass(lines[r].row, train)) << lines[r].row.pitch;
       }
     }
-    EXPECT_EQ(score, least) << compared;
+    EXPECT_EQ(score, least) << "pairs " << pairs << ", chart " << compared;
   }
+  return seen;
+}
+
+TEST(FewestChanges, ChartAgainstEveryPlan) {
+  std::mt19937 random(11);
   // The class decided the plan on some charts: the comparison saw it at work.
-  EXPECT_GT(classDecided, 0);
+  EXPECT_GT(ChartsAgainstEveryPlan(random, kDefaultPairs, 5, 60, 3).classDecided, 0);
+}
+
+// Over three pairs on lathes of six or seven gears, where rows that six gears cut exactly
+// tie many trains: the plan's first set-ups are still every one the row has.
+TEST(FewestChanges, ThreePairChartAgainstEveryPlan) {
+  std::mt19937 random(13);
+  EXPECT_GT(ChartsAgainstEveryPlan(random, kMostPairs, 7, 60, 2).threePairs, 0);
 }
 
 // Where nothing fits and every train may be set up anyway, each train goes on its own

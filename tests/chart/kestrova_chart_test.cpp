@@ -81,13 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.012498437695295038,0.012,yes,stud middle-in middle-out middle2-in "
                    "middle2-out leadscrew,45,25,35,50,30,,80,52.5,,63.75,82.5,37.71942186768635,"
                    "73.48294625839175,78.72482710259284,24.670865361127152,yes,"},
-        Invocation{
-            "PairsThreeWithGeometryIsNotPlanned",
-            std::vector<std::string>{"--pairs", "3", "--fewest-changes", "--largest-gear", "80"} +
-                kGeometry,
-            kPlainLocale, 1, "",
-            "kestrova-chart: --pairs 3: --fewest-changes plans trains of one or two pairs "
-            "only"},
+        // Without a 127 every metric coarse row is set up with three pairs on the two middle
+        // studs, and the plan saves changes over the whole chart.
+        Invocation{"PairsThreeWithGeometryIsPlanned",
+                   std::vector<std::string>{
+                       "--pairs", "3", "--fewest-changes", "--largest-gear", "80", "--gears",
+                       "20,25,30,35,40,45,50,55,60,65,70,75,80,80", "--threads", "metric-coarse"} +
+                       kGeometry,
+                   kPlainLocale, 0, "Thread chart", "",
+                   "\nFewest changes: 46 changes saved; 17 rows cut less exactly than their "
+                   "best train"},
         Invocation{"PairsOneChartsSimpleTrains",
                    {"--pairs=1", "--threads", "11tpi", "--format", "csv", "--alternatives", "2"},
                    kPlainLocale,

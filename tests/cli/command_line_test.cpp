@@ -184,9 +184,9 @@ TEST_F(MachineOptions, PairsFromTheOptionElseTheFile) {
             (std::vector<int>{20, 30, 40, 50, 60, 70}));
 }
 
-// A three-pair chart with the lathe's geometry sets its trains up on two middle studs; a
-// plan over three pairs is refused, naming where the pairs came from. One pair charts
-// simple trains alone. Suggestions weigh trains of the pairs the lathe allows.
+// A three-pair chart with the lathe's geometry sets its trains up on two middle studs, with
+// the fewest-changes plan or without. One pair charts simple trains alone. Suggestions weigh trains
+// of the pairs the lathe allows.
 TEST_F(MachineOptions, ChartSetsUpThePairsTheLatheAllows) {
   const std::string lathe =
       "[lathe]\ngears = [20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 80]\npairs = 3\n";
@@ -202,14 +202,12 @@ TEST_F(MachineOptions, ChartSetsUpThePairsTheLatheAllows) {
   EXPECT_EQ(fitted.trains.front().kind, TrainKind::kThreePair);
   ASSERT_TRUE(fitted.twoStuds.at(0).has_value());
   EXPECT_TRUE(fitted.twoStuds[0]->check.Fits());
-  try {
-    chart({"--fewest-changes"});
-    ADD_FAILURE() << "a three-pair plan was made";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), path_ +
-                                   ":3: [lathe] pairs: --fewest-changes plans trains of one or "
-                                   "two pairs only: three-pair plans are not yet built");
-  }
+  // The plan weighs the three-pair best against trains of fewer gears, which fill fewer
+  // places: a two-pair train within the row's class fills four.
+  const chart::ChartLine planned = chart({"--fewest-changes"}).lines.at(0);
+  ASSERT_TRUE(planned.unplanned.has_value()) << "the plan set the row up";
+  EXPECT_EQ(planned.unplanned->train, fitted.trains.front());
+  EXPECT_EQ(chart::PlaceCount(planned.changes.at(0)), 4);
   EXPECT_EQ(chart({"--pairs", "2"}).lines.size(), 1u);
   std::ofstream(path_) << lathe;
   // 8 TPI, 1.5 mm: 25·50·80 / (30·35·45) cuts 1.5002 mm, nearer than any train of fewer.
@@ -217,7 +215,7 @@ TEST_F(MachineOptions, ChartSetsUpThePairsTheLatheAllows) {
   ASSERT_FALSE(three.trains.empty());
   EXPECT_EQ(three.trains.front().kind, TrainKind::kThreePair);
   EXPECT_TRUE(three.twoStuds.empty());
-  EXPECT_THROW(static_cast<void>(chart({"--fewest-changes"})), Exception);
+  EXPECT_EQ(chart({"--fewest-changes"}).lines.at(0).unplanned->train, three.trains.front());
   // The gears make compound trains too; with one pair every train shown is simple.
   const chart::ChartLine one = chart({"--pairs", "1", "--alternatives", "3"}).lines.at(0);
   ASSERT_FALSE(one.trains.empty());

@@ -41,7 +41,7 @@ ChartOptionsPanel::ChartOptionsPanel(QWidget* parent) : QWidget(parent) {
 
   fewest_ = new QCheckBox(tr("&Fewest changes"), this);
   fewest_->setAccessibleName(tr("Fewest changes"));
-  SetPlanAvailable(true);
+  fewest_->setToolTip(tr("Set up each row for the fewest gear changes over the whole chart"));
   layout->addWidget(fewest_, 1, 2);
 
   alternatives_ = new QSpinBox(this);
@@ -89,13 +89,6 @@ void ChartOptionsPanel::MarkCustomBad(const QString& message) {
   custom_->setPalette(palette);
   custom_->setToolTip(message.isEmpty() ? tr("More threads, as kestrova-chart --threads takes them")
                                         : message);
-}
-
-void ChartOptionsPanel::SetPlanAvailable(bool available) {
-  fewest_->setEnabled(available);
-  fewest_->setToolTip(
-      available ? tr("Set up each row for the fewest gear changes over the whole chart")
-                : tr("The plan weighs trains of one or two gear pairs only, not yet three"));
 }
 
 }  // namespace kestrova::lathe

@@ -28,10 +28,6 @@ class ChartOptionsPanel : public QWidget {
   void SetCheckedSets(const QStringList& names);
   QLineEdit* Custom() const { return custom_; }
   QCheckBox* FewestChanges() const { return fewest_; }
-  // A plan the chart cannot make yet is no choice: the box is greyed, saying why, and
-  // keeps its tick for when it can.
-  void SetPlanAvailable(bool available);
-  bool PlanChosen() const { return fewest_->isEnabled() && fewest_->isChecked(); }
   QSpinBox* Alternatives() const { return alternatives_; }
   const std::vector<QCheckBox*>& SetBoxes() const { return sets_; }
 

@@ -259,8 +259,7 @@ void LatheWindow::Recompute() {
     return;
   }
   const int pairs = machine_->Pairs();
-  options_->SetPlanAvailable(chart::PlanWeighs(pairs));
-  const bool fewest = options_->PlanChosen();
+  const bool fewest = options_->FewestChanges()->isChecked();
   const std::string machine = std::filesystem::path(document_.Path()).filename().string();
   const std::optional<Geometry> geometry = geometryReading.geometry;
   const chart::ToleranceSettings tolerance = document_.Tolerance();

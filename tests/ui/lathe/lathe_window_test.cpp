@@ -495,7 +495,7 @@ class LatheWindowTest : public QObject {
   }
 
   // The machine file's pairs show in the panel and decide the chart's trains; a choice
-  // there is what Save writes. Three pairs leave no plan to choose yet.
+  // there is what Save writes. The fewest-changes plan stays a choice with three pairs.
   void thePairsChartTheTrainsAndAreSaved() {
     const QString machine = settings_.filePath(QStringLiteral("pairs.toml"));
     // 8 TPI without a 127: 25·50·80 / 30·35·45 cuts M10's 1.5 mm within 0.0125 %.
@@ -509,7 +509,14 @@ class LatheWindowTest : public QObject {
     QVERIFY(window.OpenMachine(machine));
     QVERIFY(ChartSettles(window));
     QCOMPARE(window.Machine()->Pairs(), 3);
-    QVERIFY(!window.Options()->FewestChanges()->isEnabled());
+    QVERIFY(window.Options()->FewestChanges()->isEnabled());
+    // The plan weighs the best train, of three pairs, against trains of fewer gears.
+    const std::optional<chart::ChartLine::Unplanned> unplanned =
+        window.Model()->Document().lines.at(0).unplanned;
+    QVERIFY(unplanned.has_value());
+    QCOMPARE(unplanned->train.kind, TrainKind::kThreePair);
+    window.Options()->FewestChanges()->setChecked(false);
+    QVERIFY(ChartSettles(window));
     QCOMPARE(window.Model()->Document().lines.at(0).trains.at(0).kind, TrainKind::kThreePair);
     // stud · middle stud · second middle stud · leadscrew
     const ShaftSetup& six = window.Model()->Document().lines.at(0).setups.at(0);
