@@ -17,19 +17,20 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Speed: the order of positive doubles is that of their bits, so the table of some fifty
-// thousand ratios is put in order by a radix sort in 11-bit digits, each digit that all
-// keys share passed over: a comparison sort mispredicted a branch a comparison and cost
-// more than a chart's rows.
+// Speed: positive doubles order as their bits do. The table of some fifty thousand ratios
+// is put in order by a stable radix sort of their top 32 bits in 11-bit digits (a comparison
+// sort mispredicted a branch a comparison and cost more than a chart's rows), then the few
+// values those bits leave tied are ordered by insertion, as they already stand together.
 std::vector<std::uint32_t> OrderOfPositive(const std::vector<double>& values) {
   constexpr int kDigitBits = 11;
-  constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(values.size());
+  constexpr std::uint32_t kDigitMask = (std::uint32_t{1} << kDigitBits) - 1;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keys(values.size());
   for (std::size_t n = 0; n < values.size(); ++n) {
-    keys[n] = {std::bit_cast<std::uint64_t>(values[n]), static_cast<std::uint32_t>(n)};
+    keys[n] = {static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(values[n]) >> 32),
+               static_cast<std::uint32_t>(n)};
   }
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> spare(values.size());
-  for (int shift = 0; shift < 64; shift += kDigitBits) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spare(values.size());
+  for (int shift = 0; shift < 32; shift += kDigitBits) {
     std::array<std::size_t, (std::size_t{1} << kDigitBits) + 1> starts{};
     for (const auto& key : keys) ++starts[((key.first >> shift) & kDigitMask) + 1];
     const bool shared = std::any_of(starts.begin() + 1, starts.end(),
@@ -40,8 +41,14 @@ std::vector<std::uint32_t> OrderOfPositive(const std::vector<double>& values) {
     keys.swap(spare);
   }
   std::vector<std::uint32_t> order(keys.size());
-  std::transform(keys.begin(), keys.end(), order.begin(),
-                 [](const auto& key) { return key.second; });
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    const std::uint32_t index = keys[n].second;
+    std::size_t place = n;
+    for (; place > 0 && values[order[place - 1]] > values[index]; --place) {
+      order[place] = order[place - 1];
+    }
+    order[place] = index;
+  }
   return order;
 }
 
