@@ -32,6 +32,13 @@ void OrderFirst(std::vector<GearTrain>& trains, std::size_t count) {
   }
 }
 
+void KeepFirstUnordered(std::vector<GearTrain>& trains, std::size_t count) {
+  if (trains.size() <= count) return;
+  std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
+                   trains.end(), ranksBefore);
+  trains.resize(count);
+}
+
 std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count) {
   if (count <= kFewKept) return FirstRankedOf(trains, count);
   OrderFirst(trains, count);
@@ -276,13 +283,9 @@ BestTrainQuery::KeptTrains KeptOfContenders(std::vector<GearTrain> trains, std::
                                             const std::function<bool(const GearTrain&)>& keep,
                                             std::size_t ordered) {
   BestTrainQuery::KeptTrains result;
-  if (trains.empty()) return result;
   // The same `count` trains FirstRanked keeps, without putting them in order.
-  if (trains.size() > count) {
-    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count - 1),
-                     trains.end(), ranksBefore);
-    trains.resize(count);
-  }
+  KeepFirstUnordered(trains, count);
+  if (trains.empty()) return result;
   result.looked = trains.size();
   result.last = *std::max_element(trains.begin(), trains.end(), ranksBefore);
   std::erase_if(trains, [&keep](const GearTrain& train) { return !keep(train); });

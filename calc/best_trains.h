@@ -155,6 +155,8 @@ struct RankOrder {
 // Puts the first `count` of the trains in the order of RanksBefore, the rest after them in
 // no order.
 void OrderFirst(std::vector<GearTrain>& trains, std::size_t count);
+// Keeps the first `count` of the trains in the order of RanksBefore, in no order.
+void KeepFirstUnordered(std::vector<GearTrain>& trains, std::size_t count);
 // The first `count` of the trains in the order of RanksBefore.
 std::vector<GearTrain> FirstRanked(std::vector<GearTrain> trains, std::size_t count);
 std::vector<GearTrain> FirstRankedOf(std::span<const GearTrain> trains, std::size_t count);

@@ -65,11 +65,7 @@ std::vector<GearTrain> DriveQuery::PairsBest(double requiredTpi, std::size_t cou
     Name(best, static_cast<std::uint16_t>(r));
     trains.insert(trains.end(), best.begin(), best.end());
   }
-  if (trains.size() > count) {
-    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
-                     trains.end(), RankOrder{});
-    trains.resize(count);
-  }
+  KeepFirstUnordered(trains, count);
   return trains;
 }
 

@@ -389,11 +389,7 @@ std::vector<GearTrain> PairTrainQuery::BestUnordered(double requiredTpi, std::si
   if (pairs == 2) return trains;
   const std::vector<GearTrain> three = ThreePairContenders(requiredTpi, count, trains, false);
   trains.insert(trains.end(), three.begin(), three.end());
-  if (trains.size() > count) {
-    std::nth_element(trains.begin(), trains.begin() + static_cast<std::ptrdiff_t>(count),
-                     trains.end(), RankOrder{});
-    trains.resize(count);
-  }
+  KeepFirstUnordered(trains, count);
   return trains;
 }
 
