@@ -61,7 +61,7 @@ std::vector<GearTrain> FirstRankedOf(std::span<const GearTrain> trains, std::siz
   return first;
 }
 
-BestTrainQuery::BestTrainQuery(double leadTpi, const GearTeeth& teeth)
+BestTrainQuery::BestTrainQuery(double leadTpi, std::span<const std::int32_t> teeth)
     : space_(leadTpi, teeth),
       drivenPairsCutAlike_(DrivenPairsCutAlike(space_)),
       productPlaces_(space_.Pairs().Products()) {

@@ -54,8 +54,9 @@ struct GearTrain {
 class BestTrainQuery {
  public:
   // leadTpi as the window forms it (metric conversion, then the kludge factor); teeth
-  // normalised (below 2 is an empty slot).
-  BestTrainQuery(double leadTpi, const GearTeeth& teeth);
+  // normalised (below 2 is an empty slot), by slot: a lathe's GearTeeth, or more gears where
+  // the advisor adds them, up to TrainSpace's limit.
+  BestTrainQuery(double leadTpi, std::span<const std::int32_t> teeth);
 
   // The `count` trains with the smallest error for the wanted thread (in TPI, not 0), in
   // increasing error; on equal error a simple train first, then by teeth A, B, C, D.

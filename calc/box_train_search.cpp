@@ -54,7 +54,7 @@ std::vector<std::uint32_t> OrderOfPositive(const std::vector<double>& values) {
 
 }  // namespace
 
-BoxTrainSearch::BoxTrainSearch(const GearTeeth& teeth, std::vector<double> leads)
+BoxTrainSearch::BoxTrainSearch(std::span<const std::int32_t> teeth, std::vector<double> leads)
     : space_(leads.front(), teeth),
       drivenPairsCutAlike_(DrivenPairsCutAlike(space_)),
       leads_(std::move(leads)),

@@ -25,7 +25,7 @@ class ExactTies;
 class BoxTrainSearch {
  public:
   // `leads`: the lead in TPI the change gears drive through each of the box's ratios.
-  BoxTrainSearch(const GearTeeth& teeth, std::vector<double> leads);
+  BoxTrainSearch(std::span<const std::int32_t> teeth, std::vector<double> leads);
 
   // Every train through any ratio whose error is at most the count-th smallest of all,
   // each named by its ratio, in no order: so every train tied with the first. Throws the

@@ -13,7 +13,8 @@ void Name(std::vector<GearTrain>& trains, std::uint16_t boxRatio) {
 
 }  // namespace
 
-DriveQuery::DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box, int pairs)
+DriveQuery::DriveQuery(double leadTpi, std::span<const std::int32_t> teeth, const Gearbox& box,
+                       int pairs)
     : pairs_(pairs) {
   if (pairs < kLeastPairs || pairs > kMostPairs) {
     throw std::invalid_argument("a train has 1, 2 or 3 pairs");

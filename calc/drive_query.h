@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "calc/best_trains.h"
@@ -24,8 +26,8 @@ class DriveQuery {
  public:
   // A box without a fault (GearboxFault); one without levers asks exactly as
   // BestTrainQuery does.
-  // `pairs` is the most pairs a train may have, 1 to 3.
-  DriveQuery(double leadTpi, const GearTeeth& teeth, const Gearbox& box = {},
+  // `pairs` is the most pairs a train may have, 1 to 3; teeth as BestTrainQuery takes them.
+  DriveQuery(double leadTpi, std::span<const std::int32_t> teeth, const Gearbox& box = {},
              int pairs = kDefaultPairs);
 
   std::vector<GearTrain> Best(double requiredTpi, std::size_t count) const;

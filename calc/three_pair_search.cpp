@@ -117,7 +117,7 @@ class PairTrainQuery::Gathering {
   std::vector<GearTrain> trains_;
 };
 
-PairTrainQuery::PairTrainQuery(double leadTpi, const GearTeeth& teeth)
+PairTrainQuery::PairTrainQuery(double leadTpi, std::span<const std::int32_t> teeth)
     : twoPairs_(leadTpi, teeth), space_(leadTpi, teeth) {
   // Gears taken three at a time without regard to order are a sixth of the ordered
   // triples, so those are sorted; each then gives its orders beside it.

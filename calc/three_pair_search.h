@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "calc/best_trains.h"
@@ -31,8 +32,9 @@ inline constexpr int kDefaultPairs = 2;
 // selections.
 class PairTrainQuery {
  public:
-  // leadTpi as the window forms it; teeth normalised (kEmptySlot is an empty slot).
-  PairTrainQuery(double leadTpi, const GearTeeth& teeth);
+  // leadTpi as the window forms it; teeth normalised (kEmptySlot is an empty slot), as many
+  // as BestTrainQuery takes.
+  PairTrainQuery(double leadTpi, std::span<const std::int32_t> teeth);
 
   // The `count` trains of up to `pairs` pairs (1 to 3) with the smallest error for the
   // wanted thread, in the order of RanksBefore. Throws the window's EMathError

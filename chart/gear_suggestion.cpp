@@ -223,21 +223,22 @@ bool Holds(const std::vector<std::size_t>& rows, std::size_t row) {
 // with the gear in place, a three-pair query costing about as much as this many walks.
 constexpr std::array<std::uint64_t, kMostPairs> kTrialWeight = {1, 1, kThreePairWeight};
 
-// The rounds over one or three pairs: each gear size tried sits in an empty slot, and the
-// drive with it answers for every row not within as it answers the chart. Exact, as the
-// chart's own query is.
+// The rounds over one or three pairs: the drive with each gear size tried added answers for
+// every row not within as it answers the chart. Exact, as the chart's own query is.
 void AddGearsByQuery(const Lathe& lathe, const std::vector<RowReach>& reaches, std::size_t rounds,
                      TeethRange tried, const Gearbox& box, int pairs, const DriveQuery& query,
                      const Mounting& mounting, std::vector<std::int32_t>& gears,
                      std::vector<std::size_t>& notWithin, SuggestionResult& result) {
-  GearTeeth slots = lathe.teeth;
+  // The gears added go after the lathe's slots, empty ones or none: a train is its teeth,
+  // not its slots.
+  std::vector<std::int32_t> slots(lathe.teeth.begin(), lathe.teeth.end());
   for (std::size_t round = 0; round < rounds && !notWithin.empty(); ++round) {
-    std::int32_t& added = *std::find(slots.begin(), slots.end(), kEmptySlot);
+    slots.push_back(kEmptySlot);
     std::vector<std::int32_t> withAdded = gears;
     withAdded.push_back(0);
     GearSuggestion best;
     for (std::int32_t teeth = tried.from; teeth <= tried.to; ++teeth) {
-      added = teeth;
+      slots.back() = teeth;
       withAdded.back() = teeth;
       const DriveQuery with(lathe.leadTpi, slots, box, pairs);
       GearSuggestion candidate{teeth, {}, {}, {}};
@@ -253,11 +254,8 @@ void AddGearsByQuery(const Lathe& lathe, const std::vector<RowReach>& reaches, s
       }
       if (candidate.rowsReached.size() > best.rowsReached.size()) best = std::move(candidate);
     }
-    if (best.rowsReached.empty()) {
-      added = kEmptySlot;
-      break;
-    }
-    added = best.teeth;
+    if (best.rowsReached.empty()) break;
+    slots.back() = best.teeth;
     gears.push_back(best.teeth);
     // A row the gear brings within the error where no train within goes on.
     const DriveQuery with(lathe.leadTpi, slots, box, pairs);
@@ -345,13 +343,6 @@ SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& r
                     " is more than " + std::to_string(kMostTrials) + " trials");
   }
   if (pairs != kDefaultPairs) {
-    const auto empty =
-        static_cast<std::size_t>(std::count(lathe.teeth.begin(), lathe.teeth.end(), kEmptySlot));
-    if (rounds > empty) {
-      throw Exception("Over " + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs") +
-                      ", the advice adds each gear in an empty slot: the lathe has room for " +
-                      std::to_string(empty) + " rounds, not " + std::to_string(rounds));
-    }
     AddGearsByQuery(lathe, reaches, rounds, tried, box, pairs, query, mounting, gears, notWithin,
                     result);
     std::sort(result.stillNoTrainFits.begin(), result.stillNoTrainFits.end());

@@ -59,9 +59,8 @@ TeethRange TeethTried(TeethRange range, const std::optional<Geometry>& geometry)
 // about 10 s. With a gearbox, a train counts through any of its settings, and each of the
 // box's distinct ratios counts in that product.
 // `pairs` is the most pairs a train may have, 1 to 3 (std::invalid_argument otherwise), as
-// the chart's: over one or three pairs each round adds a gear in an empty slot, refused
-// before the first round where the lathe has fewer than `rounds` empty slots; a three-pair
-// trial counts as several in the limit, and with a geometry goes on two middle studs.
+// the chart's, whether or not the lathe has empty slots; a three-pair trial counts as
+// several in the limit, and with a geometry goes on two middle studs.
 SuggestionResult SuggestGears(const Lathe& lathe, const std::vector<ChartRow>& rows,
                               std::size_t rounds, TeethRange range,
                               const ToleranceSettings& tolerance = {},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 #include "calc/best_trains.h"
@@ -84,19 +85,29 @@ TEST(GearSuggestion, EachRoundIsTheBestSingleGear) {
 }
 
 // Over one or three pairs, each round against adding each gear of the range in turn and
-// trying every selection of the gears as a train of up to that many pairs.
+// trying every selection of the gears as a train of up to that many pairs; on a lathe with
+// empty slots, and on one whose 24 slots are full, where the gears added go beyond them.
 TEST(GearSuggestion, OverOneOrThreePairsEachRoundIsTheBestSingleGear) {
   struct Case {
     int pairs;
     const char* maxError;  // small enough that three pairs leave rows out of reach
-    int maxGears;          // enough for three pairs with a gear added
+    int maxGears;          // distinct draws, enough for three pairs with a gear added
+    bool full;             // every slot filled with the gears drawn, over and over
   };
   std::mt19937 random(11);
   const TeethRange range{18, 40};
-  for (const Case c : {Case{1, "1", 4}, Case{3, "0.02", 5}}) {
+  std::array<int, 4> fullRounds{};  // by pairs
+  for (const Case c : {Case{1, "1", 4, false}, Case{3, "0.02", 5, false}, Case{1, "1", 4, true},
+                       Case{3, "0.05", 2, true}, Case{3, "0.02", 3, true}}) {
     for (int round = 0; round < 5; ++round) {
       auto made = testing::MakeRandomCase(random, c.maxGears);
       made.entries.maxError = c.maxError;
+      if (c.full) {
+        for (std::size_t slot = 0; made.entries.gears.back() == "0"; ++slot) {
+          *std::find(made.entries.gears.begin(), made.entries.gears.end(), "0") =
+              made.entries.gears[slot];
+        }
+      }
       Lathe lathe = ReadLathe(made.entries, '.');
       // The rows within with `gears`, and the best train of each, by brute force.
       const auto within = [&](const std::vector<std::int32_t>& gears,
@@ -133,6 +144,7 @@ TEST(GearSuggestion, OverOneOrThreePairsEachRoundIsTheBestSingleGear) {
           }
         }
         ASSERT_EQ(suggestion.teeth, first) << c.pairs;
+        fullRounds[static_cast<std::size_t>(c.pairs)] += c.full ? 1 : 0;
         EXPECT_EQ(suggestion.rowsReached, best.rows);
         EXPECT_EQ(suggestion.trains, best.trains);
         gears.push_back(first);
@@ -150,6 +162,9 @@ TEST(GearSuggestion, OverOneOrThreePairsEachRoundIsTheBestSingleGear) {
       }
     }
   }
+  // Gears added to full lathes over one pair and over three.
+  EXPECT_GT(fullRounds[1], 4);
+  EXPECT_GT(fullRounds[3], 4);
 }
 
 // An 8 TPI leadscrew and gears of 20 to 80 without a 127: two pairs leave most metric
@@ -355,31 +370,16 @@ TEST(GearSuggestion, TooMuchToWeighIsRefusedUpFront) {
   }
 }
 
-// Over three pairs a trial weighs as 50; over one or three pairs each gear goes in an empty
-// slot.
-TEST(GearSuggestion, OverOneOrThreePairsRefusedUpFront) {
-  struct Case {
-    int pairs;
-    int rows;
-    std::size_t rounds;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
-      {3, 364, 1,
-       "Too much to weigh: 110 gear sizes x 364 threads out of reach x 1 rounds x 50 for three "
-       "pairs is more than 2000000 trials"},
-      {1, 5, 24,
-       "Over 1 pair, the advice adds each gear in an empty slot: the lathe has room for 23 "
-       "rounds, not 24"}};
-  for (const Case& c : cases) {
-    const UnreachableRows unreachable(c.rows);
-    try {
-      SuggestGears(unreachable.lathe, unreachable.rows, c.rounds, {18, 127}, {}, std::nullopt, {},
-                   c.pairs);
-      ADD_FAILURE() << c.message;
-    } catch (const Exception& error) {
-      EXPECT_EQ(error.Message(), c.message);
-    }
+// Over three pairs a trial weighs as 50.
+TEST(GearSuggestion, OverThreePairsTooMuchToWeighIsRefusedUpFront) {
+  const UnreachableRows unreachable(364);
+  try {
+    SuggestGears(unreachable.lathe, unreachable.rows, 1, {18, 127}, {}, std::nullopt, {}, 3);
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              "Too much to weigh: 110 gear sizes x 364 threads out of reach x 1 rounds x 50 for "
+              "three pairs is more than 2000000 trials");
   }
   const UnreachableRows within(363);  // 1,996,500 trials
   EXPECT_NO_THROW(SuggestGears(within.lathe, within.rows, 1, {18, 127}, {}, std::nullopt, {}, 3));

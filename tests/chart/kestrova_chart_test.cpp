@@ -131,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "Round 1: add a gear of 27 teeth, 1 more row within reach\n"
                    "    12 TPI: A 40, D 27;"},
+        // Every slot full and no 127: the advice goes beyond the 24 slots, and a 127 with
+        // one gear of the set cuts ten metric rows exactly.
+        Invocation{"SuggestOverOnePairOnAFullLathe",
+                   {"--pairs=1", "--suggest", "1", "--gears",
+                    "20,24,25,28,30,32,35,36,40,44,45,48,50,52,55,56,60,63,65,70,72,75,80,90",
+                    "--max-error", "0.05", "--threads", "metric-coarse"},
+                   kPlainLocale,
+                   0,
+                   "Gears to add:",
+                   "",
+                   "20 of 23 rows out of reach; gears of 18 to 127 teeth tried.\n\n"
+                   "Round 1: add a gear of 127 teeth, 10 more rows within reach\n"
+                   "    0.5 mm (M3): A 127, D 20; cuts 0.5 mm, error 0 %\n"},
         Invocation{"PairsOutOfRange",
                    {"--pairs", "0"},
                    kPlainLocale,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -82,15 +83,17 @@ inline std::vector<GearTrain> AllTrainsRanked(double leadTpi, const GearTeeth& t
 
 // Every selection of two, four or six different gears of `gears`, in every order, as trains
 // of one (driven and driver of different teeth), two or three pairs up to `pairs`; equal
-// teeth in equal places kept once; in the order of RanksBefore.
+// teeth in equal places kept once; in the order of RanksBefore. Gears of equal teeth are
+// told apart only by how many there are, so a lathe of many equal gears stays quick.
 inline std::vector<GearTrain> EveryTrainOfUpTo(int pairs, double leadTpi,
                                                const std::vector<std::int32_t>& gears,
                                                double wantedTpi) {
   std::vector<GearTrain> trains;
-  std::vector<std::size_t> chosen;
-  std::vector<bool> used(gears.size(), false);
+  std::vector<std::int32_t> chosen;  // teeth
+  std::map<std::int32_t, std::size_t> left;
+  for (const std::int32_t teeth : gears) ++left[teeth];
   const auto add = [&]() {
-    const auto t = [&](std::size_t n) { return gears[chosen[n]]; };
+    const auto t = [&](std::size_t n) { return chosen[n]; };
     GearTrain train;
     if (chosen.size() == 2) {
       if (t(0) == t(1)) return;
@@ -123,18 +126,17 @@ inline std::vector<GearTrain> EveryTrainOfUpTo(int pairs, double leadTpi,
       add();
       return;
     }
-    for (std::size_t slot = 0; slot < gears.size(); ++slot) {
-      if (used[slot]) continue;
-      used[slot] = true;
-      chosen.push_back(slot);
+    for (auto& [teeth, count] : left) {
+      if (count == 0) continue;
+      --count;
+      chosen.push_back(teeth);
       self(self, length);
       chosen.pop_back();
-      used[slot] = false;
+      ++count;
     }
   };
   for (int n = 1; n <= pairs; ++n) choose(choose, 2 * static_cast<std::size_t>(n));
   std::sort(trains.begin(), trains.end(), RanksBefore);
-  trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
   return trains;
 }
 
