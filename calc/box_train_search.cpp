@@ -55,6 +55,7 @@ std::vector<std::uint32_t> OrderOfPositive(const std::vector<double>& values) {
 }  // namespace
 
 BoxTrainSearch::BoxTrainSearch(std::span<const std::int32_t> teeth, std::vector<double> leads)
+    // The space's gears and pairs serve every lead; its own lead is never read here.
     : space_(leads.front(), teeth),
       drivenPairsCutAlike_(DrivenPairsCutAlike(space_)),
       leads_(std::move(leads)),
