@@ -102,11 +102,14 @@ BoxTrainSearch::BoxTrainSearch(std::span<const std::int32_t> teeth, std::vector<
   }
 }
 
-bool BoxTrainSearch::CheckFaults(double leadTpi, double requiredTpi) const {
+std::vector<bool> BoxTrainSearch::CheckFaults(double requiredTpi) const {
   const std::array<std::int32_t, 1> largest{largestTeeth_};
-  if (TrainsCannotFault(leadTpi, requiredTpi, largest)) return true;
-  ThrowFirstFault(leadTpi, space_.Slots(), requiredTpi);
-  return false;
+  std::vector<bool> rangesHold;
+  for (const double lead : leads_) {
+    rangesHold.push_back(TrainsCannotFault(lead, requiredTpi, largest));
+    if (!rangesHold.back()) ThrowFirstFault(lead, space_.Slots(), requiredTpi);
+  }
+  return rangesHold;
 }
 
 std::pair<std::size_t, std::size_t> BoxTrainSearch::RunOf(const RatioRange& ratios) const {
@@ -176,14 +179,15 @@ double BoxTrainSearch::CountthBound(double requiredTpi, std::size_t count) const
 
 template <typename Keeps>
 std::vector<GearTrain> BoxTrainSearch::TrainsWithin(double requiredTpi, double errorPercent,
+                                                    const std::vector<bool>& rangesHold,
                                                     Keeps keeps) const {
   std::vector<std::pair<std::size_t, std::size_t>> runs;
   // Room for every train the runs may hold, made once: a box's runs hold thousands.
   std::size_t room = 0;
-  for (const double lead : leads_) {
-    const bool rangesHold = CheckFaults(lead, requiredTpi) && errorPercent < kInfinity;
-    const auto [first, end] =
-        RunOf(rangesHold ? RatiosWithin(lead, requiredTpi, errorPercent) : RatioRange::All());
+  for (std::size_t r = 0; r < leads_.size(); ++r) {
+    const auto [first, end] = RunOf(rangesHold[r] && errorPercent < kInfinity
+                                        ? RatiosWithin(leads_[r], requiredTpi, errorPercent)
+                                        : RatioRange::All());
     runs.emplace_back(first, end);
     for (std::size_t entry = first; entry < end; ++entry) room += TrainsAtMost(entry);
   }
@@ -199,17 +203,20 @@ std::vector<GearTrain> BoxTrainSearch::TrainsWithin(double requiredTpi, double e
 }
 
 std::vector<GearTrain> BoxTrainSearch::Contenders(double requiredTpi, std::size_t count) const {
-  for (const double lead : leads_) CheckFaults(lead, requiredTpi);
+  const std::vector<bool> rangesHold = CheckFaults(requiredTpi);
   // With no fault left, a thread of 0 can only mean a lathe without trains.
   if (count == 0 || requiredTpi == 0) return {};
   const double countth = CountthBound(requiredTpi, count);
-  return TrainsWithin(requiredTpi, countth, [countth](double error) { return error <= countth; });
+  return TrainsWithin(requiredTpi, countth, rangesHold,
+                      [countth](double error) { return error <= countth; });
 }
 
 std::optional<ExactTies> BoxTrainSearch::ExactTiesOf(double requiredTpi, std::size_t count) const {
-  bool rangesHold = true;
-  for (const double lead : leads_) rangesHold = CheckFaults(lead, requiredTpi) && rangesHold;
-  if (!rangesHold || count == 0 || CountthBound(requiredTpi, count) != 0) return std::nullopt;
+  const std::vector<bool> rangesHold = CheckFaults(requiredTpi);
+  if (std::find(rangesHold.begin(), rangesHold.end(), false) != rangesHold.end() || count == 0 ||
+      CountthBound(requiredTpi, count) != 0) {
+    return std::nullopt;
+  }
   ExactTies ties(*this, requiredTpi);
   for (std::size_t r = 0; r < leads_.size(); ++r) {
     const auto [first, end] = RunOf(RatiosWithin(leads_[r], requiredTpi, 0));
@@ -279,9 +286,9 @@ std::vector<GearTrain> ExactTies::First(std::size_t count) const {
 }
 
 std::vector<GearTrain> BoxTrainSearch::Within(double requiredTpi, double maxErrorPercent) const {
-  for (const double lead : leads_) CheckFaults(lead, requiredTpi);
+  const std::vector<bool> rangesHold = CheckFaults(requiredTpi);
   if (requiredTpi == 0) return {};
-  return TrainsWithin(requiredTpi, maxErrorPercent,
+  return TrainsWithin(requiredTpi, maxErrorPercent, rangesHold,
                       [maxErrorPercent](double error) { return error < maxErrorPercent; });
 }
 

@@ -52,8 +52,9 @@ class BoxTrainSearch {
     bool simple;
   };
 
-  // Whether the ranges of the lead's trains hold; throws the first fault where one faults.
-  bool CheckFaults(double leadTpi, double requiredTpi) const;
+  // For each ratio, whether the ranges of its trains hold; throws the first fault, ratio by
+  // ratio, where a train's values fault.
+  std::vector<bool> CheckFaults(double requiredTpi) const;
   // The entries in a range of ratios, as [first, end) of the table.
   std::pair<std::size_t, std::size_t> RunOf(const RatioRange& ratios) const;
   // The most trains an entry can make, through any ratio.
@@ -64,10 +65,11 @@ class BoxTrainSearch {
   // At least the count-th smallest error of all trains through all ratios, from those of
   // the entries nearest each ratio's ideal; infinite where there are fewer trains.
   double CountthBound(double requiredTpi, std::size_t count) const;
-  // Every train through each ratio within the error, or through each ratio whose ranges
-  // do not hold every train; errors kept by `keeps`.
+  // Every train through each ratio within the error, or every train of a ratio whose ranges
+  // do not hold (`rangesHold`, from CheckFaults); errors kept by `keeps`.
   template <typename Keeps>
-  std::vector<GearTrain> TrainsWithin(double requiredTpi, double errorPercent, Keeps keeps) const;
+  std::vector<GearTrain> TrainsWithin(double requiredTpi, double errorPercent,
+                                      const std::vector<bool>& rangesHold, Keeps keeps) const;
 
   TrainSpace space_;
   bool drivenPairsCutAlike_;
